@@ -1,0 +1,60 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "D";
+        case LogLevel::Info: return "I";
+        case LogLevel::Warning: return "W";
+        case LogLevel::Error: return "E";
+    }
+    return "?";
+}
+
+void defaultSink(LogLevel level, const std::string& line) {
+    std::fprintf(stderr, "%s/engine: %s\n", levelName(level), line.c_str());
+}
+
+LogSink& sink() {
+    static LogSink current = defaultSink;
+    return current;
+}
+
+}  // namespace
+
+void logMessage(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line;
+    if (length > 0) {
+        std::vector<char> buffer(static_cast<size_t>(length) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        line.assign(buffer.data(), static_cast<size_t>(length));
+    }
+    va_end(args);
+    sink()(level, line);
+}
+
+LogSink setLogSink(LogSink newSink) {
+    LogSink previous = sink();
+    sink() = newSink ? std::move(newSink) : LogSink(defaultSink);
+    return previous;
+}
+
+void reportAssertion(const char* message, const char* file, const char* function, int line) {
+    logMessage(LogLevel::Info, "Assert failed: %s", message);
+    logMessage(LogLevel::Error, "%s function:%s line:%d", file, function, line);
+}
+
+}  // namespace engine

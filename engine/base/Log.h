@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+/// Receives every log line; the default sink writes to standard error.
+using LogSink = std::function<void(LogLevel, const std::string&)>;
+
+/// Writes one line (printf-style format) at the given level.
+void logMessage(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+/// Replaces the sink; an empty function restores the default. Returns the previous sink.
+LogSink setLogSink(LogSink sink);
+
+/// Reports a failed assertion: "Assert failed: <message>" and, at error level,
+/// "<file> function:<function> line:<line>". Execution goes on: callers decide what follows.
+void reportAssertion(const char* message, const char* file, const char* function, int line);
+
+}  // namespace engine
+
+#define ENGINE_LOG_DEBUG(...) ::engine::logMessage(::engine::LogLevel::Debug, __VA_ARGS__)
+#define ENGINE_LOG_INFO(...) ::engine::logMessage(::engine::LogLevel::Info, __VA_ARGS__)
+#define ENGINE_LOG_WARNING(...) ::engine::logMessage(::engine::LogLevel::Warning, __VA_ARGS__)
+#define ENGINE_LOG_ERROR(...) ::engine::logMessage(::engine::LogLevel::Error, __VA_ARGS__)
+
+/// Checks an invariant; when it fails, logs the two assertion lines and goes on.
+#define ENGINE_ASSERT(condition, message)                                                   \
+    do {                                                                                    \
+        if (!(condition)) ::engine::reportAssertion(message, __FILE__, __func__, __LINE__); \
+    } while (false)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// Base of every engine object: an intrusive reference count.
+/// A new object starts with a count of 1, owned by whoever created it; factories hand that
+/// reference to the autorelease pool so callers receive autoreleased objects.
+class Object {
+public:
+    Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    /// Adds one reference.
+    void retain();
+    /// Drops one reference; the object is deleted when the count reaches zero.
+    void release();
+    /// Hands one reference to the current autorelease pool, dropped when the pool drains
+    /// (after every frame). Returns this for chaining.
+    Object* autorelease();
+
+    unsigned int referenceCount() const { return m_referenceCount; }
+    /// A process-unique id, handy for logs and automation output.
+    std::uint64_t objectId() const { return m_objectId; }
+
+    /// Number of engine objects alive right now; tests use it to prove that nothing leaks.
+    static long liveObjectCount();
+
+private:
+    unsigned int m_referenceCount = 1;
+    std::uint64_t m_objectId;
+};
+
+/// Creates T with `new`, runs init(args...) and returns it autoreleased, or nullptr when
+/// init fails. The usual body of a `create` factory.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new T();
+    if (object->init(static_cast<Args&&>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds from scratch and runs every test, in the normal and the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+
+echo "== format check"
+git ls-files -- '*.h' '*.cpp' | grep -v '^third_party/' | xargs -r clang-format --dry-run --Werror
+
+jobs=$(nproc 2>/dev/null || echo 2)
+for preset in debug asan-ubsan; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset: test"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --preset "$preset" -j "$jobs"
+done
+if [ -x tests/extra-checks.sh ]; then
+  echo "== extra checks"
+  tests/extra-checks.sh
+fi
+echo "All tests passed."
