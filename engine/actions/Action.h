@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/base/Object.h"
+
+namespace engine {
+
+class Node;
+
+/// Something a node does over time (or at once). Run through Node::runAction; the action
+/// manager retains it while it runs. An action instance runs on one target at a time.
+class Action : public Object {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    /// Called when the action starts on `target` (not retained).
+    virtual void startWithTarget(Node* target);
+    /// Called when the action is removed, finished or not.
+    virtual void stop();
+    virtual bool isDone() const;
+    /// Advances by `dt` seconds of the target's time.
+    virtual void step(float dt) = 0;
+    /// `time` from 0 to 1.
+    virtual void update(float time) {}
+    /// A new autoreleased action that undoes this one (only "by" actions and their
+    /// compositions have a true reverse); nullptr when there is none.
+    virtual Action* reverse() const { return nullptr; }
+    /// A fresh, not yet started copy (autoreleased).
+    virtual Action* clone() const = 0;
+
+    Node* getTarget() const { return m_target; }
+    Node* getOriginalTarget() const { return m_originalTarget; }
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+protected:
+    Node* m_target = nullptr;
+    Node* m_originalTarget = nullptr;
+    int m_tag = kInvalidTag;
+};
+
+/// An action with a duration in seconds; its step accumulates time and calls update(t).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return m_duration; }
+    void setDuration(float duration) { m_duration = duration; }
+    FiniteTimeAction* reverse() const override { return nullptr; }
+    FiniteTimeAction* clone() const override = 0;
+
+protected:
+    float m_duration = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/base/Ref.h"
+#include "engine/math/AffineTransform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+class Action;
+class Renderer;
+class Scheduler;
+class ActionManager;
+
+/// A scheduled member function: receives the seconds accumulated since its last call.
+using SelectorFunction = void (Object::*)(float);
+#define schedule_selector(method) static_cast<::engine::SelectorFunction>(&method)
+
+/// The element of the scene graph.
+///
+/// Children are retained and drawn in ascending z-order; equal z keeps the order of adding.
+/// A node's opacity and colour cascade: what is drawn is its own value times its parent's
+/// displayed value, so a menu that fades in fades its items.
+class Node : public Object {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    /// Autoreleased empty node.
+    static Node* create();
+    Node();
+    ~Node() override;
+    virtual bool init();
+
+    // -- Transform ----------------------------------------------------------------------
+    /// Position of the anchor point in the parent's space, in points.
+    virtual void setPosition(Vec2 position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    Vec2 getPosition() const { return m_position; }
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+    /// Anchor in unit coordinates of the content size ((0.5, 0.5) is the centre).
+    virtual void setAnchorPoint(Vec2 anchor);
+    Vec2 getAnchorPoint() const { return m_anchorPoint; }
+    /// Anchor in points.
+    Vec2 getAnchorPointInPoints() const { return m_anchorPointInPoints; }
+    virtual void setContentSize(Size size);
+    Size getContentSize() const { return m_contentSize; }
+    /// When true (layers and scenes), the position places the node's origin and the anchor
+    /// serves only as the centre of scale and rotation; when false (the default) the
+    /// position places the anchor point.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
+    virtual void setScale(float scale);
+    void setScaleX(float scaleX);
+    void setScaleY(float scaleY);
+    /// The x scale; asserts that x and y agree when asked through getScale.
+    float getScale() const { return m_scaleX; }
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+    /// Clockwise rotation in degrees.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return m_rotation; }
+
+    /// Transform from this node's space to its parent's.
+    const AffineTransform& nodeToParentTransform() const;
+    AffineTransform parentToNodeTransform() const;
+    /// Transform from this node's space to world (design) space.
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    /// Like convertToNodeSpace, but relative to the anchor point.
+    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
+    /// The content rectangle in the parent's space.
+    Rect boundingBox() const;
+
+    // -- Appearance ---------------------------------------------------------------------
+    virtual void setVisible(bool visible);
+    bool isVisible() const { return m_visible; }
+    /// 0..255; cascades to children.
+    virtual void setOpacity(std::uint8_t opacity);
+    std::uint8_t getOpacity() const { return m_opacity; }
+    /// Opacity after the parent's: what is drawn.
+    std::uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
+    virtual void setColor(Color3B color);
+    Color3B getColor() const { return m_color; }
+    Color3B getDisplayedColor() const { return m_displayedColor; }
+    void setCascadeOpacityEnabled(bool enabled);
+    void setCascadeColorEnabled(bool enabled);
+
+    // -- Tree -----------------------------------------------------------------------------
+    /// Adds `child` (retained) at z-order `zOrder` with `tag`. A child already has no parent.
+    virtual void addChild(Node* child, int zOrder, int tag);
+    void addChild(Node* child, int zOrder) {
+        addChild(child, zOrder, child ? child->m_tag : kInvalidTag);
+    }
+    void addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0); }
+    /// Removes `child`; with `cleanup` its actions stop and its selectors are unscheduled.
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeAllChildren(bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    /// First child with `tag`, or nullptr.
+    Node* getChildByTag(int tag) const;
+    /// Moves `child` to `zOrder`; among equal z it goes last.
+    virtual void reorderChild(Node* child, int zOrder);
+    const std::vector<Node*>& getChildren() const;
+    std::size_t getChildrenCount() const { return m_children.size(); }
+    Node* getParent() const { return m_parent; }
+    int getZOrder() const { return m_zOrder; }
+    void setZOrder(int zOrder);
+    int getTag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    /// Optional user object, retained.
+    void setUserObject(Object* object);
+    Object* getUserObject() const { return m_userObject.get(); }
+
+    // -- Lifecycle ------------------------------------------------------------------------
+    /// True between onEnter and onExit.
+    bool isRunning() const { return m_running; }
+    /// The node joins the running scene: resumes its selectors and actions, enters children.
+    virtual void onEnter();
+    /// The transition that brought the node in has finished.
+    virtual void onEnterTransitionDidFinish();
+    /// A transition that takes the node out starts.
+    virtual void onExitTransitionDidStart();
+    /// The node leaves the running scene: pauses its selectors and actions, exits children.
+    virtual void onExit();
+    /// Stops every action and unschedules every selector, for this node and its children.
+    virtual void cleanup();
+
+    // -- Actions and scheduling -----------------------------------------------------------
+    /// Runs `action` (retained by the action manager) on this node. Returns the action.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    std::size_t numberOfRunningActions() const;
+
+    /// Calls `selector` every `interval` seconds (0 = every frame), `repeat` more times after
+    /// the first (kRepeatForever for always), first after `delay` seconds.
+    void schedule(SelectorFunction selector, float interval, unsigned int repeat, float delay);
+    void schedule(SelectorFunction selector, float interval = 0);
+    void scheduleOnce(SelectorFunction selector, float delay);
+    void unschedule(SelectorFunction selector);
+    void unscheduleAllSelectors();
+    /// Calls update(dt) every frame; lower priority runs first.
+    void scheduleUpdate(int priority = 0);
+    void unscheduleUpdate();
+    virtual void update(float dt) {}
+
+    /// Pauses this node's selectors and actions only; children go on.
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    // -- Drawing --------------------------------------------------------------------------
+    /// Draws the node's own content; `transform` is node to world.
+    virtual void draw(Renderer& renderer, const AffineTransform& transform) {}
+    /// Draws children with z < 0, the node, then the other children.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
+
+    /// Class name for logs and the automation driver's tree dump.
+    virtual const char* className() const { return "Node"; }
+
+protected:
+    void updateDisplayedOpacity(std::uint8_t parentOpacity);
+    void updateDisplayedColor(Color3B parentColor);
+    void sortChildrenIfNeeded() const;
+
+    Vec2 m_position;
+    Vec2 m_anchorPoint;
+    Vec2 m_anchorPointInPoints;
+    Size m_contentSize;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    bool m_ignoreAnchorPointForPosition = false;
+    mutable AffineTransform m_transform;
+    mutable bool m_transformDirty = true;
+
+    bool m_visible = true;
+    std::uint8_t m_opacity = 255, m_displayedOpacity = 255;
+    Color3B m_color, m_displayedColor;
+    bool m_cascadeOpacity = true, m_cascadeColor = false;
+
+    Node* m_parent = nullptr;               // not retained: the parent retains its children
+    mutable std::vector<Node*> m_children;  // retained
+    mutable bool m_childrenNeedSort = false;
+    int m_zOrder = 0;
+    unsigned long m_orderOfArrival = 0;
+    int m_tag = kInvalidTag;
+    Ref<Object> m_userObject;
+    bool m_running = false;
+
+    Scheduler* m_scheduler;          // the director's; not retained
+    ActionManager* m_actionManager;  // the director's; not retained
+};
+
+constexpr unsigned int kRepeatForever = 0xfffffffeu;
+
+}  // namespace engine

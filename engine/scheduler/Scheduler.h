@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+/// Runs timed callbacks for targets, once per frame from the director.
+///
+/// A selector with interval 0 runs every frame; otherwise it runs when the time accumulated
+/// since its last call reaches the interval, and receives that accumulated time (so at 60
+/// fps an interval of 0.01 s runs once per frame). Targets are not retained; a target must
+/// unschedule itself before it dies (Node::cleanup and ~Node do). Scheduling, unscheduling
+/// and pausing from inside a callback are safe.
+class Scheduler : public Object {
+public:
+    Scheduler();
+    ~Scheduler() override;
+
+    /// Advances every unpaused selector by `dt` seconds.
+    void update(float dt);
+
+    /// Schedules `selector` on `target`. Re-scheduling an existing selector only changes its
+    /// interval. `repeat` is the number of calls after the first (kRepeatForever for always).
+    void scheduleSelector(SelectorFunction selector, Object* target, float interval,
+                          unsigned int repeat, float delay, bool paused);
+    void unscheduleSelector(SelectorFunction selector, Object* target);
+    /// Schedules target->update(dt) every frame, ordered by ascending priority.
+    void scheduleUpdateForTarget(Node* target, int priority, bool paused);
+    void unscheduleUpdateForTarget(Node* target);
+    void unscheduleAllForTarget(Object* target);
+    void unscheduleAll();
+    bool isScheduled(SelectorFunction selector, Object* target) const;
+
+    void pauseTarget(Object* target);
+    void resumeTarget(Object* target);
+    bool isTargetPaused(Object* target) const;
+
+    /// Speed factor applied to dt (1 = real time).
+    void setTimeScale(float scale) { m_timeScale = scale; }
+    float getTimeScale() const { return m_timeScale; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    float m_timeScale = 1;
+};
+
+}  // namespace engine
