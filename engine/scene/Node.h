@@ -16,6 +16,7 @@ class Action;
 class Renderer;
 class Scheduler;
 class ActionManager;
+struct NodeDescription;
 
 /// A scheduled member function: receives the seconds accumulated since its last call.
 using SelectorFunction = void (Object::*)(float);
@@ -168,6 +169,9 @@ public:
 
     /// Class name for logs and the automation driver's tree dump.
     virtual const char* className() const { return "Node"; }
+    /// Fills in what the node shows (image, sprite frame, label text) for the automation
+    /// driver; sprites and labels override it. A plain node shows nothing.
+    virtual void describe(NodeDescription& description) const {}
 
 protected:
     /// Recomputes the displayed opacity from the parent's; subclasses that cache vertex
