@@ -1,0 +1,57 @@
+#include "engine/automation/PropertyListJson.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/automation/JsonWriter.h"
+#include "engine/base/Array.h"
+#include "engine/base/Boxes.h"
+#include "engine/base/Dictionary.h"
+#include "engine/io/PropertyList.h"
+
+namespace engine {
+
+void writePropertyListJson(JsonWriter& json, const Object* root) {
+    if (auto* dictionary = dynamic_cast<const Dictionary*>(root)) {
+        json.beginObject();
+        for (const auto& [key, value] : *dictionary) {
+            json.key(key);
+            writePropertyListJson(json, value.get());
+        }
+        json.endObject();
+    } else if (auto* array = dynamic_cast<const Array*>(root)) {
+        json.beginArray();
+        for (const auto& item : *array) writePropertyListJson(json, item.get());
+        json.endArray();
+    } else if (auto* text = dynamic_cast<const String*>(root)) {
+        json.value(text->getString());
+    } else {
+        json.null();
+    }
+}
+
+bool propertyListFileToJson(const std::string& path, std::string& json, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot open the file";
+        return false;
+    }
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (file.bad()) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    std::string problem;
+    Object* root = parsePropertyList(contents.str(), &problem);
+    if (!root) {
+        error = path + ": " + problem;
+        return false;
+    }
+    JsonWriter writer;
+    writePropertyListJson(writer, root);
+    json = writer.str();
+    return true;
+}
+
+}  // namespace engine
