@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/automation/Script.h"
+
+namespace engine {
+
+/// The command line of a headless run.
+struct RunnerOptions {
+    bool headless = false;
+    /// Script file, "-" for standard input; empty when none was given.
+    std::string script;
+    /// Settings-store directory; empty for a fresh temporary one.
+    std::string dataDirectory;
+    std::optional<std::uint32_t> seed;
+    std::optional<ScriptDateTime> clock;
+    /// Property list to print as JSON instead of running; empty when none.
+    std::string dumpPlist;
+    bool help = false;
+};
+
+/// True when the command line asks for the headless runner rather than a window
+/// (--headless or --dump-plist among the arguments).
+bool wantsHeadlessRunner(int argc, const char* const* argv);
+
+/// Reads --headless, --script FILE|-, --data-dir DIR, --seed N, --clock
+/// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE and --help (values also as --name=value).
+/// Returns false with `error` for an unknown option, a missing value or a bad seed or clock.
+bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
+                        std::string& error);
+
+/// The usage text printed by --help and after an option error.
+const char* runnerUsage();
+
+}  // namespace engine
