@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeDescription.h"
+#include "engine/scene/TransitionScene.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -29,11 +30,21 @@ void writeOptionalText(JsonWriter& json, const std::string& text) {
     }
 }
 
+// A transition draws its two scenes without holding them as children; the player sees
+// both, so the dump and the searches walk them too (outgoing first, as drawn).
+const TransitionScene* asTransition(const Node* node) {
+    return dynamic_cast<const TransitionScene*>(node);
+}
+
 void collect(const Node* node, const std::function<bool(const NodeDescription&)>& matches,
              std::vector<const Node*>& found) {
     NodeDescription description;
     node->describe(description);
     if (matches(description)) found.push_back(node);
+    if (const TransitionScene* transition = asTransition(node)) {
+        if (transition->getOutScene()) collect(transition->getOutScene(), matches, found);
+        if (transition->getInScene()) collect(transition->getInScene(), matches, found);
+    }
     for (const Node* child : node->getChildren()) collect(child, matches, found);
 }
 
@@ -81,7 +92,14 @@ void writeNodeJson(JsonWriter& json, const Node* node) {
         .key("children")
         .beginArray();
     for (const Node* child : node->getChildren()) writeNodeJson(json, child);
-    json.endArray().endObject();
+    json.endArray();
+    if (const TransitionScene* transition = asTransition(node)) {
+        json.key("outgoing");
+        writeNodeJson(json, transition->getOutScene());
+        json.key("incoming");
+        writeNodeJson(json, transition->getInScene());
+    }
+    json.endObject();
 }
 
 std::vector<const Node*> findNodesByImage(const Node* root, const std::string& name) {

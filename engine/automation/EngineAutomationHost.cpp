@@ -1,0 +1,173 @@
+#include "engine/automation/EngineAutomationHost.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/app/Application.h"
+#include "engine/automation/JsonWriter.h"
+#include "engine/automation/NodeJson.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/RandomSource.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+
+namespace engine {
+
+namespace {
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+EngineAutomationHost::EngineAutomationHost() {
+    m_previousSink = setLogSink([this](LogLevel level, const std::string& line) {
+        m_log.push_back({level, Director::getInstance()->getTotalFrames(), line});
+        if (m_previousSink) m_previousSink(level, line);
+    });
+}
+
+EngineAutomationHost::~EngineAutomationHost() { setLogSink(m_previousSink); }
+
+void EngineAutomationHost::stepFrame() {
+    Director* director = Director::getInstance();
+    if (director->isAnimationRunning()) {
+        director->mainLoop(kFrameSeconds);
+    } else {
+        // The loop is stopped in the background, but the device's clock goes on.
+        DeviceClock::getInstance().advance(kFrameSeconds);
+    }
+}
+
+void EngineAutomationHost::dispatchTouch(ScriptTouchPhase phase, int finger, Vec2 location) {
+    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    const std::vector<int> ids{finger};
+    const std::vector<Vec2> locations{location};
+    switch (phase) {
+        case ScriptTouchPhase::Began: dispatcher->touchesBegan(ids, locations); break;
+        case ScriptTouchPhase::Moved: dispatcher->touchesMoved(ids, locations); break;
+        case ScriptTouchPhase::Ended: dispatcher->touchesEnded(ids, locations); break;
+        case ScriptTouchPhase::Cancelled: dispatcher->touchesCancelled(ids, locations); break;
+    }
+}
+
+void EngineAutomationHost::setClock(const ScriptDateTime& t) {
+    LocalDateTime local;
+    local.year = t.year;
+    local.month = t.month;
+    local.day = t.day;
+    local.hour = t.hour;
+    local.minute = t.minute;
+    local.second = t.second;
+    DeviceClock::getInstance().setFixedLocalTime(local);
+}
+
+void EngineAutomationHost::setSeed(std::uint32_t seed) {
+    RandomSource::getInstance().setSeed(seed);
+}
+
+bool EngineAutomationHost::setDataDirectory(const std::string& directory, std::string& error) {
+    std::error_code code;
+    std::filesystem::create_directories(directory, code);
+    if (code || !std::filesystem::is_directory(directory, code)) {
+        error = "cannot use \"" + directory + "\" as the data directory" +
+                (code ? ": " + code.message() : std::string());
+        return false;
+    }
+    return true;  // PENDING: the settings store
+}
+
+void EngineAutomationHost::enterBackground() {
+    if (Application* application = Application::getInstance()) {
+        application->enterBackground();
+        return;
+    }
+    Director::getInstance()->stopAnimation();
+    Director::getInstance()->notifyEnterBackground();
+}
+
+void EngineAutomationHost::enterForeground() {
+    if (Application* application = Application::getInstance()) {
+        application->enterForeground();
+        return;
+    }
+    Director::getInstance()->startAnimation();
+    Director::getInstance()->notifyEnterForeground();
+}
+
+void EngineAutomationHost::writeScene(JsonWriter& json) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    json.beginObject().key("scene");
+    if (scene) {
+        json.value(scene->className());
+    } else {
+        json.null();
+    }
+    json.key("incoming");
+    auto* transition = dynamic_cast<TransitionScene*>(scene);
+    if (transition && transition->getInScene()) {
+        json.value(transition->getInScene()->className());
+    } else {
+        json.null();
+    }
+    json.endObject();
+}
+
+void EngineAutomationHost::writeTree(JsonWriter& json) {
+    json.beginObject().key("tree");
+    writeNodeJson(json, Director::getInstance()->getRunningScene());
+    json.endObject();
+}
+
+void EngineAutomationHost::writeFind(JsonWriter& json, bool byImage, const std::string& what) {
+    const Node* root = Director::getInstance()->getRunningScene();
+    std::vector<const Node*> found =
+        byImage ? findNodesByImage(root, what) : findNodesByText(root, what);
+    json.beginObject().key("nodes").beginArray();
+    for (const Node* node : found) writeNodeJson(json, node);
+    json.endArray().endObject();
+}
+
+void EngineAutomationHost::writeLog(JsonWriter& json) {
+    json.beginObject().key("log").beginArray();
+    for (const LogLine& line : m_log) {
+        json.beginObject()
+            .key("frame")
+            .value(line.frame)
+            .key("level")
+            .value(levelName(line.level))
+            .key("text")
+            .value(line.text)
+            .endObject();
+    }
+    json.endArray().endObject();
+    m_log.clear();
+}
+
+void EngineAutomationHost::writeStore(JsonWriter& json) {
+    json.beginObject().key("store").beginObject().endObject().endObject();  // PENDING
+}
+
+void EngineAutomationHost::writeSounds(JsonWriter& json) {
+    json.beginObject().key("sounds").beginArray().endArray().endObject();  // PENDING
+}
+
+bool EngineAutomationHost::writeScreenshot(const std::string& path, std::string& error, int& width,
+                                           int& height) {
+    if (!m_screenshot) {
+        error = "screenshots need a renderer, and this run has none";
+        return false;
+    }
+    return m_screenshot(path, error, width, height);
+}
+
+}  // namespace engine

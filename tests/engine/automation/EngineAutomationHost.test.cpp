@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/automation/EngineAutomationHost.h"
+#include "engine/automation/JsonWriter.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/RandomSource.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NodeDescription.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+
+using namespace engine;
+
+namespace {
+
+// Stands in for a sprite or a label: shows an image or a text.
+class Shown : public Node {
+public:
+    static Shown* create(std::string image, std::optional<std::string> text) {
+        Shown* node = createAutoreleased<Shown>();
+        node->m_image = std::move(image);
+        node->m_text = std::move(text);
+        return node;
+    }
+    const char* className() const override { return "Shown"; }
+    void describe(NodeDescription& d) const override {
+        d.image = m_image;
+        d.text = m_text;
+    }
+
+private:
+    std::string m_image;
+    std::optional<std::string> m_text;
+};
+
+// Drags its marker by the finger's movement.
+class DragLayer : public Layer {
+public:
+    static DragLayer* create() { return createAutoreleased<DragLayer>(); }
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchMode(TouchMode::OneByOne);
+        setTouchEnabled(true);
+        marker = Shown::create("marker.png", std::nullopt);
+        marker->setContentSize(Size(20, 10));
+        marker->setAnchorPoint(Vec2(0.5f, 0.5f));
+        marker->setPosition(100, 100);
+        addChild(marker, 2, 7);
+        return true;
+    }
+    bool touchBegan(Touch*) override { return true; }
+    void touchMoved(Touch* touch) override {
+        marker->setPosition(marker->getPosition() + touch->getLocation() -
+                            touch->getPreviousLocation());
+    }
+    const char* className() const override { return "DragLayer"; }
+    Node* marker = nullptr;
+};
+
+class EngineAutomationHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AutoreleasePool::push();
+        Director::getInstance()->reset();
+        m_scene = Scene::create();
+        m_layer = DragLayer::create();
+        m_scene->addChild(m_layer);
+        Shown* caption = Shown::create("", std::string("Hello \"you\""));
+        caption->setVisible(false);
+        m_layer->addChild(caption, -1);
+        Director::getInstance()->runWithScene(m_scene);
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        DeviceClock::getInstance().useRealClock();
+        AutoreleasePool::pop();
+    }
+    std::string run(const std::string& script) {
+        std::vector<ScriptCommand> commands;
+        ScriptError error;
+        EXPECT_TRUE(parseScript(script, commands, error)) << error.describe();
+        std::ostringstream out;
+        ScriptExecutor executor(m_host, out);
+        for (const ScriptCommand& command : commands) {
+            EXPECT_NE(executor.execute(command, error), ScriptExecutor::Status::Failed)
+                << error.describe();
+        }
+        return out.str();
+    }
+
+    EngineAutomationHost m_host;
+    Scene* m_scene = nullptr;
+    DragLayer* m_layer = nullptr;
+};
+
+TEST_F(EngineAutomationHostTest, TreeAndFindDescribeTheScene) {
+    EXPECT_EQ(run("scene\ntree\n"),
+              "{\"scene\":\"Scene\",\"incoming\":null}\n"
+              "{\"tree\":{\"class\":\"Scene\",\"tag\":-1,\"image\":null,\"frame\":null,"
+              "\"text\":null,\"x\":0,\"y\":0,\"width\":640,\"height\":1136,\"visible\":true,"
+              "\"opacity\":255,\"z\":0,\"actions\":0,\"paused\":false,\"children\":["
+              "{\"class\":\"DragLayer\",\"tag\":-1,\"image\":null,\"frame\":null,\"text\":null,"
+              "\"x\":0,\"y\":0,\"width\":640,\"height\":1136,\"visible\":true,\"opacity\":255,"
+              "\"z\":0,\"actions\":0,\"paused\":false,\"children\":["
+              "{\"class\":\"Shown\",\"tag\":-1,\"image\":null,\"frame\":null,"
+              "\"text\":\"Hello \\\"you\\\"\",\"x\":0,\"y\":0,\"width\":0,\"height\":0,"
+              "\"visible\":false,\"opacity\":255,\"z\":-1,\"actions\":0,\"paused\":false,"
+              "\"children\":[]},"
+              "{\"class\":\"Shown\",\"tag\":7,\"image\":\"marker.png\",\"frame\":null,"
+              "\"text\":null,\"x\":90,\"y\":95,\"width\":20,\"height\":10,\"visible\":true,"
+              "\"opacity\":255,\"z\":2,\"actions\":0,\"paused\":false,\"children\":[]}]}]}}\n");
+
+    std::string found = run("find image marker.png\nfind text Hello \"you\"\nfind text nope\n");
+    std::istringstream lines(found);
+    std::string image, text, none;
+    std::getline(lines, image);
+    std::getline(lines, text);
+    std::getline(lines, none);
+    EXPECT_EQ(image.rfind("{\"nodes\":[{\"class\":\"Shown\",\"tag\":7,", 0), 0u) << image;
+    EXPECT_NE(text.find("\"text\":\"Hello \\\"you\\\"\""), std::string::npos) << text;
+    EXPECT_EQ(none, "{\"nodes\":[]}");
+}
+
+TEST_F(EngineAutomationHostTest, DragMovesTheNodeThroughTheDispatcher) {
+    unsigned long before = Director::getInstance()->getTotalFrames();
+    run("drag 300 300 360 260 0.5\n");
+    EXPECT_EQ(Director::getInstance()->getTotalFrames() - before, 30u);
+    EXPECT_FLOAT_EQ(m_layer->marker->getPositionX(), 160);
+    EXPECT_FLOAT_EQ(m_layer->marker->getPositionY(), 60);
+}
+
+TEST_F(EngineAutomationHostTest, ClockSeedAndBackground) {
+    run("clock 2025-03-04T05:06:07\nseed 12\n");
+    LocalDateTime local = DeviceClock::getInstance().localTime();
+    EXPECT_EQ(local.hour, 5);
+    EXPECT_EQ(local.second, 7);
+    EXPECT_EQ(RandomSource::getInstance().getSeed(), 12u);
+
+    unsigned long frames = Director::getInstance()->getTotalFrames();
+    double start = DeviceClock::getInstance().now();
+    run("background\nwait 2\nforeground\nframes 60\n");
+    // The loop stood still in the background, yet device time went on.
+    EXPECT_EQ(Director::getInstance()->getTotalFrames() - frames, 60u);
+    EXPECT_NEAR(DeviceClock::getInstance().now() - start, 3.0, 1e-3);
+    EXPECT_TRUE(Director::getInstance()->isAnimationRunning());
+}
+
+TEST_F(EngineAutomationHostTest, LogShowsLinesSinceTheLastQuery) {
+    LogSink quiet = setLogSink([](LogLevel, const std::string&) {});
+    EngineAutomationHost host;  // captures in front of the quiet sink
+    ENGINE_LOG_WARNING("first %d", 1);
+    JsonWriter json;
+    host.writeLog(json);
+    EXPECT_EQ(json.str().rfind("{\"log\":[{\"frame\":", 0), 0u) << json.str();
+    EXPECT_NE(json.str().find("\"level\":\"warning\",\"text\":\"first 1\"}]}"), std::string::npos)
+        << json.str();
+    JsonWriter again;
+    host.writeLog(again);
+    EXPECT_EQ(again.str(), "{\"log\":[]}");
+    setLogSink(quiet);
+}
+
+TEST_F(EngineAutomationHostTest, SceneNamesATransitionsIncomingScene) {
+    Scene* next = Scene::create();
+    next->addChild(Shown::create("next.png", std::nullopt));
+    Director::getInstance()->replaceScene(TransitionScene::create(1.0f, next));
+    run("frames 1\n");
+    EXPECT_EQ(run("scene\n"), "{\"scene\":\"TransitionScene\",\"incoming\":\"Scene\"}\n");
+    // Both scenes are on screen during the transition, so both are searched.
+    EXPECT_NE(run("find image next.png\n"), "{\"nodes\":[]}\n");
+    EXPECT_NE(run("find image marker.png\n"), "{\"nodes\":[]}\n");
+    std::string tree = run("tree\n");
+    EXPECT_NE(tree.find("\"outgoing\":{\"class\":\"Scene\""), std::string::npos);
+    EXPECT_NE(tree.find("\"incoming\":{\"class\":\"Scene\""), std::string::npos);
+}
+
+}  // namespace
