@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -45,6 +46,8 @@ Node::~Node() {
     m_children.clear();
     // The scheduler does not retain its targets; a node must not outlive its entries.
     if (m_scheduler) m_scheduler->unscheduleAllForTarget(this);
+    // Observers are not retained either; a node that forgot to remove itself is not called.
+    NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 bool Node::init() { return true; }
