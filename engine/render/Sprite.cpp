@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeDescription.h"
 
 namespace engine {
 
@@ -195,6 +196,23 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!m_texture || (getDisplayedOpacity() == 0 && m_blend == BlendFunc::premultiplied())) return;
     Quad quad = makeQuad(transform);
     renderer.drawQuads(&quad, 1, m_texture->getName(), m_blend);
+}
+
+// -- Automation ----------------------------------------------------------------------------
+
+void Sprite::describe(NodeDescription& description) const {
+    if (m_frame && !m_frame->getName().empty()) {
+        // An image packed into an atlas page is shown through a region frame named after
+        // the image file: that is still the image, not a sprite frame.
+        const std::string& name = m_frame->getName();
+        if (TextureCache::getInstance()->regionForImage(name) == m_frame.get()) {
+            description.image = name;
+        } else {
+            description.frame = name;
+        }
+    } else {
+        description.image = m_imageName;
+    }
 }
 
 }  // namespace engine

@@ -63,6 +63,8 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     const char* className() const override { return "Sprite"; }
+    /// A sprite shows its named frame, or else the image file it was made from.
+    void describe(NodeDescription& description) const override;
 
     /// The sprite's quad under `transform`, coloured with the displayed colour; for nodes that
     /// draw sprite-like geometry themselves.
