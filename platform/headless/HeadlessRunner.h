@@ -1,0 +1,22 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+namespace platform {
+
+/// Makes the first scene of a headless run when the game has created no Application.
+using HeadlessStartScene = engine::Scene* (*)();
+
+/// Replaces what a headless run starts with when no Application exists (by default the
+/// engine gallery scene). Call before runHeadless.
+void setHeadlessStartScene(HeadlessStartScene factory);
+
+/// The headless runner behind `--headless` and `--dump-plist` (see docs/automation.md):
+/// starts the engine on an off-screen context, runs the Application (or the start scene)
+/// and executes the script. Returns the process exit code: 0 on success, 1 when the run or
+/// the script failed, 2 for a bad command line.
+int runHeadless(int argc, char** argv);
+
+}  // namespace platform
