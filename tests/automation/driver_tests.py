@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""End-to-end checks of the automation driver: runs the built executable with scripts.
+
+usage: driver_tests.py EXECUTABLE WORK_DIR CASE
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run(exe, args, script=None, stdin=None):
+    command = [exe] + args
+    if script is not None:
+        command += ["--script", script]
+    return subprocess.run(command, input=stdin, capture_output=True, timeout=120)
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def documents(stdout):
+    lines = stdout.decode("utf-8").splitlines()
+    try:
+        return [json.loads(line) for line in lines]
+    except ValueError as error:
+        fail("stdout holds a line that is not one JSON document: %s\n%s" % (error, stdout))
+
+
+def check_ok(result, what):
+    if result.returncode != 0:
+        fail("%s exited %d\nstderr:\n%s" % (what, result.returncode, result.stderr.decode()))
+
+
+def case_determinism(exe, work):
+    """The same script, seed and clock on an empty store: identical output and screenshots."""
+    script = os.path.join(HERE, "gallery_walk.txt")
+    outputs = []
+    for attempt in ("a", "b"):
+        run_dir = os.path.join(work, attempt)
+        shutil.rmtree(run_dir, ignore_errors=True)
+        os.makedirs(run_dir)
+        result = subprocess.run(
+            [exe, "--headless", "--script", script, "--seed", "7", "--clock",
+             "2025-05-05T08:30:00", "--data-dir", os.path.join(run_dir, "data")],
+            cwd=run_dir, capture_output=True, timeout=120)
+        check_ok(result, "run " + attempt)
+        shots = {}
+        for name in sorted(os.listdir(os.path.join(run_dir, "shots"))):
+            with open(os.path.join(run_dir, "shots", name), "rb") as f:
+                shots[name] = f.read()
+        outputs.append((result.stdout, shots))
+    (out_a, shots_a), (out_b, shots_b) = outputs
+    documents(out_a)
+    if out_a != out_b:
+        fail("the two runs printed different output:\n%s\n---\n%s" % (out_a, out_b))
+    if not shots_a or shots_a.keys() != shots_b.keys():
+        fail("screenshots missing: %s vs %s" % (sorted(shots_a), sorted(shots_b)))
+    for name in shots_a:
+        if shots_a[name] != shots_b[name]:
+            fail("screenshot %s differs between the runs" % name)
+        if not shots_a[name].startswith(b"\x89PNG\r\n\x1a\n"):
+            fail("screenshot %s is not a PNG" % name)
+
+
+def case_bad_scripts(exe, work):
+    """Bad lines stop the run with the line named, and the process exits non-zero."""
+    cases = [
+        ("frames 1\njump 3 4\n", 2, 'unknown command "jump": jump 3 4'),
+        ("frames 1\n# note\nwait 1,5\n", 3, 'bad duration "1,5": wait 1,5'),
+        ("down 10 10\nup 10 10\nup 10 10\n", 3, "finger 0 is not down: up 10 10"),
+        ("move 1 2 3\n", 1, "finger 3 is not down: move 1 2 3"),
+        ("down 1 2\ndown 1 2\n", 2, "finger 0 is already down: down 1 2"),
+        ("frames\n", 1, "wrong number of arguments; usage: frames N: frames"),
+    ]
+    for index, (text, line, message) in enumerate(cases):
+        path = os.path.join(work, "bad%d.txt" % index)
+        with open(path, "w") as f:
+            f.write(text)
+        for source, stdin in ((path, None), ("-", text.encode())):
+            result = run(exe, ["--headless"], source, stdin)
+            label = "standard input" if source == "-" else path
+            expected = "carrotfield: %s, line %d: %s" % (label, line, message)
+            if result.returncode == 0:
+                fail("%r from %s exited 0" % (text, source))
+            if expected not in result.stderr.decode():
+                fail("expected %r in stderr, got:\n%s" % (expected, result.stderr.decode()))
+            # A file is checked before it runs, so its queries print nothing.
+            documents(result.stdout)
+
+    result = run(exe, ["--headless", "--frobnicate"])
+    if result.returncode != 2 or b'unknown option "--frobnicate"' not in result.stderr:
+        fail("a bad option: exit %d, %s" % (result.returncode, result.stderr))
+    result = run(exe, ["--headless"], os.path.join(work, "missing.txt"))
+    if result.returncode == 0 or b"cannot open the script" not in result.stderr:
+        fail("a missing script: exit %d, %s" % (result.returncode, result.stderr))
+
+
+def case_queries(exe, work):
+    """Standard input runs line by line; every query is one JSON line, quit ends the run."""
+    script = b"frames 2\nscene\nlog\ntree\nstore\nsounds\nscreenshot shot.png\nquit\nbogus\n"
+    result = subprocess.run([exe, "--headless", "--script", "-"], input=script, cwd=work,
+                            capture_output=True, timeout=120)
+    check_ok(result, "queries")
+    docs = documents(result.stdout)
+    keys = [list(doc.keys())[0] for doc in docs]
+    if keys != ["scene", "log", "tree", "store", "sounds", "screenshot"]:
+        fail("unexpected documents: %s" % keys)
+    if docs[5] != {"screenshot": "shot.png", "width": 640, "height": 1136}:
+        fail("screenshot answer: %s" % docs[5])
+    if not os.path.exists(os.path.join(work, "shot.png")):
+        fail("no screenshot written")
+
+
+def case_dump_plist(exe, work):
+    """--dump-plist prints the reader's view; bad input exits non-zero with the error."""
+    good = os.path.join(work, "good.plist")
+    with open(good, "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+                "<key>b</key><integer>2</integer><key>a</key>"
+                "<array><true/><string>萝卜</string></array></dict></plist>\n")
+    result = run(exe, ["--dump-plist", good])
+    check_ok(result, "dump-plist")
+    if result.stdout.decode("utf-8") != '{"b":"2","a":["true","萝卜"]}\n':
+        fail("dump-plist printed %r" % result.stdout)
+    bad = os.path.join(work, "bad.plist")
+    with open(bad, "w") as f:
+        f.write("<plist><dict><key>a</key>")
+    result = run(exe, ["--dump-plist", bad])
+    if result.returncode == 0 or result.stdout or bad.encode() not in result.stderr:
+        fail("bad plist: exit %d, out %r, err %r" % (result.returncode, result.stdout,
+                                                    result.stderr))
+
+
+def main():
+    exe, work, case = sys.argv[1], sys.argv[2], sys.argv[3]
+    work = os.path.join(work, case)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    globals()["case_" + case](exe, work)
+    print("ok: " + case)
+
+
+if __name__ == "__main__":
+    main()
