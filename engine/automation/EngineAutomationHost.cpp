@@ -1,5 +1,6 @@
 #include "engine/automation/EngineAutomationHost.h"
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +8,7 @@
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/scene/Director.h"
@@ -83,7 +85,8 @@ bool EngineAutomationHost::setDataDirectory(const std::string& directory, std::s
                 (code ? ": " + code.message() : std::string());
         return false;
     }
-    return true;  // PENDING: the settings store
+    UserDefault::getInstance().setStorePath(directory);
+    return true;
 }
 
 void EngineAutomationHost::enterBackground() {
@@ -154,7 +157,31 @@ void EngineAutomationHost::writeLog(JsonWriter& json) {
 }
 
 void EngineAutomationHost::writeStore(JsonWriter& json) {
-    json.beginObject().key("store").beginObject().endObject().endObject();  // PENDING
+    json.beginObject().key("store").beginObject();
+    for (const auto& [key, value] : UserDefault::getInstance().entries()) {
+        json.key(key).beginObject().key("type");
+        switch (value.type) {
+            case SettingsType::Bool:
+                json.value("bool").key("value").value(value.text == "true");
+                break;
+            case SettingsType::Integer: {
+                json.value("integer").key("value");
+                long long number = 0;
+                auto [end, ec] = std::from_chars(value.text.data(),
+                                                 value.text.data() + value.text.size(), number);
+                // The store holds decimal text; anything else is shown as it is.
+                if (ec == std::errc() && end == value.text.data() + value.text.size()) {
+                    json.value(number);
+                } else {
+                    json.value(value.text);
+                }
+                break;
+            }
+            case SettingsType::String: json.value("string").key("value").value(value.text); break;
+        }
+        json.endObject();
+    }
+    json.endObject().endObject();
 }
 
 void EngineAutomationHost::writeSounds(JsonWriter& json) {

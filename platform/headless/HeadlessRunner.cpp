@@ -18,6 +18,7 @@
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptExecutor.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/headless/HeadlessHost.h"
@@ -214,9 +215,13 @@ private:
 
     void finish() {
         if (!m_started) return;
-        // Ending the director saves the settings store through its listeners.
         engine::Director::getInstance()->end();
         m_host.stop();
+        // Save, then close the store (setting its path again closes it), so nothing writes
+        // into the data folder after the run, which may be a temporary one about to go.
+        engine::UserDefault& store = engine::UserDefault::getInstance();
+        if (!store.flush()) printError("the settings store could not be saved");
+        store.setStorePath(store.getStorePath());
     }
 
     const engine::RunnerOptions& m_options;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/scene/Director.h"
@@ -179,6 +181,29 @@ TEST_F(EngineAutomationHostTest, SceneNamesATransitionsIncomingScene) {
     std::string tree = run("tree\n");
     EXPECT_NE(tree.find("\"outgoing\":{\"class\":\"Scene\""), std::string::npos);
     EXPECT_NE(tree.find("\"incoming\":{\"class\":\"Scene\""), std::string::npos);
+}
+
+TEST_F(EngineAutomationHostTest, StoreShowsEveryKeyWithItsType) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "automation-store-test" / "nested";
+    fs::remove_all(dir.parent_path());
+    std::string error;
+    ASSERT_TRUE(m_host.setDataDirectory(dir.string(), error)) << error;
+    EXPECT_TRUE(fs::is_directory(dir));
+    UserDefault& store = UserDefault::getInstance();
+    store.setStringForKey("name", "胡萝卜\n");
+    store.setIntegerForKey("diamonds", -12);
+    store.setBoolForKey("isPlaySound", true);
+    EXPECT_EQ(run("store\n"),
+              "{\"store\":{\"diamonds\":{\"type\":\"integer\",\"value\":-12},"
+              "\"isPlaySound\":{\"type\":\"bool\",\"value\":true},"
+              "\"name\":{\"type\":\"string\",\"value\":\"胡萝卜\\n\"}}}\n");
+    store.flush();
+
+    // A data directory that cannot be made is refused with its name.
+    EXPECT_FALSE(m_host.setDataDirectory("/proc/automation-store", error));
+    EXPECT_NE(error.find("\"/proc/automation-store\""), std::string::npos) << error;
+    fs::remove_all(dir.parent_path());
 }
 
 }  // namespace
