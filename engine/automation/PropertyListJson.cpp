@@ -5,6 +5,7 @@
 
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Dictionary.h"
 #include "engine/io/PropertyList.h"
@@ -43,15 +44,18 @@ bool propertyListFileToJson(const std::string& path, std::string& json, std::str
         return false;
     }
     std::string problem;
+    // The reader hands out autoreleased objects; this may run outside any frame.
+    AutoreleasePool::push();
     Object* root = parsePropertyList(contents.str(), &problem);
-    if (!root) {
+    if (root) {
+        JsonWriter writer;
+        writePropertyListJson(writer, root);
+        json = writer.str();
+    } else {
         error = path + ": " + problem;
-        return false;
     }
-    JsonWriter writer;
-    writePropertyListJson(writer, root);
-    json = writer.str();
-    return true;
+    AutoreleasePool::pop();
+    return root != nullptr;
 }
 
 }  // namespace engine

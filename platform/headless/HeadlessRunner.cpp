@@ -17,6 +17,7 @@
 #include "engine/automation/RunnerOptions.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptExecutor.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Director.h"
@@ -216,6 +217,7 @@ private:
     void finish() {
         if (!m_started) return;
         engine::Director::getInstance()->end();
+        engine::AutoreleasePool::current().drain();
         m_host.stop();
         // Save, then close the store (setting its path again closes it), so nothing writes
         // into the data folder after the run, which may be a temporary one about to go.
