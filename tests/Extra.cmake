@@ -12,6 +12,7 @@ if(TARGET headless_host)
     add_test(NAME automation.${case}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/driver_tests.py
                      ${CF_DRIVER_EXE} ${CMAKE_CURRENT_BINARY_DIR}/automation-out ${case})
-    set_tests_properties(automation.${case} PROPERTIES TIMEOUT 300)
+    set_tests_properties(automation.${case} PROPERTIES TIMEOUT 300 ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/automation/lsan.supp:fast_unwind_on_malloc=0")
   endforeach()
 endif()
