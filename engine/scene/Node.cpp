@@ -434,14 +434,16 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         stack.push_back(child);
     }
     const std::size_t end = stack.size();
+    // A callback that takes this node out of the tree ends its drawing for this frame.
+    Node* const parentAtStart = m_parent;
     std::size_t i = begin;
-    for (; i < end; ++i) {
+    for (; i < end && m_parent == parentAtStart; ++i) {
         Node* child = stack[i];
         if (child->m_zOrder >= 0) break;
         if (child->m_parent == this) child->visit(renderer, world);
     }
-    draw(renderer, world);
-    for (; i < end; ++i) {
+    if (m_parent == parentAtStart) draw(renderer, world);
+    for (; i < end && m_parent == parentAtStart; ++i) {
         Node* child = stack[i];
         if (child->m_parent == this) child->visit(renderer, world);
     }
