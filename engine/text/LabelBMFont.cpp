@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/NodeDescription.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/TextRasterizer.h"
 
@@ -140,5 +141,9 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& t) {
         }
     }
 }
+
+// -- Automation ----------------------------------------------------------------------------
+
+void LabelBMFont::describe(NodeDescription& description) const { description.text = m_text; }
 
 }  // namespace engine

@@ -34,6 +34,8 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     const char* className() const override { return "LabelBMFont"; }
+    /// A label shows its text.
+    void describe(NodeDescription& description) const override;
 
 private:
     struct Glyph {

@@ -1,5 +1,6 @@
 #include "engine/text/LabelTTF.h"
 
+#include "engine/scene/NodeDescription.h"
 #include "engine/text/FontLookup.h"
 #include "engine/text/TextRasterizer.h"
 
@@ -86,5 +87,9 @@ void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
     m_vertical = alignment;
     updateTexture();
 }
+
+// -- Automation ----------------------------------------------------------------------------
+
+void LabelTTF::describe(NodeDescription& description) const { description.text = m_text; }
 
 }  // namespace engine

@@ -40,6 +40,8 @@ public:
     VerticalTextAlignment getVerticalAlignment() const { return m_vertical; }
 
     const char* className() const override { return "LabelTTF"; }
+    /// A label shows its text.
+    void describe(NodeDescription& description) const override;
 
 private:
     bool updateTexture();
