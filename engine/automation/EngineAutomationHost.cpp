@@ -2,9 +2,13 @@
 
 #include <charconv>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "engine/app/Application.h"
+#include "engine/audio/RecordingSoundBackend.h"
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
 #include "engine/input/TouchDispatcher.h"
@@ -29,16 +33,62 @@ const char* levelName(LogLevel level) {
     return "unknown";
 }
 
+bool isKeyStart(std::string_view text, std::size_t at) {
+    std::size_t i = at;
+    while (i < text.size() && text[i] >= 'a' && text[i] <= 'z') ++i;
+    return i > at && i < text.size() && text[i] == '=';
+}
+
+// The recorder writes "playEffect id=3 file=pull.mp3 loop=false"; a value runs to the next
+// " key=" so file names may hold spaces.
+void writeSoundCall(JsonWriter& json, std::string_view line) {
+    std::size_t space = line.find(' ');
+    json.beginObject().key("call").value(line.substr(0, space));
+    std::size_t at = space == std::string_view::npos ? line.size() : space + 1;
+    while (at < line.size()) {
+        std::size_t equals = line.find('=', at);
+        std::string_view key = "value";  // a bare argument, as in "setEffectsVolume 0.50"
+        std::size_t valueStart = at;
+        if (equals != std::string_view::npos && isKeyStart(line, at)) {
+            key = line.substr(at, equals - at);
+            valueStart = equals + 1;
+        }
+        std::size_t end = valueStart;
+        while (end < line.size() && !(line[end] == ' ' && isKeyStart(line, end + 1))) ++end;
+        std::string_view value = line.substr(valueStart, end - valueStart);
+        json.key(key);
+        double number = 0;
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (key != "file" && (value == "true" || value == "false")) {
+            json.value(value == "true");
+        } else if (key != "file" && !value.empty() && ec == std::errc() &&
+                   ptr == value.data() + value.size()) {
+            json.value(number);
+        } else {
+            json.value(value);
+        }
+        at = end + 1;
+    }
+    json.endObject();
+}
+
 }  // namespace
 
 EngineAutomationHost::EngineAutomationHost() {
+    auto recorder = std::make_unique<RecordingSoundBackend>();
+    RecordingSoundBackend* installed = recorder.get();
+    SoundEngine::getInstance().setBackend(std::move(recorder));
+    installed->takeCalls();  // the volumes the engine hands every new backend
     m_previousSink = setLogSink([this](LogLevel level, const std::string& line) {
         m_log.push_back({level, Director::getInstance()->getTotalFrames(), line});
         if (m_previousSink) m_previousSink(level, line);
     });
 }
 
-EngineAutomationHost::~EngineAutomationHost() { setLogSink(m_previousSink); }
+EngineAutomationHost::~EngineAutomationHost() {
+    SoundEngine::getInstance().setBackend(nullptr);
+    setLogSink(m_previousSink);
+}
 
 void EngineAutomationHost::stepFrame() {
     Director* director = Director::getInstance();
@@ -185,7 +235,12 @@ void EngineAutomationHost::writeStore(JsonWriter& json) {
 }
 
 void EngineAutomationHost::writeSounds(JsonWriter& json) {
-    json.beginObject().key("sounds").beginArray().endArray().endObject();  // PENDING
+    json.beginObject().key("sounds").beginArray();
+    auto* recorder = dynamic_cast<RecordingSoundBackend*>(SoundEngine::getInstance().getBackend());
+    if (recorder) {
+        for (const std::string& call : recorder->takeCalls()) writeSoundCall(json, call);
+    }
+    json.endArray().endObject();
 }
 
 bool EngineAutomationHost::writeScreenshot(const std::string& path, std::string& error, int& width,

@@ -14,7 +14,8 @@ namespace engine {
 /// settings store, the sound engine's recording and the log.
 ///
 /// While it lives it captures every log line (and still passes each on to the previous
-/// sink). Main thread only; create it after the director and before the first frame.
+/// sink) and the sound engine plays through a recorder, whose calls the sounds query shows. Main
+/// thread only; create it after the director and before the first frame.
 class EngineAutomationHost : public AutomationHost {
 public:
     /// Writes a PNG of the frame last drawn; supplied by the host that owns the GL context.

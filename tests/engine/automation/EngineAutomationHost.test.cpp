@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/RandomSource.h"
@@ -204,6 +206,26 @@ TEST_F(EngineAutomationHostTest, StoreShowsEveryKeyWithItsType) {
     EXPECT_FALSE(m_host.setDataDirectory("/proc/automation-store", error));
     EXPECT_NE(error.find("\"/proc/automation-store\""), std::string::npos) << error;
     fs::remove_all(dir.parent_path());
+}
+
+TEST_F(EngineAutomationHostTest, SoundsListsCallsSinceTheLastQuery) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string root = files.getResourceRoot();
+    files.setResourceRoot(std::string(CF_SOURCE_DIR) + "/tests/fixtures/audio");
+    SoundEngine& sound = SoundEngine::getInstance();
+    sound.playBackgroundMusic("tone.mp3", true);
+    unsigned id = sound.playEffect("tone.mp3");
+    sound.stopEffect(id);
+    EXPECT_EQ(run("sounds\nsounds\n"),
+              "{\"sounds\":[{\"call\":\"playBackgroundMusic\",\"file\":\"tone.mp3\",\"loop\":true},"
+              "{\"call\":\"playEffect\",\"id\":" +
+                  std::to_string(id) +
+                  ",\"file\":\"tone.mp3\",\"loop\":false},"
+                  "{\"call\":\"stopEffect\",\"id\":" +
+                  std::to_string(id) +
+                  "}]}\n"
+                  "{\"sounds\":[]}\n");
+    files.setResourceRoot(root);
 }
 
 }  // namespace
