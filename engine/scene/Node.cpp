@@ -211,9 +211,15 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         ENGINE_LOG_ERROR("Node::addChild: child is null");
         return;
     }
-    if (child->m_parent || child == this) {
+    if (child->m_parent) {
         ENGINE_LOG_ERROR("Node::addChild: %s already has a parent", child->className());
         return;
+    }
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (n == child) {
+            ENGINE_LOG_ERROR("Node::addChild: %s would contain itself", child->className());
+            return;
+        }
     }
     child->retain();
     child->m_parent = this;

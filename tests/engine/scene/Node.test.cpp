@@ -248,7 +248,7 @@ TEST_F(NodeTest, TagsFindAndRemoveChildren) {
     EXPECT_EQ(tagged->getParent(), nullptr);
 }
 
-TEST_F(NodeTest, AddingAChildThatHasAParentIsRefused) {
+TEST_F(NodeTest, AddingAChildThatHasAParentOrWouldMakeACycleIsRefused) {
     LogCapture capture;
     Node* first = Node::create();
     Node* second = Node::create();
@@ -256,9 +256,13 @@ TEST_F(NodeTest, AddingAChildThatHasAParentIsRefused) {
     first->addChild(child);
     second->addChild(child);
     second->addChild(nullptr);
+    child->addChild(first);  // a cycle
+    child->addChild(child);
     EXPECT_EQ(child->getParent(), first);
     EXPECT_EQ(second->getChildrenCount(), 0u);
     EXPECT_TRUE(capture.contains("already has a parent"));
+    EXPECT_TRUE(capture.contains("would contain itself"));
+    EXPECT_EQ(child->getChildrenCount(), 0u);
 }
 
 TEST_F(NodeTest, OpacityCascadesByDefaultAndColourOnlyWhenEnabled) {
