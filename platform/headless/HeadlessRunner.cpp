@@ -81,7 +81,17 @@ private:
     std::string m_path;
 };
 
-int dumpPlist(const std::string& path) {
+int dumpPlist(std::string path) {
+    std::error_code code;
+    if (!fs::exists(path, code)) {
+        // A bare table name ("CarrotType.plist") is looked up where the game looks for it.
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(findResourceRoot());
+        if (engine::FileUtils::isSafeRelativeName(path)) {
+            std::string found = files.fullPathForFilename(path);
+            if (!found.empty()) path = found;
+        }
+    }
     std::string json, error;
     if (!engine::propertyListFileToJson(path, json, error)) {
         printError(error);
