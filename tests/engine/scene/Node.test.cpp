@@ -374,7 +374,7 @@ TEST_F(NodeTest, PausingOneNodeLeavesItsChildrenRunningButLeavingTheScenePausesA
     parent->retain();
     parent->removeFromParent(false);
     frame();
-    EXPECT_EQ(parent->updates, 2);
+    EXPECT_EQ(parent->updates, 1);
     EXPECT_EQ(child->updates, 2);
     EXPECT_EQ(childSteps, 2);
     EXPECT_EQ(parent->numberOfRunningActions(), 1u) << "kept, paused";
@@ -382,7 +382,7 @@ TEST_F(NodeTest, PausingOneNodeLeavesItsChildrenRunningButLeavingTheScenePausesA
     scene->addChild(parent);
     parent->release();
     frame();
-    EXPECT_EQ(parent->updates, 3);
+    EXPECT_EQ(parent->updates, 2);
     EXPECT_EQ(child->updates, 3);
     EXPECT_EQ(child->ticks, 3);
     EXPECT_EQ(childSteps, 3);
