@@ -1,10 +1,10 @@
 # End-to-end checks of the automation driver: the built executable runs scripts.
-if(TARGET headless_host)
+if(TARGET headless_runner)
   if(TARGET carrotfield)
     set(CF_DRIVER_EXE $<TARGET_FILE:carrotfield>)
   else()
     add_executable(automation_runner ${CMAKE_CURRENT_SOURCE_DIR}/automation/RunnerMain.cpp)
-    target_link_libraries(automation_runner PRIVATE headless_host)
+    target_link_libraries(automation_runner PRIVATE headless_runner)
     cf_warnings(automation_runner)
     set(CF_DRIVER_EXE $<TARGET_FILE:automation_runner>)
   endif()
