@@ -8,7 +8,7 @@ if(TARGET headless_runner)
     cf_warnings(automation_runner)
     set(CF_DRIVER_EXE $<TARGET_FILE:automation_runner>)
   endif()
-  foreach(case determinism bad_scripts queries dump_plist)
+  foreach(case determinism bad_scripts queries gallery dump_plist)
     add_test(NAME automation.${case}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/driver_tests.py
                      ${CF_DRIVER_EXE} ${CMAKE_CURRENT_BINARY_DIR}/automation-out ${case})

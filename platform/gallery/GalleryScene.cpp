@@ -13,6 +13,7 @@
 #include "engine/text/LabelTTF.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "platform/gallery/GalleryTouchLayer.h"
 
 using namespace engine;
 
@@ -40,7 +41,7 @@ void addCaption(Node* parent, const char* text, float y) {
 
 void spritesRow(Node* scene) {
     addCaption(scene, "精灵: 原样 旋转 缩放 锚点 半透明 翻转", 1110);
-    addSprite(scene, "carrot.png", 50, 1050);
+    if (Sprite* s = addSprite(scene, "carrot.png", 50, 1050)) s->setTag(kDraggableTag);
     if (Sprite* s = addSprite(scene, "carrot.png", 130, 1050)) s->setRotation(30);
     if (Sprite* s = addSprite(scene, "carrot.png", 220, 1050)) s->setScale(1.4f);
     if (Sprite* s = addSprite(scene, "carrot.png", 290, 1020)) s->setAnchorPoint(Vec2(0, 0));
@@ -238,6 +239,7 @@ Scene* createGalleryScene() {
     nineSliceRow(scene);
     labelsRow(scene);
     addGalleryMenus(scene);
+    scene->addChild(GalleryTouchLayer::create());
     return scene;
 }
 

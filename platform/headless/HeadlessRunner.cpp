@@ -22,6 +22,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "platform/gallery/GalleryScene.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace platform {
@@ -34,10 +35,17 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kDefaultSeed = 1;
 constexpr engine::ScriptDateTime kDefaultClock{2026, 1, 1, 10, 0, 0};
 
-engine::Scene* emptyStartScene() { return engine::Scene::create(); }
+// Until the game's start-up exists, a run shows the engine gallery with its own images.
+engine::Scene* galleryStartScene() {
+#ifdef CF_SOURCE_DIR
+    engine::FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) +
+                                                     "/tests/fixtures/render");
+#endif
+    return gallery::createGalleryScene();
+}
 
 HeadlessStartScene& startSceneFactory() {
-    static HeadlessStartScene factory = emptyStartScene;
+    static HeadlessStartScene factory = galleryStartScene;
     return factory;
 }
 
@@ -246,7 +254,7 @@ private:
 }  // namespace
 
 void setHeadlessStartScene(HeadlessStartScene factory) {
-    startSceneFactory() = factory ? factory : emptyStartScene;
+    startSceneFactory() = factory ? factory : galleryStartScene;
 }
 
 int runHeadless(int argc, char** argv) {

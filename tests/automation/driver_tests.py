@@ -118,6 +118,62 @@ def case_queries(exe, work):
         fail("no screenshot written")
 
 
+def walk(node, found):
+    found.append(node)
+    for child in node["children"]:
+        walk(child, found)
+    return found
+
+
+def strip_children(node):
+    return {key: value for key, value in node.items() if key != "children"}
+
+
+def case_gallery(exe, work):
+    """The driver against the gallery: find and tree agree, a drag moves the draggable carrot,
+    taps land in the store, and the store outlives the run in its data directory."""
+    script = ("frames 1\nfind image carrot.png\nfind text 居中 中间\ntree\n"
+              "drag 50 1050 250 850 0.5\nframes 1\nfind image carrot.png\n"
+              "tap 320 700\ntap 320 700\nstore\n")
+    data = os.path.join(work, "data")
+    result = run(exe, ["--headless", "--data-dir", data], "-", script.encode())
+    check_ok(result, "gallery run")
+    found, labels, tree, moved, store = documents(result.stdout)
+    nodes = walk(tree["tree"], [])
+    if tree["tree"]["class"] != "Scene":
+        fail("the gallery's root is %s" % tree["tree"]["class"])
+    for query, predicate in ((found, lambda n: n["image"] == "carrot.png" or
+                              n["frame"] == "carrot.png"),
+                             (labels, lambda n: n["text"] == "居中 中间")):
+        expected = [n for n in nodes if predicate(n)]
+        if not query["nodes"] or query["nodes"] != expected:
+            fail("find and tree disagree:\n%s\n%s" % (query["nodes"], expected))
+    if labels["nodes"][0]["class"] != "LabelTTF":
+        fail("the label is a %s" % labels["nodes"][0]["class"])
+
+    def draggable(doc):
+        tagged = [n for n in doc["nodes"] if n["tag"] == 4242]
+        if len(tagged) != 1:
+            fail("no single draggable carrot in %s" % doc)
+        return tagged[0]
+
+    before, after = draggable(found), draggable(moved)
+    # The carrot follows each move's delta, so float steps may add up to a few thousandths.
+    if abs(after["x"] - before["x"] - 200) > 0.01 or abs(after["y"] - before["y"] + 200) > 0.01:
+        fail("the drag moved the carrot from %s to %s" % (before, after))
+    others = [strip_children(n) for n in moved["nodes"] if n["tag"] != 4242]
+    if others != [strip_children(n) for n in found["nodes"] if n["tag"] != 4242]:
+        fail("the drag moved other carrots too")
+    if store != {"store": {"galleryTapCount": {"type": "integer", "value": 2}}}:
+        fail("store after two taps: %s" % store)
+
+    result = run(exe, ["--headless", "--data-dir", data], "-", b"tap 320 700\nstore\n")
+    check_ok(result, "second gallery run")
+    if documents(result.stdout) != [{"store": {"galleryTapCount": {"type": "integer",
+                                                                    "value": 3}}}]:
+        fail("the count did not survive the run: %s" % result.stdout)
+
+
 def case_dump_plist(exe, work):
     """--dump-plist prints the reader's view; bad input exits non-zero with the error."""
     good = os.path.join(work, "good.plist")
