@@ -53,11 +53,13 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
             continue;
         }
         std::string_view value;
-        if (name == "--script" || name == "--data-dir" || name == "--dump-plist") {
+        if (name == "--script" || name == "--data-dir" || name == "--dump-plist" ||
+            name == "--resources") {
             if (!takeValue(value)) return false;
-            (name == "--script"     ? options.script
-             : name == "--data-dir" ? options.dataDirectory
-                                    : options.dumpPlist) = std::string(value);
+            (name == "--script"      ? options.script
+             : name == "--data-dir"  ? options.dataDirectory
+             : name == "--resources" ? options.resourceRoot
+                                     : options.dumpPlist) = std::string(value);
         } else if (name == "--seed") {
             if (!takeValue(value)) return false;
             std::uint64_t seed = 0;
@@ -85,7 +87,7 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
 
 const char* runnerUsage() {
     return "usage: carrotfield --headless --script FILE|- [--data-dir DIR] [--seed N]\n"
-           "                  [--clock YYYY-MM-DDTHH:MM:SS]\n"
+           "                  [--clock YYYY-MM-DDTHH:MM:SS] [--resources DIR]\n"
            "       carrotfield --dump-plist FILE\n"
            "The script language is described in docs/automation.md.\n";
 }

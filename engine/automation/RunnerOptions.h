@@ -17,6 +17,8 @@ struct RunnerOptions {
     std::string dataDirectory;
     std::optional<std::uint32_t> seed;
     std::optional<ScriptDateTime> clock;
+    /// Folder of the game's files; empty for the default.
+    std::string resourceRoot;
     /// Property list to print as JSON instead of running; empty when none.
     std::string dumpPlist;
     bool help = false;
@@ -26,7 +28,7 @@ struct RunnerOptions {
 /// (--headless or --dump-plist among the arguments).
 bool wantsHeadlessRunner(int argc, const char* const* argv);
 
-/// Reads --headless, --script FILE|-, --data-dir DIR, --seed N, --clock
+/// Reads --headless, --script FILE|-, --data-dir DIR, --resources DIR, --seed N, --clock
 /// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE and --help (values also as --name=value).
 /// Returns false with `error` for an unknown option, a missing value or a bad seed or clock.
 bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,

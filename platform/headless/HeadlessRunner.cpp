@@ -25,6 +25,10 @@
 #include "platform/gallery/GalleryScene.h"
 #include "platform/headless/HeadlessHost.h"
 
+// The game's application object, defined by the game library when it is linked (the same
+// hook the desktop host uses).
+engine::Application* createGameApplication() __attribute__((weak));
+
 namespace platform {
 
 namespace {
@@ -36,12 +40,14 @@ constexpr std::uint32_t kDefaultSeed = 1;
 constexpr engine::ScriptDateTime kDefaultClock{2026, 1, 1, 10, 0, 0};
 
 // Until the game's start-up exists, a run shows the engine gallery with its own images.
-engine::Scene* galleryStartScene() {
+engine::Scene* galleryStartScene() { return gallery::createGalleryScene(); }
+
+std::string galleryResourceRoot() {
 #ifdef CF_SOURCE_DIR
-    engine::FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) +
-                                                     "/tests/fixtures/render");
+    return std::string(CF_SOURCE_DIR) + "/tests/fixtures/render";
+#else
+    return "tests/fixtures/render";
 #endif
-    return gallery::createGalleryScene();
 }
 
 HeadlessStartScene& startSceneFactory() {
@@ -51,9 +57,10 @@ HeadlessStartScene& startSceneFactory() {
 
 void printError(const std::string& message) { std::cerr << "carrotfield: " << message << '\n'; }
 
-// The folder the game's files are read from: beside the executable when installed,
-// else the source tree's.
-std::string findResourceRoot() {
+// The folder the game's files are read from: --resources, else a "resources" folder beside
+// the executable or above it (an installed game), else the source tree's.
+std::string findResourceRoot(const std::string& given) {
+    if (!given.empty()) return given;
     std::error_code code;
     fs::path exe = fs::read_symlink("/proc/self/exe", code);
     if (!code) {
@@ -94,7 +101,7 @@ int dumpPlist(std::string path) {
     if (!fs::exists(path, code)) {
         // A bare table name ("CarrotType.plist") is looked up where the game looks for it.
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(findResourceRoot());
+        files.setResourceRoot(findResourceRoot(""));
         if (engine::FileUtils::isSafeRelativeName(path)) {
             std::string found = files.fullPathForFilename(path);
             if (!found.empty()) path = found;
@@ -188,7 +195,15 @@ public:
 
 private:
     bool start() {
-        engine::FileUtils::getInstance().setResourceRoot(findResourceRoot());
+        engine::Application* application = engine::Application::getInstance();
+        if (!application && createGameApplication) application = createGameApplication();
+        // The gallery reads its own images unless told otherwise.
+        if (application || !m_options.resourceRoot.empty()) {
+            engine::FileUtils::getInstance().setResourceRoot(
+                findResourceRoot(m_options.resourceRoot));
+        } else {
+            engine::FileUtils::getInstance().setResourceRoot(galleryResourceRoot());
+        }
 
         std::string dataDirectory = m_options.dataDirectory;
         if (dataDirectory.empty()) {
@@ -215,7 +230,7 @@ private:
                 return writeScreenshot(m_host, path, problem, width, height);
             });
 
-        if (engine::Application* application = engine::Application::getInstance()) {
+        if (application) {
             if (application->run() != 0) {
                 printError("the application failed to launch");
                 return false;
@@ -252,6 +267,10 @@ private:
 };
 
 }  // namespace
+
+bool isHeadlessCommandLine(int argc, const char* const* argv) {
+    return engine::wantsHeadlessRunner(argc, argv);
+}
 
 void setHeadlessStartScene(HeadlessStartScene factory) {
     startSceneFactory() = factory ? factory : galleryStartScene;

@@ -6,12 +6,17 @@ class Scene;
 
 namespace platform {
 
-/// Makes the first scene of a headless run when the game has created no Application.
+/// Makes the first scene of a headless run when the game provides no Application (no
+/// createGameApplication is linked and none was created).
 using HeadlessStartScene = engine::Scene* (*)();
 
 /// Replaces what a headless run starts with when no Application exists (by default the
 /// engine gallery scene). Call before runHeadless.
 void setHeadlessStartScene(HeadlessStartScene factory);
+
+/// True when the command line asks for the headless runner (--headless or --dump-plist)
+/// rather than a window; the desktop main hands such a run over to runHeadless.
+bool isHeadlessCommandLine(int argc, const char* const* argv);
 
 /// The headless runner behind `--headless` and `--dump-plist` (see docs/automation.md):
 /// starts the engine on an off-screen context, runs the Application (or the start scene)

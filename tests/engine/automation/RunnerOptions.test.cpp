@@ -18,12 +18,13 @@ TEST(RunnerOptions, ReadsEveryOption) {
     RunnerOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--headless", "--script", "-", "--data-dir=/tmp/d", "--seed", "42",
-                       "--clock", "2025-06-01T19:30:00"},
+                       "--clock", "2025-06-01T19:30:00", "--resources", "res"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.script, "-");
     EXPECT_EQ(options.dataDirectory, "/tmp/d");
+    EXPECT_EQ(options.resourceRoot, "res");
     EXPECT_EQ(options.seed, 42u);
     ASSERT_TRUE(options.clock);
     EXPECT_EQ(*options.clock, (ScriptDateTime{2025, 6, 1, 19, 30, 0}));
