@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -251,6 +254,11 @@ private:
         if (!m_started) return;
         engine::Director::getInstance()->end();
         engine::AutoreleasePool::current().drain();
+#if defined(__SANITIZE_ADDRESS__)
+        // Check for leaks while the GL driver is still loaded: its one-time allocations are
+        // still reachable then, and would be reported as leaks once it is unloaded.
+        __lsan_do_leak_check();
+#endif
         m_host.stop();
         // Save, then close the store (setting its path again closes it), so nothing writes
         // into the data folder after the run, which may be a temporary one about to go.
