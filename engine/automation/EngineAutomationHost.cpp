@@ -80,7 +80,10 @@ EngineAutomationHost::EngineAutomationHost() {
     SoundEngine::getInstance().setBackend(std::move(recorder));
     installed->takeCalls();  // the volumes the engine hands every new backend
     m_previousSink = setLogSink([this](LogLevel level, const std::string& line) {
-        m_log.push_back({level, Director::getInstance()->getTotalFrames(), line});
+        {
+            std::lock_guard<std::mutex> lock(m_logMutex);
+            m_log.push_back({level, Director::getInstance()->getTotalFrames(), line});
+        }
         if (m_previousSink) m_previousSink(level, line);
     });
 }
@@ -191,8 +194,13 @@ void EngineAutomationHost::writeFind(JsonWriter& json, bool byImage, const std::
 }
 
 void EngineAutomationHost::writeLog(JsonWriter& json) {
+    std::vector<LogLine> lines;
+    {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        lines.swap(m_log);
+    }
     json.beginObject().key("log").beginArray();
-    for (const LogLine& line : m_log) {
+    for (const LogLine& line : lines) {
         json.beginObject()
             .key("frame")
             .value(line.frame)
@@ -203,7 +211,6 @@ void EngineAutomationHost::writeLog(JsonWriter& json) {
             .endObject();
     }
     json.endArray().endObject();
-    m_log.clear();
 }
 
 void EngineAutomationHost::writeStore(JsonWriter& json) {

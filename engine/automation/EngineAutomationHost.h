@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ private:
 
     ScreenshotFunction m_screenshot;
     LogSink m_previousSink;
+    std::mutex m_logMutex;  // a line may be logged from another thread
     std::vector<LogLine> m_log;
 };
 

@@ -1,5 +1,8 @@
 #include "engine/automation/ScriptExecutor.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "engine/automation/JsonWriter.h"
 
 namespace engine {
@@ -132,6 +135,44 @@ ScriptExecutor::Status ScriptExecutor::execute(const ScriptCommand& command, Scr
     }
     if (!json.str().empty()) print(json);
     return Status::Continue;
+}
+
+namespace {
+
+class NullHost : public AutomationHost {
+public:
+    void stepFrame() override {}
+    void dispatchTouch(ScriptTouchPhase, int, Vec2) override {}
+    void setClock(const ScriptDateTime&) override {}
+    void setSeed(std::uint32_t) override {}
+    bool setDataDirectory(const std::string&, std::string&) override { return true; }
+    void enterBackground() override {}
+    void enterForeground() override {}
+    void writeScene(JsonWriter& json) override { json.null(); }
+    void writeTree(JsonWriter& json) override { json.null(); }
+    void writeFind(JsonWriter& json, bool, const std::string&) override { json.null(); }
+    void writeStore(JsonWriter& json) override { json.null(); }
+    void writeSounds(JsonWriter& json) override { json.null(); }
+    void writeLog(JsonWriter& json) override { json.null(); }
+    bool writeScreenshot(const std::string&, std::string&, int&, int&) override { return true; }
+};
+
+}  // namespace
+
+bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error) {
+    NullHost host;
+    std::ostringstream discarded;
+    ScriptExecutor executor(host, discarded);
+    for (const ScriptCommand& command : commands) {
+        // Frame counts do not matter here; only the order of touches and app states does.
+        ScriptCommand quick = command;
+        quick.frames = std::min<std::int64_t>(quick.frames, 1);
+        ScriptExecutor::Status status = executor.execute(quick, error);
+        if (status == ScriptExecutor::Status::Failed) return false;
+        if (status == ScriptExecutor::Status::Quit) break;
+        discarded.str("");
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/automation/Script.h"
 #include "engine/math/Geometry.h"
@@ -72,5 +73,10 @@ private:
     std::map<int, Vec2> m_fingers;  // finger → last location, in finger order
     bool m_background = false;
 };
+
+/// Runs `commands` (up to a quit) against a host that does nothing, to find before a real run
+/// the errors that depend on the script alone: touch sequences, background and foreground.
+/// Returns false with the first such error.
+bool checkScript(const std::vector<ScriptCommand>& commands, ScriptError& error);
 
 }  // namespace engine

@@ -141,8 +141,8 @@ public:
         std::string label = m_options.script == "-" ? "standard input" : m_options.script;
         std::vector<engine::ScriptCommand> commands;
         if (m_options.script != "-") {
-            // A file is checked whole before anything runs, so a typo near the end does not
-            // cost a long run.
+            // A file is checked whole before anything runs (its words, and its touches, which
+            // depend on the script alone), so a mistake near the end does not cost a long run.
             std::ifstream file(m_options.script, std::ios::binary);
             if (!file) {
                 printError("cannot open the script \"" + m_options.script + "\"");
@@ -151,7 +151,8 @@ public:
             std::ostringstream text;
             text << file.rdbuf();
             engine::ScriptError error;
-            if (!engine::parseScript(text.str(), commands, error)) {
+            if (!engine::parseScript(text.str(), commands, error) ||
+                !engine::checkScript(commands, error)) {
                 printError(label + ", " + error.describe());
                 return 1;
             }

@@ -74,7 +74,7 @@ def case_bad_scripts(exe, work):
     cases = [
         ("frames 1\njump 3 4\n", 2, 'unknown command "jump": jump 3 4'),
         ("frames 1\n# note\nwait 1,5\n", 3, 'bad duration "1,5": wait 1,5'),
-        ("down 10 10\nup 10 10\nup 10 10\n", 3, "finger 0 is not down: up 10 10"),
+        ("down 10 10\nup 10 10\nscene\nup 10 10\n", 4, "finger 0 is not down: up 10 10"),
         ("move 1 2 3\n", 1, "finger 3 is not down: move 1 2 3"),
         ("down 1 2\ndown 1 2\n", 2, "finger 0 is already down: down 1 2"),
         ("frames\n", 1, "wrong number of arguments; usage: frames N: frames"),
@@ -91,8 +91,11 @@ def case_bad_scripts(exe, work):
                 fail("%r from %s exited 0" % (text, source))
             if expected not in result.stderr.decode():
                 fail("expected %r in stderr, got:\n%s" % (expected, result.stderr.decode()))
-            # A file is checked before it runs, so its queries print nothing.
+            # A file is checked whole before it runs, so its queries print nothing; standard
+            # input runs up to the bad line.
             documents(result.stdout)
+            if source != "-" and result.stdout:
+                fail("%r printed before its error: %r" % (text, result.stdout))
 
     result = run(exe, ["--headless", "--frobnicate"])
     if result.returncode != 2 or b'unknown option "--frobnicate"' not in result.stderr:

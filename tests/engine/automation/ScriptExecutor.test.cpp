@@ -161,4 +161,26 @@ TEST_F(ScriptExecutorTest, QueriesPrintOneLineEachAndQuitStops) {
     EXPECT_EQ(m_host.calls, (Calls{"clock 2025 8", "seed 9"}));
 }
 
+TEST(CheckScript, FindsTouchAndAppStateErrorsWithoutRunning) {
+    struct Case {
+        const char* script;
+        int line;  // 0: the script is fine
+    };
+    const Case cases[] = {
+        {"frames 100000000\ndrag 1 1 2 2 1000\ntap 1 1", 0},
+        {"wait 9999\nframes 3\nup 1 2", 3},
+        {"down 1 1\nbackground\nforeground\nup 1 1", 4},  // the background took the finger
+        {"quit\nup 1 1", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> commands;
+        ScriptError error;
+        ASSERT_TRUE(parseScript(c.script, commands, error)) << c.script;
+        EXPECT_EQ(checkScript(commands, error), c.line == 0) << c.script;
+        if (c.line) {
+            EXPECT_EQ(error.line, c.line) << c.script;
+        }
+    }
+}
+
 }  // namespace
