@@ -189,7 +189,7 @@ public:
                 if (!runOne(command)) break;
             }
         }
-        finish();
+        if (!finish()) failed = true;
         if (!std::cout.good()) {
             printError("cannot write to standard output");
             return 1;
@@ -251,8 +251,9 @@ private:
         return true;
     }
 
-    void finish() {
-        if (!m_started) return;
+    // Ends the run; false when the settings store could not be saved.
+    bool finish() {
+        if (!m_started) return true;
         engine::Director::getInstance()->end();
         engine::AutoreleasePool::current().drain();
 #if defined(__SANITIZE_ADDRESS__)
@@ -264,8 +265,10 @@ private:
         // Save, then close the store (setting its path again closes it), so nothing writes
         // into the data folder after the run, which may be a temporary one about to go.
         engine::UserDefault& store = engine::UserDefault::getInstance();
-        if (!store.flush()) printError("the settings store could not be saved");
+        bool saved = store.flush();
+        if (!saved) printError("the settings store could not be saved");
         store.setStorePath(store.getStorePath());
+        return saved;
     }
 
     const engine::RunnerOptions& m_options;
