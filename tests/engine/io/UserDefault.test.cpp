@@ -11,6 +11,7 @@
 #include "engine/io/FakeStoreFileSystem.h"
 #include "engine/io/LogCapture.h"
 #include "engine/scene/Director.h"
+#include "fuzz/SettingsFuzzEntry.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsMap;
@@ -267,3 +268,16 @@ TEST_F(UserDefaultTest, TheSharedStoreSavesOnTheDirectorsFrameEndBackgroundAndEx
 }
 
 }  // namespace
+
+// The settings fuzzer's corpus, replayed through its entry so every build checks it.
+TEST(SettingsFormat, FuzzCorpusReplays) {
+    std::size_t files = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(CF_SOURCE_DIR) / "fuzz/corpus/settings")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fuzz::fuzzSettingsFile(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+        ++files;
+    }
+    EXPECT_GE(files, 8u);
+}
