@@ -194,6 +194,29 @@ TEST_F(UserDefaultTest, AbsentIsToldFromUnreadable) {
     EXPECT_EQ(aside, newest);
 }
 
+TEST_F(UserDefaultTest, AFailingDiskIsReportedOnceAndChangesWaitForItToWork) {
+    auto files = std::make_shared<testing_io::FakeStoreFileSystem>();
+    UserDefault store(files);
+    store.setStorePath("/data");
+    files->injectFault(testing_io::FakeStoreFileSystem::Op::Rename, 1,
+                       testing_io::FakeStoreFileSystem::Mode::FailForever);
+    testing_io::LogCapture log;
+    for (int i = 0; i < 20; ++i) {
+        store.setIntegerForKey("diamonds", i);
+        EXPECT_FALSE(store.flush());
+    }
+    std::size_t details = 0;
+    for (const std::string& line : log.lines())
+        details += line.find("cannot rename") != std::string::npos;
+    EXPECT_EQ(details, 1u);
+    files->clearFault();
+    EXPECT_TRUE(store.flush());  // nothing new changed, yet the failed save is retried
+    EXPECT_TRUE(log.contains("saving works again"));
+    UserDefault reopened(files);
+    reopened.setStorePath("/data");
+    EXPECT_EQ(reopened.getIntegerForKey("diamonds"), 19);
+}
+
 TEST_F(UserDefaultTest, StoreLocation) {
     const char* savedXdg = std::getenv("XDG_DATA_HOME");
     std::string saved = savedXdg ? savedXdg : "";
