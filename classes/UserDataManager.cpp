@@ -476,6 +476,19 @@ void UserDataManager::saveUserLocalRankData() {
         store().setStringForKey(keyWith("gameUserDefaultLocalRankTimeKey_", index),
                                 time ? time->getString() : "");
     }
+    // A damaged store can leave an entry behind the list's end (a slot that read empty
+    // shifts the rest down); blank it, or it would come back as a duplicate at the next start.
+    for (unsigned index = static_cast<unsigned>(m_localRanking.size()); index < kMaxLocalRanks;
+         ++index) {
+        std::string scoreKey = keyWith("gameUserDefaultLocalRankScoreKey_", index);
+        std::string timeKey = keyWith("gameUserDefaultLocalRankTimeKey_", index);
+        if (store().getStringForKey(scoreKey, "").empty() &&
+            store().getStringForKey(timeKey, "").empty()) {
+            continue;
+        }
+        store().setStringForKey(scoreKey, "");
+        store().setStringForKey(timeKey, "");
+    }
 }
 
 void UserDataManager::saveAllUserData() {

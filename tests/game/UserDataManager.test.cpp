@@ -214,6 +214,19 @@ TEST_F(RecordTest, NegativeStoredCountsReadAsZero) {
     EXPECT_EQ(data->getUserRank(), 2u);
 }
 
+TEST_F(RecordTest, AnEmptyRankingSlotNeverComesBackAsADuplicate) {
+    const char* scores[] = {"900", "", "700"};
+    for (unsigned i = 0; i < 3; ++i) {
+        store().setStringForKey("gameUserDefaultLocalRankScoreKey_" + std::to_string(i), scores[i]);
+        store().setStringForKey("gameUserDefaultLocalRankTimeKey_" + std::to_string(i), "2014-1-1");
+    }
+    ASSERT_EQ(record()->localRankCount(), 2u);  // the empty slot is skipped
+    EXPECT_EQ(record()->localRankScoreAtIndex(1), 700u);
+    restart();
+    ASSERT_EQ(record()->localRankCount(), 2u);
+    EXPECT_EQ(store().getStringForKey("gameUserDefaultLocalRankScoreKey_2"), "");
+}
+
 TEST_F(RecordTest, RefillAddsWholePeriodsAndCarriesTheRestOver) {
     UserDataManager* data = record();
     EXPECT_TRUE(isTickPaused() == false);
