@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -13,6 +14,10 @@ const char* const UserDefault::kTemporaryName = "settings.store.tmp";
 
 UserDefault& UserDefault::getInstance() {
     static UserDefault instance;
+    // Re-added on every use: tests reset the director, which forgets its listeners. Adding an
+    // existing listener does nothing.
+    Director::getInstance()->addLifecycleListener(&instance);
+    instance.m_listening = true;
     return instance;
 }
 
@@ -21,6 +26,7 @@ UserDefault::UserDefault(std::shared_ptr<StoreFileSystem> files)
 
 UserDefault::~UserDefault() {
     // No logging here: the process-wide store may outlive the log sink at exit.
+    if (m_listening) Director::getInstance()->removeLifecycleListener(this);  // never destroyed
     if (m_open) waitFor(handOff(true));
     stopWriter();
 }

@@ -11,6 +11,7 @@
 
 #include "engine/io/SettingsFormat.h"
 #include "engine/io/StoreFileSystem.h"
+#include "engine/scene/LifecycleListener.h"
 
 namespace engine {
 
@@ -29,15 +30,15 @@ enum class StoreOpenResult {
 /// until they are durable. Two generations are kept so a damaged newest copy falls back to the
 /// previous one; a file that cannot be read is set aside, never written over.
 /// File format: docs/settings-store.md. All methods are for the main thread.
-class UserDefault {
+class UserDefault : public LifecycleListener {
 public:
-    /// The process-wide store.
+    /// The process-wide store; it listens to the director's frame ends, background and exit.
     static UserDefault& getInstance();
 
     /// A store writing through `files` (the real file layer when null); tests make their own.
     explicit UserDefault(std::shared_ptr<StoreFileSystem> files = nullptr);
     /// Saves pending changes, waiting for the disk, and stops the writer.
-    ~UserDefault();
+    ~UserDefault() override;
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
@@ -64,12 +65,11 @@ public:
     bool flush();
 
     /// End of a frame: hands pending changes to the writer without waiting.
-    void onFrameEnd();
+    void onFrameEnd() override;
     /// The app goes to the background: saves and waits for the disk.
-    void onEnterBackground();
-    void onEnterForeground() {}
+    void onEnterBackground() override;
     /// The app ends: saves, waits, and stops the writer (a later change starts it again).
-    void onExit();
+    void onExit() override;
 
     /// Every entry, sorted by key (for dumps).
     std::vector<std::pair<std::string, SettingsValue>> entries();
@@ -106,6 +106,7 @@ private:
     std::string slotPath(int slot) const;
 
     std::shared_ptr<StoreFileSystem> m_files;
+    bool m_listening = false;
     std::string m_directory;
     bool m_open = false;
     StoreOpenResult m_openResult = StoreOpenResult::NotOpened;

@@ -10,6 +10,7 @@
 
 #include "engine/io/FakeStoreFileSystem.h"
 #include "engine/io/LogCapture.h"
+#include "engine/scene/Director.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsMap;
@@ -242,6 +243,27 @@ TEST(SettingsFormat, EveryTruncationAndEveryFlippedByteIsDetected) {
     }
     EXPECT_FALSE(engine::decodeSettings(encoded + "x", &decoded, &generation, &error));
     EXPECT_EQ(decoded, values);  // untouched by failed decodes
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UserDefaultTest, TheSharedStoreSavesOnTheDirectorsFrameEndBackgroundAndExit) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    UserDefault& store = UserDefault::getInstance();
+    std::string saved = store.getStorePath();
+    store.setStorePath(m_dir.string());
+    store.setIntegerForKey("login_get_count", 3);
+    director->mainLoop(1.0f / 60);      // hands the change to the writer
+    director->notifyEnterBackground();  // waits for it
+    EXPECT_EQ(openStore()->getIntegerForKey("login_get_count"), 3);
+    store.setBoolForKey("first_new", true);
+    director->end();
+    EXPECT_TRUE(openStore()->getBoolForKey("first_new"));
+    director->reset();
+    store.setStorePath(saved);
 }
 
 }  // namespace
