@@ -216,21 +216,25 @@ void UserDataManager::setDiamondCount(std::uint32_t count) {
 
 // ---------------------------------------------------------------- cards
 
-std::uint32_t UserDataManager::cardHoldCountWithTypeID(const std::string& id) const {
+std::uint32_t UserDataManager::cardHoldCountWithTypeID(const TypeID& typeID) const {
+    const std::string& id = typeID.str();
     return nonNegative(lookup(m_cardCounts, id));
 }
 
-bool UserDataManager::isCardCollectedWithTypeID(const std::string& id) const {
+bool UserDataManager::isCardCollectedWithTypeID(const TypeID& typeID) const {
+    const std::string& id = typeID.str();
     auto found = m_cardCollected.find(id);
     return found != m_cardCollected.end() && found->second;
 }
 
-void UserDataManager::setCardCollectedWithTypeID(const std::string& id, bool collected) {
+void UserDataManager::setCardCollectedWithTypeID(const TypeID& typeID, bool collected) {
+    const std::string& id = typeID.str();
     m_cardCollected[id] = collected;
     saveUserCardData();
 }
 
-void UserDataManager::addCardHoldCountWithTypeID(const std::string& id, std::uint32_t count) {
+void UserDataManager::addCardHoldCountWithTypeID(const TypeID& typeID, std::uint32_t count) {
+    const std::string& id = typeID.str();
     if (isCardCollectedWithTypeID(id)) {
         std::uint64_t held = std::uint64_t{cardHoldCountWithTypeID(id)} + count;
         m_cardCounts[id] = static_cast<std::int32_t>(std::min<std::uint64_t>(held, kMaxCards));
@@ -238,7 +242,8 @@ void UserDataManager::addCardHoldCountWithTypeID(const std::string& id, std::uin
     saveUserCardData();
 }
 
-bool UserDataManager::useCardHoldCountWithTypeID(const std::string& id, std::uint32_t count) {
+bool UserDataManager::useCardHoldCountWithTypeID(const TypeID& typeID, std::uint32_t count) {
+    const std::string& id = typeID.str();
     std::uint32_t held = cardHoldCountWithTypeID(id);
     if (!isCardCollectedWithTypeID(id) || held < count) return false;
     m_cardCounts[id] = static_cast<std::int32_t>(held - count);
@@ -246,7 +251,8 @@ bool UserDataManager::useCardHoldCountWithTypeID(const std::string& id, std::uin
     return true;
 }
 
-void UserDataManager::setCardHoldCountWithTypeID(const std::string& id, std::uint32_t count) {
+void UserDataManager::setCardHoldCountWithTypeID(const TypeID& typeID, std::uint32_t count) {
+    const std::string& id = typeID.str();
     if (isCardCollectedWithTypeID(id)) {
         m_cardCounts[id] = static_cast<std::int32_t>(std::min(count, kMaxCards));
     }
@@ -255,21 +261,25 @@ void UserDataManager::setCardHoldCountWithTypeID(const std::string& id, std::uin
 
 // ---------------------------------------------------------------- items
 
-std::uint32_t UserDataManager::itemLevelWithItemTypeID(const std::string& id) const {
+std::uint32_t UserDataManager::itemLevelWithItemTypeID(const TypeID& typeID) const {
+    const std::string& id = typeID.str();
     return nonNegative(lookup(m_itemLevels, id));
 }
 
-bool UserDataManager::isItemUnlock(const std::string& id) const {
+bool UserDataManager::isItemUnlock(const TypeID& typeID) const {
+    const std::string& id = typeID.str();
     auto found = m_itemLevels.find(id);
     return found != m_itemLevels.end() && found->second != 0;
 }
 
-void UserDataManager::unlockItem(const std::string& id) {
+void UserDataManager::unlockItem(const TypeID& typeID) {
+    const std::string& id = typeID.str();
     m_itemLevels[id] = 1;
     saveUserItemData();
 }
 
-void UserDataManager::upgradeItem(const std::string& id, int delta) {
+void UserDataManager::upgradeItem(const TypeID& typeID, int delta) {
+    const std::string& id = typeID.str();
     ItemTypeData* item = ItemTypeManager::sharedItemTypeManager()->itemTypeDataByID(id);
     if (item && isItemUnlock(id)) {
         std::int64_t level = std::int64_t{lookup(m_itemLevels, id)} + delta;
@@ -313,17 +323,20 @@ void UserDataManager::unlockItemUpgradeWithRank() {
     }
 }
 
-std::uint32_t UserDataManager::itemCount(const std::string& id) const {
+std::uint32_t UserDataManager::itemCount(const TypeID& typeID) const {
+    const std::string& id = typeID.str();
     return nonNegative(lookup(m_itemCounts, id));
 }
 
-void UserDataManager::addItem(const std::string& id, std::uint32_t count) {
+void UserDataManager::addItem(const TypeID& typeID, std::uint32_t count) {
+    const std::string& id = typeID.str();
     m_itemCounts[id] = cappedItemCount(std::int64_t{itemCount(id)} + count);
     if (id == kAddTimeItemID) refreshAddTimeItemAutoAddStatus();
     saveUserItemData();
 }
 
-bool UserDataManager::useItem(const std::string& id, std::uint32_t count) {
+bool UserDataManager::useItem(const TypeID& typeID, std::uint32_t count) {
+    const std::string& id = typeID.str();
     std::uint32_t held = itemCount(id);
     if (held < count) return false;
     m_itemCounts[id] = static_cast<std::int32_t>(held - count);
@@ -332,7 +345,8 @@ bool UserDataManager::useItem(const std::string& id, std::uint32_t count) {
     return true;
 }
 
-void UserDataManager::setItemCount(const std::string& id, std::uint32_t count) {
+void UserDataManager::setItemCount(const TypeID& typeID, std::uint32_t count) {
+    const std::string& id = typeID.str();
     m_itemCounts[id] = cappedItemCount(count);
     if (id == kAddTimeItemID) refreshAddTimeItemAutoAddStatus();
     saveUserItemData();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TypeID.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Dictionary.h"
 
@@ -57,31 +58,31 @@ public:
     void setDiamondCount(std::uint32_t count);
 
     // -- Cards
-    std::uint32_t cardHoldCountWithTypeID(const std::string& id) const;
-    bool isCardCollectedWithTypeID(const std::string& id) const;
-    void setCardCollectedWithTypeID(const std::string& id, bool collected);
+    std::uint32_t cardHoldCountWithTypeID(const TypeID& id) const;
+    bool isCardCollectedWithTypeID(const TypeID& id) const;
+    void setCardCollectedWithTypeID(const TypeID& id, bool collected);
     /// Adds only to a collected card (capped at 99999); saves in every case.
-    void addCardHoldCountWithTypeID(const std::string& id, std::uint32_t count);
+    void addCardHoldCountWithTypeID(const TypeID& id, std::uint32_t count);
     /// False and no change when the card is not collected or fewer than `count` are held.
-    bool useCardHoldCountWithTypeID(const std::string& id, std::uint32_t count);
+    bool useCardHoldCountWithTypeID(const TypeID& id, std::uint32_t count);
     /// Sets only a collected card's count (capped at 99999); saves in every case.
-    void setCardHoldCountWithTypeID(const std::string& id, std::uint32_t count);
+    void setCardHoldCountWithTypeID(const TypeID& id, std::uint32_t count);
 
     // -- Items
-    std::uint32_t itemLevelWithItemTypeID(const std::string& id) const;
-    bool isItemUnlock(const std::string& id) const;
+    std::uint32_t itemLevelWithItemTypeID(const TypeID& id) const;
+    bool isItemUnlock(const TypeID& id) const;
     /// Level 1, whatever the item's minimum level.
-    void unlockItem(const std::string& id);
+    void unlockItem(const TypeID& id);
     /// Moves an unlocked, known item's level by `delta`, held within min … max level.
-    void upgradeItem(const std::string& id, int delta);
+    void upgradeItem(const TypeID& id, int delta);
     void unlockItemWithRank();
     void unlockItemUpgradeWithRank();
-    std::uint32_t itemCount(const std::string& id) const;
+    std::uint32_t itemCount(const TypeID& id) const;
     /// Count + `count`; a sum of 100 or more becomes 99.
-    void addItem(const std::string& id, std::uint32_t count);
+    void addItem(const TypeID& id, std::uint32_t count);
     /// False and no change when fewer than `count` are held.
-    bool useItem(const std::string& id, std::uint32_t count);
-    void setItemCount(const std::string& id, std::uint32_t count);
+    bool useItem(const TypeID& id, std::uint32_t count);
+    void setItemCount(const TypeID& id, std::uint32_t count);
 
     // -- Refill of the add-time item: one arrives every 360 s of wall-clock time.
     /// Wall-clock seconds at which the current refill period began; 2147483647 when none runs.

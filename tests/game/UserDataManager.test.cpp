@@ -153,6 +153,7 @@ TEST_F(RecordTest, ItemCountsStopAt99AndLevelsStayInTheirRange) {
     EXPECT_EQ(store().getIntegerForKey("gameUserDefaultItemCountKey_1005"), 90);
     data->setItemCount("1005", 100);
     EXPECT_EQ(data->itemCount("1005"), 99u);
+    EXPECT_EQ(data->itemCount(engine::String::create("1005")), 99u);  // a row's own ID string
     EXPECT_EQ(data->itemCount("7777"), 0u);
     EXPECT_FALSE(data->useItem("7777", 1));
 
