@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <string>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -12,6 +15,11 @@ int main(int argc, char** argv) {
     std::string dataHome = ::mkdtemp(pattern) ? pattern : "/tmp/cf-test-data";
     ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // Check for leaks before static hosts shut the GL driver down: its one-time allocations
+    // are reachable until then, and unloading it would make them look leaked.
+    __lsan_do_leak_check();
+#endif
     std::error_code ignored;
     std::filesystem::remove_all(dataHome, ignored);
     return result;
