@@ -53,6 +53,7 @@ bool Renderer::init() {
 }
 
 bool Renderer::createBuffers() {
+    GL_DRIVER_SCOPE;
     std::vector<GLushort> indices(static_cast<std::size_t>(kMaxBatchQuads) * 6);
     for (int i = 0; i < kMaxBatchQuads; ++i) {
         auto base = static_cast<GLushort>(i * 4);
@@ -89,6 +90,7 @@ void Renderer::setDesignSize(Size size) {
 }
 
 void Renderer::bindTarget(const Target& target) {
+    GL_DRIVER_SCOPE;
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer));
     GL_CHECK(glViewport(0, 0, target.width, target.height));
     float w = target.area.width > 0 ? target.area.width : 1;
@@ -120,8 +122,9 @@ void Renderer::beginFrame() {
     m_stats = FrameStats();
     m_targets.clear();
     m_clips.clear();
-    GL_CHECK(glDisable(GL_SCISSOR_TEST));
     m_inFrame = true;
+    if (!m_glSubmission) return;
+    GL_CHECK(glDisable(GL_SCISSOR_TEST));
     bindTarget(m_screen);
     clear(m_clearColor);
 }
@@ -189,6 +192,7 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
         Vec2 p = transform.apply(points[i]);
         vertices.push_back({p.x, p.y, color});
     }
+    GL_DRIVER_SCOPE;
     glStateCache().useProgram(m_colorProgram->program());
     applyProjection(*m_colorProgram);
     glStateCache().blendFunc(BlendFunc::premultiplied());
@@ -211,6 +215,14 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
 
 void Renderer::flush() {
     if (m_batch.empty()) return;
+    if (!m_glSubmission) {
+        ++m_stats.drawCalls;
+        m_stats.quads += static_cast<int>(m_batch.size());
+        m_stats.vertexBytes += static_cast<long>(m_batch.size() * sizeof(Quad));
+        m_batch.clear();
+        return;
+    }
+    GL_DRIVER_SCOPE;
     glStateCache().useProgram(m_textureProgram->program());
     applyProjection(*m_textureProgram);
     glStateCache().bindTexture2D(m_batchTexture);
@@ -282,6 +294,7 @@ void Renderer::popClipRect() {
 }
 
 void Renderer::applyClip() {
+    GL_DRIVER_SCOPE;
     if (m_clips.empty()) {
         GL_CHECK(glDisable(GL_SCISSOR_TEST));
         return;
@@ -299,6 +312,7 @@ void Renderer::applyClip() {
 }
 
 void Renderer::clear(Color4F color) {
+    GL_DRIVER_SCOPE;
     flush();
     GL_CHECK(glClearColor(color.r, color.g, color.b, color.a));
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));

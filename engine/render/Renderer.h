@@ -96,6 +96,10 @@ public:
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
 
+    /// With false, frames are batched and counted but nothing goes to GL: benchmarks use it
+    /// to measure the engine's side alone. True by default.
+    void setGLSubmission(bool submit) { m_glSubmission = submit; }
+
     /// The GL context was lost and a new one is current: forget cached state, build shaders
     /// and buffers again, re-initialise primitive drawing and reload every texture.
     void restoreContext();
@@ -139,6 +143,7 @@ private:
     FrameStats m_lastStats;
     bool m_displayStats = false;
     bool m_inFrame = false;
+    bool m_glSubmission = true;
     std::chrono::steady_clock::time_point m_frameStart;
     std::chrono::steady_clock::time_point m_previousFrameStart;
     float m_fps = 0;
