@@ -98,6 +98,7 @@ void runEngineFrames(benchmark::State& state, const std::vector<SpriteFrame*>& f
 }
 
 void BM_EngineSpritesOneAtlas(benchmark::State& state) {
+    host();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist");
     std::vector<SpriteFrame*> frames;
     for (const char* name : {"carrot.png", "quad.png", "bar.png", "corner.png"})
@@ -107,6 +108,7 @@ void BM_EngineSpritesOneAtlas(benchmark::State& state) {
 BENCHMARK(BM_EngineSpritesOneAtlas)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineSpritesTwentyTextures(benchmark::State& state) {
+    host();
     AutoreleasePool::push();
     std::vector<Ref<Texture2D>> textures;
     std::vector<SpriteFrame*> frames;
@@ -143,6 +145,8 @@ BENCHMARK(BM_EngineSpritesOneAtlasWithGL)->Unit(benchmark::kMillisecond);
 // SDL's renderer: one texture, 2,000 rotated copies queued per frame (its batching on); the
 // queueing is timed, the flush to the driver is not, as for the engine above.
 void BM_SdlRendererSprites(benchmark::State& state) {
+    // SDL makes its own GL context current on this thread: the engine's goes first.
+    host().stop();
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;

@@ -16,12 +16,10 @@
 namespace engine {
 
 namespace {
-// 16-bit indices address 65536 vertices: 16384 quads; stay well below.
-constexpr int kMaxBatchQuads = 8192;
 Renderer* g_current = nullptr;
 }  // namespace
 
-Renderer::Renderer() { m_batch.reserve(kMaxBatchQuads); }
+Renderer::Renderer() : m_batch(static_cast<std::size_t>(kMaxBatchQuads)) {}
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
@@ -143,16 +141,18 @@ void Renderer::endFrame() {
 }
 
 void Renderer::drawQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend) {
-    if (count <= 0) return;
-    if (texture != m_batchTexture || blend != m_batchBlend) {
-        flush();
-        m_batchTexture = texture;
-        m_batchBlend = blend;
+    while (count > 0) {
+        int chunk = std::min(count, kMaxBatchQuads);
+        std::copy(quads, quads + chunk, reserveQuads(chunk, texture, blend));
+        quads += chunk;
+        count -= chunk;
     }
-    for (int i = 0; i < count; ++i) {
-        if (static_cast<int>(m_batch.size()) == kMaxBatchQuads) flush();
-        m_batch.push_back(quads[i]);
-    }
+}
+
+void Renderer::startBatch(GLuint texture, BlendFunc blend) {
+    flush();
+    m_batchTexture = texture;
+    m_batchBlend = blend;
 }
 
 void Renderer::drawSolidQuad(const Quad& quad, BlendFunc blend) {
@@ -214,12 +214,13 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
 }
 
 void Renderer::flush() {
-    if (m_batch.empty()) return;
+    if (m_batchCount == 0) return;
+    const auto count = static_cast<std::size_t>(m_batchCount);
     if (!m_glSubmission) {
         ++m_stats.drawCalls;
-        m_stats.quads += static_cast<int>(m_batch.size());
-        m_stats.vertexBytes += static_cast<long>(m_batch.size() * sizeof(Quad));
-        m_batch.clear();
+        m_stats.quads += m_batchCount;
+        m_stats.vertexBytes += static_cast<long>(count * sizeof(Quad));
+        m_batchCount = 0;
         return;
     }
     GL_DRIVER_SCOPE;
@@ -229,7 +230,7 @@ void Renderer::flush() {
     glStateCache().blendFunc(m_batchBlend);
     glStateCache().bindArrayBuffer(m_vertexBuffer);
     glStateCache().bindElementBuffer(m_indexBuffer);
-    auto bytes = static_cast<GLsizeiptr>(m_batch.size() * sizeof(Quad));
+    auto bytes = static_cast<GLsizeiptr>(count * sizeof(Quad));
     // Orphan the previous contents so the driver need not wait for the last draw.
     GL_CHECK(glBufferData(GL_ARRAY_BUFFER, bytes, m_batch.data(), GL_STREAM_DRAW));
     GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kPosition));
@@ -243,12 +244,12 @@ void Renderer::flush() {
     GL_CHECK(glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE,
                                    sizeof(QuadVertex),
                                    reinterpret_cast<void*>(offsetof(QuadVertex, color))));
-    GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_batch.size() * 6),
-                            GL_UNSIGNED_SHORT, nullptr));
+    GL_CHECK(
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr));
     ++m_stats.drawCalls;
-    m_stats.quads += static_cast<int>(m_batch.size());
+    m_stats.quads += m_batchCount;
     m_stats.vertexBytes += static_cast<long>(bytes);
-    m_batch.clear();
+    m_batchCount = 0;
 }
 
 void Renderer::pushRenderTarget(GLuint framebuffer, int width, int height) {
@@ -319,7 +320,7 @@ void Renderer::clear(Color4F color) {
 }
 
 void Renderer::restoreContext() {
-    m_batch.clear();
+    m_batchCount = 0;
     setGLContextAlive(true);
     glStateCache().invalidate();
     // Everything below was created in the lost context: take new names, delete nothing.

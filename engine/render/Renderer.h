@@ -64,6 +64,19 @@ public:
 
     /// Queues quads drawn with `texture` (a GL name) and `blend`.
     void drawQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend);
+    /// Room for `count` quads (at most kMaxBatchQuads) drawn with `texture` and `blend`, to
+    /// be written in place before the next call into the renderer. The fast path of drawQuads.
+    Quad* reserveQuads(int count, GLuint texture, BlendFunc blend) {
+        if (texture != m_batchTexture || blend != m_batchBlend ||
+            m_batchCount + count > kMaxBatchQuads)
+            startBatch(texture, blend);
+        Quad* quads = &m_batch[static_cast<std::size_t>(m_batchCount)];
+        m_batchCount += count;
+        return quads;
+    }
+    /// Most quads one draw call takes (16-bit indices).
+    static constexpr int kMaxBatchQuads = 8192;
+
     /// Queues one quad of plain colour (premultiplied in the quad's vertices).
     void drawSolidQuad(const Quad& quad, BlendFunc blend);
     /// A filled axis-aligned rectangle in node space under `transform`.
@@ -124,7 +137,9 @@ private:
     GLuint m_indexBuffer = 0;
     GLuint m_lineBuffer = 0;
 
-    std::vector<Quad> m_batch;
+    void startBatch(GLuint texture, BlendFunc blend);
+    std::vector<Quad> m_batch;  // kMaxBatchQuads long; the first m_batchCount are queued
+    int m_batchCount = 0;
     GLuint m_batchTexture = 0;
     BlendFunc m_batchBlend;
 

@@ -115,3 +115,23 @@ TEST_F(ContextLossTest, TexturesFromFilesAndPixelsComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class StatsTest : public testsupport::RenderTest {};
+
+TEST_F(StatsTest, TheDirectorsFlagSwitchesTheStatisticsOverlay) {
+    Director::getInstance()->runWithScene(Scene::create());
+    drawFrame();
+    EXPECT_EQ(host().renderer()->lastFrameStats().drawCalls, 0);
+    Director::getInstance()->setDisplayStats(true);
+    drawFrame();
+    // The overlay is one batch of solid quads.
+    EXPECT_EQ(host().renderer()->lastFrameStats().drawCalls, 1);
+    EXPECT_NE(pixelAt(8, 8), rgba(0, 0, 0, 255));
+    Director::getInstance()->setDisplayStats(false);
+    drawFrame();
+    EXPECT_EQ(pixelAt(8, 8), rgba(0, 0, 0, 255));
+}
+
+}  // namespace
