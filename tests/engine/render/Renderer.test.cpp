@@ -121,17 +121,19 @@ namespace {
 class StatsTest : public testsupport::RenderTest {};
 
 TEST_F(StatsTest, TheDirectorsFlagSwitchesTheStatisticsOverlay) {
-    Director::getInstance()->runWithScene(Scene::create());
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{255, 255, 255, 255}));
+    Director::getInstance()->runWithScene(scene);
     drawFrame();
-    EXPECT_EQ(host().renderer()->lastFrameStats().drawCalls, 0);
+    EXPECT_EQ(host().renderer()->lastFrameStats().drawCalls, 1);
     Director::getInstance()->setDisplayStats(true);
     drawFrame();
-    // The overlay is one batch of solid quads.
-    EXPECT_EQ(host().renderer()->lastFrameStats().drawCalls, 1);
-    EXPECT_NE(pixelAt(8, 8), rgba(0, 0, 0, 255));
+    // The overlay is one more batch of solid quads, on a dark shade in the lower left.
+    EXPECT_EQ(host().renderer()->lastFrameStats().drawCalls, 2);
+    EXPECT_NE(pixelAt(140, 2), rgba(255, 255, 255, 255));
     Director::getInstance()->setDisplayStats(false);
     drawFrame();
-    EXPECT_EQ(pixelAt(8, 8), rgba(0, 0, 0, 255));
+    EXPECT_EQ(pixelAt(140, 2), rgba(255, 255, 255, 255));
 }
 
 }  // namespace
