@@ -37,10 +37,12 @@ public:
         return n;
     }
 
+    /// Steps the actions by `count` frames, draining the pool after each as the director does.
     void frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
             ++m_frame;
             manager()->update(kFrame);
+            AutoreleasePool::current().drain();
         }
     }
 

@@ -296,16 +296,17 @@ TEST_F(ActionsTest, CallFuncFormsWithATargetRetainItAndCallTheMember) {
         Node* lastNode = nullptr;
         Object* lastObject = nullptr;
     };
-    auto* receiver = new Receiver();
+    Ref<Receiver> receiver = new Receiver();
+    receiver->release();  // the Ref alone owns it
     Integer* payload = Integer::create(7);
     Node* n = node();
     n->runAction(Sequence::create(
         CallFunc::create(receiver, callfunc_selector(Receiver::plain)),
         CallFuncN::create(receiver, callfuncN_selector(Receiver::withNode)),
         CallFuncO::create(receiver, callfuncO_selector(Receiver::withObject), payload)));
-    receiver->release();  // the actions keep it alive
-    AutoreleasePool::current().drain();
+    EXPECT_EQ(receiver->referenceCount(), 4u);
     frame();
+    EXPECT_EQ(receiver->referenceCount(), 1u) << "the finished actions let it go";
     EXPECT_EQ(receiver->plainCalls, 1);
     EXPECT_EQ(receiver->lastNode, n);
     EXPECT_EQ(receiver->lastObject, payload);
@@ -448,7 +449,7 @@ TEST_F(ActionsTest, TagsFindAndStopActions) {
 TEST_F(ActionsTest, RunningTheSameActionTwiceIsRefused) {
     Node* a = node();
     Node* b = node();
-    Action* move = MoveBy::create(0.1f, Vec2(6, 0));
+    Ref<Action> move = MoveBy::create(0.1f, Vec2(6, 0));
     a->runAction(move);
     std::vector<std::string> lines;
     LogSink previous =
