@@ -145,6 +145,18 @@ def bitmap_font():
         f.write('info face="Broken"\ncommon lineHeight=abc\nchar id=48 x=1 y=\n')
 
 
+def font_atlas():
+    """The bitmap font's page packed into a larger shared page at (20, 30), as the art
+    pipeline packs font pages; 'digits_0.png' then resolves to that region."""
+    page = Image.new("RGBA", (300, 300), (0, 0, 0, 0))
+    page.paste(Image.open(os.path.join(OUT, "digits_0.png")), (20, 30))
+    save(page, "fontpage.png")
+    frames = [("digits_0.png", dict(x=20, y=30, w=256, h=256, offsetX=0, offsetY=0,
+                                    sourceW=256, sourceH=256, rotated=False))]
+    with open(os.path.join(OUT, "fontatlas.plist"), "w") as f:
+        f.write(plist_frames(frames, "fontpage.png"))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     save(carrot(), "carrot.png")
@@ -162,6 +174,7 @@ def main():
     save(mask, "mask.png")
     atlas()
     bitmap_font()
+    font_atlas()
     with open(os.path.join(OUT, "not-an-image.png"), "w") as f:
         f.write("plain text, not a PNG\n")
 

@@ -143,8 +143,13 @@ const BMFontConfiguration* BMFontConfiguration::forFile(const std::string& fntFi
         std::string name = folder + pageFile;
         SpriteFrame* region = textures->regionForImage(name);
         if (region && !region->isRotated()) {
+            // Glyph rects are in the untrimmed page image; the region may be trimmed.
+            const Rect& r = region->getRect();
+            Size original = region->getOriginalSize();
+            float left = (original.width - r.size.width) / 2 + region->getOffset().x;
+            float top = (original.height - r.size.height) / 2 - region->getOffset().y;
             page.texture = region->getTexture();
-            page.origin = region->getRect().origin;
+            page.origin = Vec2(r.origin.x - left, r.origin.y - top);
         } else {
             page.texture = textures->addImage(name);
         }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -18,6 +19,8 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/GL.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -70,7 +73,7 @@ public:
 void usage() {
     std::fprintf(stderr,
                  "usage: carrotfield [--frames N] [--quit-after SECONDS] [--data-dir DIR]\n"
-                 "                   [--resources DIR] [--self-test-drag]\n");
+                 "                   [--resources DIR] [--screenshot FILE] [--self-test-drag]\n");
 }
 
 // Largest window of the design aspect that fits the usable screen.
@@ -193,6 +196,22 @@ void pushMouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&event);
 }
 
+void saveScreenshot(const Host& host, const std::string& path) {
+    int w = host.renderer->getFramebufferWidth(), h = host.renderer->getFramebufferHeight();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<std::uint8_t> flipped(pixels.size());
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy(&pixels[static_cast<std::size_t>(h - 1 - y) * stride],
+                  &pixels[static_cast<std::size_t>(h - y) * stride], &flipped[y * stride]);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!engine::writePng(path, w, h, flipped.data()))
+        std::fprintf(stderr, "carrotfield: cannot write %s\n", path.c_str());
+}
+
 }  // namespace
 
 bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options) {
@@ -221,6 +240,10 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options) {
             const char* v = value("--resources");
             if (!v) return false;
             options.resourceRoot = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return false;
+            options.screenshot = v;
         } else if (arg == "--self-test-drag") {
             options.selfTestDrag = true;
         } else {
@@ -233,6 +256,8 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options) {
 }
 
 int runDesktopHost(const DesktopOptions& options) {
+    // The window system and the driver keep some set-up allocations until exit.
+    std::optional<engine::GLDriverScope> setUp(std::in_place);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "carrotfield: SDL: %s\n", SDL_GetError());
@@ -261,6 +286,7 @@ int runDesktopHost(const DesktopOptions& options) {
         return 1;
     }
     SDL_GL_SetSwapInterval(1);
+    setUp.reset();
     engine::setGLContextAlive(true);
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
@@ -303,7 +329,8 @@ int runDesktopHost(const DesktopOptions& options) {
     Uint64 previous = start;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int frames = 0;
-    while (status == 0 && !host.quit) {
+    bool last = false;
+    while (status == 0 && !host.quit && !last) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) host.handle(event);
         if (host.quit) break;
@@ -311,16 +338,19 @@ int runDesktopHost(const DesktopOptions& options) {
         // A long stall (a dragged window, a debugger) must not become one giant step.
         float dt = static_cast<float>(std::min((now - previous) / frequency, 0.1));
         previous = now;
+        ++frames;
+        last = (options.frames >= 0 && frames >= options.frames) ||
+               (options.quitAfter >= 0 && (now - start) / frequency >= options.quitAfter) ||
+               (options.selfTestDrag && recorder.events.size() >= 3);
         if (director->isAnimationRunning()) {
             director->mainLoop(dt);
+            // The back buffer still holds the frame until the swap.
+            if (last && !options.screenshot.empty()) saveScreenshot(host, options.screenshot);
+            engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
         } else {
             SDL_Delay(16);
         }
-        ++frames;
-        if (options.frames >= 0 && frames >= options.frames) break;
-        if (options.quitAfter >= 0 && (now - start) / frequency >= options.quitAfter) break;
-        if (options.selfTestDrag && recorder.events.size() >= 3) break;
     }
 
     if (options.selfTestDrag) {

@@ -19,6 +19,7 @@ struct DesktopOptions {
     std::string dataDir;        // --data-dir DIR: where the settings store lives
     std::string resourceRoot;   // --resources DIR
     bool selfTestDrag = false;  // --self-test-drag: inject a mouse drag, check the touches
+    std::string screenshot;     // --screenshot FILE: the last frame as PNG, at exit
 };
 
 /// Parses argv; returns false (and prints usage) on an unknown or incomplete option.

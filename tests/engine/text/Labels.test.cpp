@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/text/FontLookup.h"
 #include "engine/text/LabelBMFont.h"
@@ -121,6 +127,46 @@ TEST_F(LabelTest, MalformedOrMissingFontFilesAreLoggedAndGiveNoLabel) {
         config.parse("common lineHeight=10\nchar id=48 x=0 y=0 width=1 height=1 "
                      "xoffset=0 yoffset=0 xadvance=1 page=3\npage id=0 file=\"a.png\"\n",
                      "inline"));
+}
+
+}  // namespace
+
+namespace {
+
+class BitmapFontPageTest : public LabelTest {};
+
+TEST_F(BitmapFontPageTest, APagePackedIntoASharedAtlasDrawsTheSame) {
+    auto draw = [this] {
+        Scene* scene = Scene::create();
+        LabelBMFont* label = LabelBMFont::create("胡萝卜 10", "digits.fnt");
+        label->setPosition(320, 568);
+        scene->addChild(label);
+        Director::getInstance()->replaceScene(scene);
+        drawFrame();
+        return host().readPixels();
+    };
+    std::vector<std::uint8_t> plain = draw();
+    BMFontConfiguration::purgeCache();
+    TextureCache::getInstance()->removeAllTextures();
+    ASSERT_TRUE(TextureCache::getInstance()->addImageRegionIndex("fontatlas.plist"));
+    const BMFontConfiguration* font = BMFontConfiguration::forFile("digits.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->pages[0].texture.get(),
+              TextureCache::getInstance()->textureForKey("fontpage.png"));
+    EXPECT_EQ(font->pages[0].origin, Vec2(20, 30));
+    // Same glyphs from another place of another texture: equal up to filtering rounding.
+    std::vector<std::uint8_t> packed = draw();
+    ASSERT_EQ(packed.size(), plain.size());
+    int worst = 0, differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        int d = std::abs(int(plain[i]) - int(packed[i]));
+        worst = std::max(worst, d);
+        differing += d > 0;
+    }
+    EXPECT_LE(worst, 8) << differing << " channels differ";
+    int inked = 0;  // the label drew at all
+    for (std::size_t i = 0; i < packed.size(); i += 4) inked += packed[i] > 128;
+    EXPECT_GT(inked, 100);
 }
 
 }  // namespace
