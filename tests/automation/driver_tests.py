@@ -13,11 +13,6 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-# The runner checks for leaks itself while the GL driver is loaded, so it needs no slow full
-# unwinding under the address sanitizer; options from the environment win over built-in ones.
-os.environ["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "") + ":fast_unwind_on_malloc=1"
-
-
 def run(exe, args, script=None, stdin=None):
     command = [exe] + args
     if script is not None:
