@@ -259,8 +259,12 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int width, int height) {
     target.width = width;
     target.height = height;
     target.area = Size(static_cast<float>(width), static_cast<float>(height));
-    m_targets.push_back(target);
-    bindTarget(target);
+    // Clips belong to the target they were made in: an off-screen image starts unclipped.
+    target.outerClips = std::move(m_clips);
+    m_clips.clear();
+    m_targets.push_back(std::move(target));
+    bindTarget(m_targets.back());
+    if (m_glSubmission) applyClip();
 }
 
 void Renderer::popRenderTarget() {
@@ -269,8 +273,10 @@ void Renderer::popRenderTarget() {
         ENGINE_LOG_ERROR("renderer: popRenderTarget without a matching push");
         return;
     }
+    m_clips = std::move(m_targets.back().outerClips);
     m_targets.pop_back();
     bindTarget(m_targets.empty() ? m_screen : m_targets.back());
+    if (m_glSubmission) applyClip();
 }
 
 void Renderer::pushClipRect(const Rect& worldRect) {

@@ -124,6 +124,7 @@ private:
         GLuint framebuffer = 0;
         int width = 0, height = 0;
         Size area;
+        std::vector<Rect> outerClips;  // the clips of the target below, while this one is on
     };
     void bindTarget(const Target& target);
     void applyProjection(ShaderProgram& program);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LifecycleListener.h"
 #include "engine/scene/Scene.h"
 #include "platform/gallery/GalleryScene.h"
 
@@ -69,6 +71,23 @@ public:
         events.push_back({'e', touch->getLocation()});
     }
 };
+
+// Records background and foreground, for --self-test-drag.
+class LifecycleRecorder : public engine::LifecycleListener {
+public:
+    std::string log;
+    void onEnterBackground() override { log += "background "; }
+    void onEnterForeground() override { log += "foreground "; }
+};
+
+void pushWindowEvent(SDL_Window* window, Uint8 what) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = what;
+    SDL_PushEvent(&event);
+}
 
 void usage() {
     std::fprintf(stderr,
@@ -317,12 +336,16 @@ int runDesktopHost(const DesktopOptions& options) {
     int status = app->run();
 
     DragRecorder recorder;
+    LifecycleRecorder lifecycle;
     if (options.selfTestDrag) {
+        director->addLifecycleListener(&lifecycle);
         // Above every other handler, so the menus of the scene do not take the drag.
         director->getTouchDispatcher()->addTargetedDelegate(&recorder, -100000, true);
         pushMouse(SDL_MOUSEBUTTONDOWN, width / 4, height / 4);
         pushMouse(SDL_MOUSEMOTION, width / 2, height / 2);
         pushMouse(SDL_MOUSEBUTTONUP, width / 2, height * 3 / 4);
+        pushWindowEvent(host.window, SDL_WINDOWEVENT_FOCUS_LOST);
+        pushWindowEvent(host.window, SDL_WINDOWEVENT_FOCUS_GAINED);
     }
 
     Uint64 start = SDL_GetPerformanceCounter();
@@ -341,7 +364,8 @@ int runDesktopHost(const DesktopOptions& options) {
         ++frames;
         last = (options.frames >= 0 && frames >= options.frames) ||
                (options.quitAfter >= 0 && (now - start) / frequency >= options.quitAfter) ||
-               (options.selfTestDrag && recorder.events.size() >= 3);
+               (options.selfTestDrag && recorder.events.size() >= 3 &&
+                lifecycle.log.find("foreground") != std::string::npos);
         if (director->isAnimationRunning()) {
             director->mainLoop(dt);
             // The back buffer still holds the frame until the swap.
@@ -355,6 +379,8 @@ int runDesktopHost(const DesktopOptions& options) {
 
     if (options.selfTestDrag) {
         director->getTouchDispatcher()->removeDelegate(&recorder);
+        director->removeLifecycleListener(&lifecycle);
+        std::printf("lifecycle: %s\n", lifecycle.log.c_str());
         for (const DragRecorder::Event& e : recorder.events)
             std::printf("touch %c %.1f %.1f\n", e.phase, static_cast<double>(e.at.x),
                         static_cast<double>(e.at.y));
@@ -365,6 +391,8 @@ int runDesktopHost(const DesktopOptions& options) {
         };
         ok = ok && close(recorder.events[0].at, 160, 852) &&
              close(recorder.events[1].at, 320, 568) && close(recorder.events[2].at, 320, 284);
+        // Focus lost and regained: background, then foreground.
+        ok = ok && lifecycle.log == "background foreground ";
         std::printf("self-test drag: %s\n", ok ? "PASS" : "FAIL");
         if (!ok) status = 1;
     }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/actions/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "support/RenderTestSupport.h"
 
 using namespace engine;
@@ -82,6 +85,29 @@ TEST_F(AtlasTest, ProgressBarKeepsItsMidpointWhileShrinking) {
         EXPECT_FLOAT_EQ(shown.size.height, 1) << c.percentage;
     }
     EXPECT_FLOAT_EQ(timer->getPercentage(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AtlasTest, AnimateShowsFramesOnASprite) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    Sprite* sprite = Sprite::createWithSpriteFrameName("quad.png");
+    Scene* scene = Scene::create();
+    scene->addChild(sprite);
+    Director::getInstance()->runWithScene(scene);
+    Animation* animation =
+        Animation::create(std::vector<SpriteFrame*>{frames->spriteFrameByName("bar.png"),
+                                                    frames->spriteFrameByName("corner.png")},
+                          0.1f);
+    sprite->runAction(Animate::create(animation));
+    host().step(3);  // 0.05 s: the first frame
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames->spriteFrameByName("bar.png")));
+    host().step(6);  // 0.15 s: the second
+    EXPECT_TRUE(sprite->isFrameDisplayed(frames->spriteFrameByName("corner.png")));
+    EXPECT_EQ(sprite->getContentSize(), Size(32, 32));
 }
 
 }  // namespace

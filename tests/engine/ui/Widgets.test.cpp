@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -210,6 +211,42 @@ TEST_F(WidgetTest, TableFillsFromTheBottomAndStartsAtTheTop) {
     table->reloadData();
     EXPECT_TRUE(table->indicesInView().empty());
     drawFrame();
+}
+
+}  // namespace
+
+namespace {
+
+// Cells whose content pokes out of the view on every side.
+class WideCells : public TableViewDataSource {
+public:
+    unsigned numberOfCellsInTableView(TableView*) override { return 2; }
+    Size cellSizeForTable(TableView*) override { return Size(200, 100); }
+    TableViewCell* tableCellAtIndex(TableView*, unsigned) override {
+        TableViewCell* cell = TableViewCell::create();
+        LayerColor* wide = LayerColor::create(Color4B{255, 255, 255, 255}, 600, 300);
+        wide->setPosition(-200, -100);
+        cell->addChild(wide);
+        return cell;
+    }
+};
+
+TEST_F(WidgetTest, TableDrawsOnlyInsideItsView) {
+    WideCells cells;
+    TableView* table = TableView::create(&cells, Size(200, 200));
+    table->setPosition(200, 400);
+    scene->addChild(table);
+    drawFrame();
+    using testsupport::rgba;
+    EXPECT_EQ(pixelAt(300, 500), rgba(255, 255, 255, 255));
+    EXPECT_EQ(pixelAt(150, 500), rgba(0, 0, 0, 255));
+    EXPECT_EQ(pixelAt(300, 380), rgba(0, 0, 0, 255));
+    EXPECT_EQ(pixelAt(300, 620), rgba(0, 0, 0, 255));
+    // Outside the table the frame is not clipped.
+    LayerColor* after = LayerColor::create(Color4B{0, 0, 255, 255}, 50, 50);
+    scene->addChild(after);
+    drawFrame();
+    EXPECT_EQ(pixelAt(20, 20), rgba(0, 0, 255, 255));
 }
 
 }  // namespace
