@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CarrotTypeData.h"
+#include "GameTypes.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"

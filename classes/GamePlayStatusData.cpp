@@ -1,5 +1,6 @@
 #include "GamePlayStatusData.h"
 
+#include "StatusTypeData.h"
 #include "StatusTypeManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "StatusTypeData.h"
+#include "GameTypes.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
 
 class GamePlayStatusData;
+class StatusTypeData;
 
 /// Told when a status has run for its whole time.
 class GamePlayStatusDelegate {
