@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Object.h"
 
 namespace engine {
@@ -36,6 +38,9 @@ protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = kInvalidTag;
+    // Changes on every start and stop, so a composite that runs user code through a child
+    // can tell that it was stopped or restarted meanwhile and must not go on.
+    std::uint32_t m_runSerial = 0;
 };
 
 /// An action with a duration in seconds; its step accumulates time and calls update(t).
@@ -45,6 +50,9 @@ public:
     void setDuration(float duration) { m_duration = duration; }
     FiniteTimeAction* reverse() const override { return nullptr; }
     FiniteTimeAction* clone() const override = 0;
+    /// Seconds of the last step that lay beyond the end, once done (0 while running). A
+    /// sequence hands them on to its next action so frame counts add up.
+    virtual double getOvershoot() const { return 0; }
 
 protected:
     float m_duration = 0;

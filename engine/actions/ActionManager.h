@@ -21,6 +21,9 @@ public:
     /// are removed after their last step.
     void update(float dt);
 
+    /// Starts `action` (retained) on `target` (retained while it has actions); its first
+    /// step comes with the next update. `paused` applies when the target has no actions
+    /// yet; otherwise the target's state holds. Adding a running action is refused.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -28,7 +31,11 @@ public:
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+    /// Actions running on all targets together.
+    std::size_t numberOfRunningActions() const;
 
+    /// Pauses the actions of `target`. The state lives with the target's actions: a target
+    /// without actions is unaffected, and its next action follows the `paused` of addAction.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;

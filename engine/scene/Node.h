@@ -170,9 +170,13 @@ public:
     virtual const char* className() const { return "Node"; }
 
 protected:
-    void updateDisplayedOpacity(std::uint8_t parentOpacity);
-    void updateDisplayedColor(Color3B parentColor);
+    /// Recomputes the displayed opacity from the parent's; subclasses that cache vertex
+    /// colours override it (and call this).
+    virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
+    virtual void updateDisplayedColor(Color3B parentColor);
     void sortChildrenIfNeeded() const;
+    /// The children in drawing order, retained, for walks that run callbacks.
+    std::vector<Ref<Node>> snapshotChildren() const;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;

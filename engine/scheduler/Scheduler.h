@@ -35,7 +35,12 @@ public:
     void unscheduleAllForTarget(Object* target);
     void unscheduleAll();
     bool isScheduled(SelectorFunction selector, Object* target) const;
+    /// True while target->update(dt) is scheduled.
+    bool isUpdateScheduled(const Node* target) const;
 
+    /// Pauses every selector and the update of `target`; a target scheduled later while
+    /// paused stays paused (the `paused` argument of scheduling only applies to a target the
+    /// scheduler does not know yet).
     void pauseTarget(Object* target);
     void resumeTarget(Object* target);
     bool isTargetPaused(Object* target) const;

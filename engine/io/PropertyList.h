@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Object;
+class Dictionary;
+
+/// Deepest nesting of dictionaries and arrays a property list may have.
+constexpr int kPropertyListMaxDepth = 128;
+/// Largest property list, in bytes, that is read.
+constexpr std::size_t kPropertyListMaxBytes = 16u * 1024u * 1024u;
+
+/// Reads an XML property list. Dictionaries become `Dictionary` (file order), arrays `Array`,
+/// and every leaf a `String`: <true/> and <false/> as "true" and "false", <data> as its base64
+/// text without whitespace, every other leaf as the text written in the file.
+/// Returns the autoreleased root object, or nullptr with a description in `error` (if given)
+/// for malformed XML, unknown tags, invalid UTF-8, nesting deeper than kPropertyListMaxDepth or
+/// input larger than kPropertyListMaxBytes. Logs nothing; callers say which file failed.
+Object* parsePropertyList(std::string_view xml, std::string* error);
+
+/// Reads the property list at `fullPath` whose root must be a dictionary.
+/// Returns it autoreleased, or nullptr after logging one line naming the file and the fault.
+Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath);
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+class Dictionary;
+
+/// One frame of an atlas property list (see docs/atlas-format.md).
+struct AtlasFrame {
+    std::string name;
+    Rect rect;  // page pixels, origin top left; size as shown
+    bool rotated = false;
+    Vec2 offset;
+    Size sourceSize;
+};
+
+/// A parsed atlas property list.
+struct AtlasFile {
+    /// The page image as a resource name (relative to the plist's folder).
+    std::string pageFile;
+    std::vector<AtlasFrame> frames;
+};
+
+/// Reads the atlas `plistFile` (a resource name). Returns false and logs one line naming the
+/// file and what was wrong when it is missing or malformed.
+bool readAtlasFile(const std::string& plistFile, AtlasFile& atlas);
+/// Reads an atlas from its root dictionary; `where` names it in errors, `folder` ("" or
+/// ending in '/') is put before the page name.
+bool parseAtlas(const Dictionary& root, const std::string& where, const std::string& folder,
+                AtlasFile& atlas);
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Decoded pixels: RGBA, 8 bits per channel, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+/// Decodes PNG or JPEG bytes into RGBA. Returns false and sets `error` when the data is not
+/// an image it can read.
+bool decodeImage(std::string_view bytes, Image& image, std::string* error);
+/// Multiplies colour by alpha in place.
+void premultiplyAlpha(Image& image);
+/// Writes RGBA rows (top first) as a PNG file. Returns false when the file cannot be written.
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba);
+/// Reads a whole file; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& bytes);
+
+}  // namespace engine

@@ -1,0 +1,279 @@
+#include "engine/render/Renderer.h"
+
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/StatsDisplay.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+// 16-bit indices address 65536 vertices: 16384 quads; stay well below.
+constexpr int kMaxBatchQuads = 8192;
+Renderer* g_current = nullptr;
+}  // namespace
+
+Renderer::Renderer() { m_batch.reserve(kMaxBatchQuads); }
+
+Renderer::~Renderer() {
+    if (g_current == this) g_current = nullptr;
+    if (m_white) m_white->release();
+    if (isGLContextAlive()) {
+        if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
+        if (m_indexBuffer) glDeleteBuffers(1, &m_indexBuffer);
+        if (m_lineBuffer) glDeleteBuffers(1, &m_lineBuffer);
+    }
+    glStateCache().invalidate();
+}
+
+Renderer* Renderer::current() { return g_current; }
+
+bool Renderer::init() {
+    m_textureProgram =
+        std::make_unique<ShaderProgram>(textureColorVertexShader(), textureColorFragmentShader());
+    m_colorProgram = std::make_unique<ShaderProgram>(colorVertexShader(), colorFragmentShader());
+    glStateCache().invalidate();
+    if (!m_textureProgram->build() || !m_colorProgram->build()) return false;
+    if (!createBuffers()) return false;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    m_white = Texture2D::createWithPixels(white, 1, 1);
+    if (!m_white) return false;
+    m_white->retain();
+    m_statsDisplay = std::make_unique<StatsDisplay>();
+    g_current = this;
+    return true;
+}
+
+bool Renderer::createBuffers() {
+    std::vector<GLushort> indices(static_cast<std::size_t>(kMaxBatchQuads) * 6);
+    for (int i = 0; i < kMaxBatchQuads; ++i) {
+        auto base = static_cast<GLushort>(i * 4);
+        GLushort* q = &indices[static_cast<std::size_t>(i) * 6];
+        q[0] = base;
+        q[1] = static_cast<GLushort>(base + 1);
+        q[2] = static_cast<GLushort>(base + 2);
+        q[3] = static_cast<GLushort>(base + 3);
+        q[4] = static_cast<GLushort>(base + 2);
+        q[5] = static_cast<GLushort>(base + 1);
+    }
+    GL_CHECK(glGenBuffers(1, &m_vertexBuffer));
+    GL_CHECK(glGenBuffers(1, &m_indexBuffer));
+    GL_CHECK(glGenBuffers(1, &m_lineBuffer));
+    glStateCache().bindElementBuffer(m_indexBuffer);
+    GL_CHECK(glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                          indices.data(), GL_STATIC_DRAW));
+    return m_vertexBuffer && m_indexBuffer && m_lineBuffer;
+}
+
+GLuint Renderer::whiteTexture() const { return m_white ? m_white->getName() : 0; }
+
+void Renderer::setFramebuffer(GLuint framebuffer, int widthPixels, int heightPixels) {
+    m_screen.framebuffer = framebuffer;
+    m_screen.width = widthPixels;
+    m_screen.height = heightPixels;
+    m_screen.area = m_designSize;
+}
+
+void Renderer::setDesignSize(Size size) {
+    m_designSize = size;
+    m_screen.area = size;
+}
+
+void Renderer::bindTarget(const Target& target) {
+    GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer));
+    GL_CHECK(glViewport(0, 0, target.width, target.height));
+    float w = target.area.width > 0 ? target.area.width : 1;
+    float h = target.area.height > 0 ? target.area.height : 1;
+    m_projection[0] = 2.0f / w;
+    m_projection[1] = 2.0f / h;
+    m_projection[2] = -1.0f;
+    m_projection[3] = -1.0f;
+    ++m_projectionVersion;
+}
+
+void Renderer::applyProjection(ShaderProgram& program) {
+    unsigned& applied =
+        &program == m_textureProgram.get() ? m_textureProgramProjection : m_colorProgramProjection;
+    if (applied == m_projectionVersion) return;
+    applied = m_projectionVersion;
+    GL_CHECK(glUniform4fv(program.projectionLocation(), 1, m_projection));
+    if (program.textureLocation() >= 0) GL_CHECK(glUniform1i(program.textureLocation(), 0));
+}
+
+void Renderer::beginFrame() {
+    m_frameStart = std::chrono::steady_clock::now();
+    if (m_previousFrameStart.time_since_epoch().count() != 0) {
+        float seconds = std::chrono::duration<float>(m_frameStart - m_previousFrameStart).count();
+        // Smoothed, so the figure can be read.
+        if (seconds > 0) m_fps = m_fps == 0 ? 1 / seconds : m_fps * 0.9f + 0.1f / seconds;
+    }
+    m_previousFrameStart = m_frameStart;
+    m_stats = FrameStats();
+    m_targets.clear();
+    m_inFrame = true;
+    bindTarget(m_screen);
+    clear(m_clearColor);
+}
+
+void Renderer::endFrame() {
+    flush();
+    m_stats.engineMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - m_frameStart)
+            .count();
+    if ((m_displayStats || Director::getInstance()->isDisplayStats()) && m_statsDisplay) {
+        m_statsDisplay->draw(*this, m_fps, m_lastStats.engineMilliseconds, m_lastStats.drawCalls);
+        flush();
+    }
+    m_lastStats = m_stats;
+    m_inFrame = false;
+}
+
+void Renderer::drawQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend) {
+    if (count <= 0) return;
+    if (texture != m_batchTexture || blend != m_batchBlend) {
+        flush();
+        m_batchTexture = texture;
+        m_batchBlend = blend;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<int>(m_batch.size()) == kMaxBatchQuads) flush();
+        m_batch.push_back(quads[i]);
+    }
+}
+
+void Renderer::drawSolidQuad(const Quad& quad, BlendFunc blend) {
+    Quad q = quad;
+    q.bl.u = q.tl.u = q.br.u = q.tr.u = 32768;
+    q.bl.v = q.tl.v = q.br.v = q.tr.v = 32768;
+    drawQuads(&q, 1, whiteTexture(), blend);
+}
+
+void Renderer::drawSolidRect(const Rect& rect, const AffineTransform& transform, Color4B color,
+                             BlendFunc blend) {
+    Quad q;
+    auto corner = [&](QuadVertex& v, float x, float y) {
+        Vec2 p = transform.apply(Vec2(x, y));
+        v.x = p.x;
+        v.y = p.y;
+        v.color = color;
+    };
+    corner(q.bl, rect.getMinX(), rect.getMinY());
+    corner(q.br, rect.getMaxX(), rect.getMinY());
+    corner(q.tl, rect.getMinX(), rect.getMaxY());
+    corner(q.tr, rect.getMaxX(), rect.getMaxY());
+    drawSolidQuad(q, blend);
+}
+
+void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
+                            const AffineTransform& transform, Color4B color) {
+    if (count < 2) return;
+    flush();
+    struct LineVertex {
+        float x, y;
+        Color4B color;
+    };
+    std::vector<LineVertex> vertices;
+    vertices.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        Vec2 p = transform.apply(points[i]);
+        vertices.push_back({p.x, p.y, color});
+    }
+    glStateCache().useProgram(m_colorProgram->program());
+    applyProjection(*m_colorProgram);
+    glStateCache().blendFunc(BlendFunc::premultiplied());
+    glStateCache().bindArrayBuffer(m_lineBuffer);
+    GL_CHECK(glBufferData(GL_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(vertices.size() * sizeof(LineVertex)),
+                          vertices.data(), GL_STREAM_DRAW));
+    GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kPosition));
+    GL_CHECK(glDisableVertexAttribArray(ShaderProgram::kTexCoord));
+    GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kColor));
+    GL_CHECK(glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE,
+                                   sizeof(LineVertex), reinterpret_cast<void*>(0)));
+    GL_CHECK(glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                                   sizeof(LineVertex),
+                                   reinterpret_cast<void*>(offsetof(LineVertex, color))));
+    GL_CHECK(glDrawArrays(closed ? GL_LINE_LOOP : GL_LINE_STRIP, 0, count));
+    ++m_stats.drawCalls;
+    m_stats.vertexBytes += static_cast<long>(vertices.size() * sizeof(LineVertex));
+}
+
+void Renderer::flush() {
+    if (m_batch.empty()) return;
+    glStateCache().useProgram(m_textureProgram->program());
+    applyProjection(*m_textureProgram);
+    glStateCache().bindTexture2D(m_batchTexture);
+    glStateCache().blendFunc(m_batchBlend);
+    glStateCache().bindArrayBuffer(m_vertexBuffer);
+    glStateCache().bindElementBuffer(m_indexBuffer);
+    auto bytes = static_cast<GLsizeiptr>(m_batch.size() * sizeof(Quad));
+    // Orphan the previous contents so the driver need not wait for the last draw.
+    GL_CHECK(glBufferData(GL_ARRAY_BUFFER, bytes, m_batch.data(), GL_STREAM_DRAW));
+    GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kPosition));
+    GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kTexCoord));
+    GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kColor));
+    GL_CHECK(glVertexAttribPointer(ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE,
+                                   sizeof(QuadVertex), reinterpret_cast<void*>(0)));
+    GL_CHECK(glVertexAttribPointer(ShaderProgram::kTexCoord, 2, GL_UNSIGNED_SHORT, GL_TRUE,
+                                   sizeof(QuadVertex),
+                                   reinterpret_cast<void*>(offsetof(QuadVertex, u))));
+    GL_CHECK(glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE,
+                                   sizeof(QuadVertex),
+                                   reinterpret_cast<void*>(offsetof(QuadVertex, color))));
+    GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_batch.size() * 6),
+                            GL_UNSIGNED_SHORT, nullptr));
+    ++m_stats.drawCalls;
+    m_stats.quads += static_cast<int>(m_batch.size());
+    m_stats.vertexBytes += static_cast<long>(bytes);
+    m_batch.clear();
+}
+
+void Renderer::pushRenderTarget(GLuint framebuffer, int width, int height) {
+    flush();
+    Target target;
+    target.framebuffer = framebuffer;
+    target.width = width;
+    target.height = height;
+    target.area = Size(static_cast<float>(width), static_cast<float>(height));
+    m_targets.push_back(target);
+    bindTarget(target);
+}
+
+void Renderer::popRenderTarget() {
+    flush();
+    if (m_targets.empty()) {
+        ENGINE_LOG_ERROR("renderer: popRenderTarget without a matching push");
+        return;
+    }
+    m_targets.pop_back();
+    bindTarget(m_targets.empty() ? m_screen : m_targets.back());
+}
+
+void Renderer::clear(Color4F color) {
+    flush();
+    GL_CHECK(glClearColor(color.r, color.g, color.b, color.a));
+    GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
+}
+
+void Renderer::restoreContext() {
+    m_batch.clear();
+    setGLContextAlive(true);
+    glStateCache().invalidate();
+    // Everything below was created in the lost context: take new names, delete nothing.
+    m_textureProgram->reload(true);
+    m_colorProgram->reload(true);
+    m_textureProgramProjection = m_colorProgramProjection = 0;
+    m_vertexBuffer = m_indexBuffer = m_lineBuffer = 0;
+    if (!createBuffers()) ENGINE_LOG_ERROR("renderer: cannot create buffers after context loss");
+    TextureCache::getInstance()->reloadAllTextures();
+    RenderTexture::restoreAll();
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/math/AffineTransform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/GL.h"
+#include "engine/render/Quad.h"
+#include "engine/scene/FrameRenderer.h"
+
+namespace engine {
+
+class ShaderProgram;
+class StatsDisplay;
+class Texture2D;
+
+/// Counters of one frame.
+struct FrameStats {
+    int drawCalls = 0;
+    int quads = 0;
+    /// Bytes of vertex data sent to GL.
+    long vertexBytes = 0;
+    /// Milliseconds spent between beginFrame and the end of submission (engine side).
+    float engineMilliseconds = 0;
+};
+
+/// Draws the scene: what Node::draw receives.
+///
+/// Quads that share a texture and a blend function and arrive one after the other go out in
+/// one draw call. Coordinates are world (design) points with the origin at the bottom left;
+/// the design area (640 x 1136 by default) is stretched over the whole framebuffer (exact
+/// fit). Needs a current GL context from init() on; one renderer per process.
+class Renderer : public FrameRenderer {
+public:
+    Renderer();
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Builds shaders and buffers in the current context. Returns false when GL refuses.
+    bool init();
+    /// The renderer made by the host, or nullptr.
+    static Renderer* current();
+
+    /// The framebuffer the frame goes to (0 for a window) and its size in pixels.
+    void setFramebuffer(GLuint framebuffer, int widthPixels, int heightPixels);
+    int getFramebufferWidth() const { return m_screen.width; }
+    int getFramebufferHeight() const { return m_screen.height; }
+    /// Design size in points (default 640 x 1136).
+    void setDesignSize(Size size);
+    Size getDesignSize() const { return m_designSize; }
+    /// Colour the frame starts from.
+    void setClearColor(Color4F color) { m_clearColor = color; }
+
+    /// Starts a frame: binds the framebuffer, clears it, resets the counters.
+    void beginFrame() override;
+    /// Sends what is pending, draws the statistics overlay if on, and closes the counters.
+    void endFrame() override;
+    Renderer& renderer() override { return *this; }
+
+    /// Queues quads drawn with `texture` (a GL name) and `blend`.
+    void drawQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend);
+    /// Queues one quad of plain colour (premultiplied in the quad's vertices).
+    void drawSolidQuad(const Quad& quad, BlendFunc blend);
+    /// A filled axis-aligned rectangle in node space under `transform`.
+    void drawSolidRect(const Rect& rect, const AffineTransform& transform, Color4B color,
+                       BlendFunc blend = BlendFunc::premultiplied());
+    /// Lines between consecutive `points` (node space under `transform`); closed joins
+    /// the last to the first. Premultiplied colour.
+    void drawPolyline(const Vec2* points, int count, bool closed, const AffineTransform& transform,
+                      Color4B color);
+    /// Sends the pending batch now.
+    void flush();
+
+    /// Renders into `framebuffer` of `width` x `height` pixels, where one design point is one
+    /// pixel, until popRenderTarget. Targets nest.
+    void pushRenderTarget(GLuint framebuffer, int width, int height);
+    void popRenderTarget();
+    /// Clears the current target.
+    void clear(Color4F color);
+
+    /// Counters of the frame being drawn and of the last finished one.
+    const FrameStats& currentFrameStats() const { return m_stats; }
+    const FrameStats& lastFrameStats() const { return m_lastStats; }
+    /// Shows frames per second, engine milliseconds and draw calls in the lower left corner
+    /// (also shown while the director's display-stats flag is on).
+    void setDisplayStats(bool display) { m_displayStats = display; }
+    bool isDisplayStats() const { return m_displayStats; }
+
+    /// The GL context was lost and a new one is current: forget cached state, build shaders
+    /// and buffers again, re-initialise primitive drawing and reload every texture.
+    void restoreContext();
+    /// The 1 x 1 white texture solid colours draw with.
+    GLuint whiteTexture() const;
+
+private:
+    struct Target {
+        GLuint framebuffer = 0;
+        int width = 0, height = 0;
+        Size area;
+    };
+    void bindTarget(const Target& target);
+    void applyProjection(ShaderProgram& program);
+    bool createBuffers();
+
+    std::unique_ptr<ShaderProgram> m_textureProgram;
+    std::unique_ptr<ShaderProgram> m_colorProgram;
+    std::unique_ptr<StatsDisplay> m_statsDisplay;
+    Texture2D* m_white = nullptr;  // retained
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    GLuint m_lineBuffer = 0;
+
+    std::vector<Quad> m_batch;
+    GLuint m_batchTexture = 0;
+    BlendFunc m_batchBlend;
+
+    Target m_screen;
+    std::vector<Target> m_targets;
+    Size m_designSize{640, 1136};
+    Color4F m_clearColor{0, 0, 0, 1};
+    unsigned m_projectionVersion = 1;
+    unsigned m_textureProgramProjection = 0;
+    unsigned m_colorProgramProjection = 0;
+    float m_projection[4] = {1, 1, 0, 0};
+
+    FrameStats m_stats;
+    FrameStats m_lastStats;
+    bool m_displayStats = false;
+    bool m_inFrame = false;
+    std::chrono::steady_clock::time_point m_frameStart;
+    std::chrono::steady_clock::time_point m_previousFrameStart;
+    float m_fps = 0;
+};
+
+}  // namespace engine

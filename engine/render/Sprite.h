@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Quad.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+/// A node that shows a region of a texture.
+///
+/// Its content size is the frame's original (untrimmed) size. Colour and opacity come from
+/// the node's displayed values; the texture is retained. A sprite without a texture draws
+/// nothing (an empty holder node).
+class Sprite : public Node {
+public:
+    /// Autoreleased sprite without a texture.
+    static Sprite* create();
+    /// Autoreleased sprite of the whole image `fileName` (a plain file or a region of an
+    /// atlas page), or nullptr when it is missing.
+    static Sprite* create(const std::string& fileName);
+    /// Autoreleased sprite of `rect` (pixels, origin top left) of the image `fileName`.
+    static Sprite* create(const std::string& fileName, const Rect& rect);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    /// Autoreleased sprite of the frame `frameName` from SpriteFrameCache, or nullptr.
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+
+    bool init() override;
+    bool initWithTexture(Texture2D* texture, const Rect& rect);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return m_texture.get(); }
+    /// Shows `rect` of the texture, unrotated and untrimmed; sets the content size.
+    void setTextureRect(const Rect& rect);
+    void setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize, Vec2 offset = Vec2());
+    const Rect& getTextureRect() const { return m_rect; }
+    bool isTextureRectRotated() const { return m_rotated; }
+
+    /// Shows `frame` (retained): its texture and region.
+    void setDisplayFrame(SpriteFrame* frame);
+    bool isFrameDisplayed(SpriteFrame* frame) const;
+    /// The frame shown now, or nullptr when none was set.
+    SpriteFrame* displayFrame() const { return m_frame.get(); }
+
+    void setFlipX(bool flip);
+    void setFlipY(bool flip);
+    bool isFlipX() const { return m_flipX; }
+    bool isFlipY() const { return m_flipY; }
+
+    void setBlendFunc(BlendFunc blend) { m_blend = blend; }
+    BlendFunc getBlendFunc() const { return m_blend; }
+
+    /// The image file or frame name the sprite was made from ("" when unknown).
+    const std::string& getImageName() const { return m_imageName; }
+    void setImageName(const std::string& name) { m_imageName = name; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+    const char* className() const override { return "Sprite"; }
+
+    /// The sprite's quad under `transform`, coloured with the displayed colour; for nodes that
+    /// draw sprite-like geometry themselves.
+    Quad makeQuad(const AffineTransform& transform) const;
+
+protected:
+    void updateGeometry();
+
+    Ref<Texture2D> m_texture;
+    Ref<SpriteFrame> m_frame;
+    Rect m_rect;
+    bool m_rotated = false;
+    Vec2 m_frameOffset;
+    Rect m_localRect;  // where the quad sits in node space
+    // Texture coordinates of bl, br, tl, tr.
+    std::uint16_t m_u[4] = {}, m_v[4] = {};
+    bool m_flipX = false;
+    bool m_flipY = false;
+    BlendFunc m_blend = BlendFunc::premultiplied();
+    std::string m_imageName;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/ResourceLookup.h"
+
+namespace engine {
+
+namespace {
+std::vector<Texture2D*>& registry() {
+    static std::vector<Texture2D*> textures;
+    return textures;
+}
+
+bool loadImageFile(const std::string& fullPath, Image& image) {
+    std::string bytes;
+    if (!readResource(fullPath, bytes)) {
+        ENGINE_LOG_ERROR("texture: cannot read \"%s\"", fullPath.c_str());
+        return false;
+    }
+    std::string error;
+    if (!decodeImage(bytes, image, &error)) {
+        ENGINE_LOG_ERROR("texture: cannot decode \"%s\": %s", fullPath.c_str(), error.c_str());
+        return false;
+    }
+    premultiplyAlpha(image);
+    return true;
+}
+}  // namespace
+
+const std::vector<Texture2D*>& Texture2D::liveTextures() { return registry(); }
+
+Texture2D::Texture2D() { registry().push_back(this); }
+
+Texture2D::~Texture2D() {
+    auto& textures = registry();
+    textures.erase(std::remove(textures.begin(), textures.end(), this), textures.end());
+    release_gl();
+}
+
+void Texture2D::release_gl() {
+    if (!m_name) return;
+    glStateCache().forgetTexture(m_name);
+    if (isGLContextAlive()) glDeleteTextures(1, &m_name);
+    m_name = 0;
+}
+
+Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
+    auto* texture = new Texture2D();
+    if (!texture->initWithFile(fullPath)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int height) {
+    auto* texture = new Texture2D();
+    if (!texture->initWithPixels(rgba, width, height)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createRenderTarget(int width, int height) {
+    auto* texture = new Texture2D();
+    if (!texture->initRenderTarget(width, height)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::initWithFile(const std::string& fullPath) {
+    Image image;
+    if (!loadImageFile(fullPath, image)) return false;
+    m_source = Source::File;
+    m_filePath = fullPath;
+    m_width = image.width;
+    m_height = image.height;
+    return upload(image.rgba.data());
+}
+
+bool Texture2D::initWithPixels(const std::uint8_t* rgba, int width, int height) {
+    if (width <= 0 || height <= 0 || !rgba) return false;
+    m_source = Source::Pixels;
+    m_width = width;
+    m_height = height;
+    m_keptPixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    return upload(rgba);
+}
+
+bool Texture2D::initRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    m_source = Source::Target;
+    m_width = width;
+    m_height = height;
+    m_bottomUp = true;
+    return upload(nullptr);
+}
+
+bool Texture2D::upload(const std::uint8_t* rgba) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0 && (m_width > maxSize || m_height > maxSize)) {
+        ENGINE_LOG_ERROR("texture: %dx%d exceeds the GL limit %d", m_width, m_height, maxSize);
+        return false;
+    }
+    release_gl();
+    GL_CHECK(glGenTextures(1, &m_name));
+    glStateCache().bindTexture2D(m_name);
+    GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA,
+                          GL_UNSIGNED_BYTE, rgba));
+    // Clamp and no mipmaps: the only way non-power-of-two sizes work on ES 2.0.
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+    GLint filter = m_smooth ? GL_LINEAR : GL_NEAREST;
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter));
+    return true;
+}
+
+bool Texture2D::reload() {
+    // The old name belonged to the lost context; deleting it now could hit a new texture.
+    glStateCache().forgetTexture(m_name);
+    m_name = 0;
+    switch (m_source) {
+        case Source::File: {
+            Image image;
+            if (!loadImageFile(m_filePath, image)) return false;
+            if (image.width != m_width || image.height != m_height) {
+                ENGINE_LOG_WARNING("texture: \"%s\" changed size on reload", m_filePath.c_str());
+                m_width = image.width;
+                m_height = image.height;
+            }
+            return upload(image.rgba.data());
+        }
+        case Source::Pixels: return upload(m_keptPixels.data());
+        case Source::Target: return upload(nullptr);
+        case Source::None: return false;
+    }
+    return false;
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    m_smooth = true;
+    if (!m_name) return;
+    glStateCache().bindTexture2D(m_name);
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+}
+
+void Texture2D::setAliasTexParameters() {
+    m_smooth = false;
+    if (!m_name) return;
+    glStateCache().bindTexture2D(m_name);
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/math/Geometry.h"
+#include "engine/render/GL.h"
+
+namespace engine {
+
+struct Image;
+
+/// A GL texture with premultiplied alpha.
+///
+/// One pixel is one point. Textures from files remember their path so they can be reloaded
+/// after the GL context is lost; textures made from pixels keep a copy for the same reason;
+/// render-target textures come back empty. Must be created and destroyed with a GL context
+/// current.
+class Texture2D : public Object {
+public:
+    /// Autoreleased texture decoded from the file at `fullPath`, or nullptr (logged).
+    static Texture2D* createWithFile(const std::string& fullPath);
+    /// Autoreleased texture from premultiplied RGBA rows, top row first.
+    static Texture2D* createWithPixels(const std::uint8_t* rgba, int width, int height);
+    /// Autoreleased empty texture to render into; its rows run bottom-up.
+    static Texture2D* createRenderTarget(int width, int height);
+
+    Texture2D();
+    ~Texture2D() override;
+    bool init() { return true; }
+    bool initWithFile(const std::string& fullPath);
+    bool initWithPixels(const std::uint8_t* rgba, int width, int height);
+    bool initRenderTarget(int width, int height);
+
+    /// Uploads again after a context loss: from the file, the kept pixels, or empty. The old
+    /// GL name is dropped without being deleted.
+    bool reload();
+
+    GLuint getName() const { return m_name; }
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    /// Size in points.
+    Size getContentSize() const {
+        return Size(static_cast<float>(m_width), static_cast<float>(m_height));
+    }
+    /// True when rows are stored bottom-up (render targets), so texture y runs upwards.
+    bool isFlippedVertically() const { return m_bottomUp; }
+    bool hasPremultipliedAlpha() const { return true; }
+    /// Path of the file it was loaded from, or "".
+    const std::string& getFilePath() const { return m_filePath; }
+
+    /// Smooth (linear) sampling, the default.
+    void setAntiAliasTexParameters();
+    /// Nearest-pixel sampling.
+    void setAliasTexParameters();
+
+    /// Every texture alive, for the context-loss path.
+    static const std::vector<Texture2D*>& liveTextures();
+
+private:
+    bool upload(const std::uint8_t* rgba);
+    void release_gl();
+
+    GLuint m_name = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_bottomUp = false;
+    bool m_smooth = true;
+    std::string m_filePath;
+    std::vector<std::uint8_t> m_keptPixels;
+    enum class Source { None, File, Pixels, Target } m_source = Source::None;
+};
+
+}  // namespace engine

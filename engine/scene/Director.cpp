@@ -1,0 +1,209 @@
+#include "engine/scene/Director.h"
+
+#include <algorithm>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/scene/FrameRenderer.h"
+#include "engine/scene/LifecycleListener.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+Ref<T> makeOwned() {
+    T* object = new T();
+    Ref<T> ref(object);
+    object->release();
+    return ref;
+}
+}  // namespace
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that die during static destruction still reach the scheduler.
+    static Director* instance = new Director();
+    return instance;
+}
+
+Director::Director()
+    : m_scheduler(makeOwned<Scheduler>()),
+      m_actionManager(makeOwned<ActionManager>()),
+      m_touchDispatcher(makeOwned<TouchDispatcher>()) {}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        ENGINE_LOG_ERROR("Director::runWithScene: scene is null");
+        return;
+    }
+    if (m_runningScene || m_nextScene) {
+        replaceScene(scene);
+        return;
+    }
+    m_runningScene = scene;
+    scene->onEnter();
+    if (m_runningScene.get() == scene && scene->isRunning()) scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        ENGINE_LOG_ERROR("Director::replaceScene: scene is null");
+        return;
+    }
+    m_nextScene = scene;
+}
+
+void Director::setNextScene() {
+    Ref<Scene> next = std::move(m_nextScene);
+    m_nextScene = nullptr;
+    Ref<Scene> old = std::move(m_runningScene);
+    // The new scene is already the running one while the old one exits, so code called
+    // from those exits (and from a transition's entry-finished step) sees where it is.
+    m_runningScene = next;
+    if (old && old != next) {
+        // A transition holds the running scene as its outgoing scene and ends it itself.
+        bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
+        if (!nextIsTransition && old->isRunning()) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+        }
+        if (!nextIsTransition) old->cleanup();
+    }
+    if (m_runningScene == next && !next->isRunning()) {
+        next->onEnter();
+        if (m_runningScene == next && next->isRunning()) next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::mainLoop(float dt) {
+    if (!m_animationRunning) return;
+    m_deltaTime = dt;
+    m_totalTime += dt;
+    ++m_totalFrames;
+    DeviceClock::getInstance().advance(dt);
+
+    m_actionManager->update(dt * m_scheduler->getTimeScale());
+    m_scheduler->update(dt);
+    if (m_nextScene) setNextScene();
+
+    if (m_renderer) {
+        m_renderer->beginFrame();
+        if (m_runningScene) {
+            Ref<Scene> scene = m_runningScene;
+            scene->visit(m_renderer->renderer(), AffineTransform::identity());
+        }
+        m_renderer->endFrame();
+    }
+
+    std::vector<LifecycleListener*> listeners = m_listeners;
+    for (LifecycleListener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            listener->onFrameEnd();
+    }
+    AutoreleasePool::current().drain();
+}
+
+void Director::releaseScene(Ref<Scene>& scene) {
+    Ref<Scene> held = std::move(scene);
+    scene = nullptr;
+    if (!held) return;
+    if (held->isRunning()) {
+        held->onExitTransitionDidStart();
+        held->onExit();
+    }
+    held->cleanup();
+}
+
+void Director::end() {
+    // A next scene that is already running is the incoming scene of a finished transition.
+    Ref<Scene> next = std::move(m_nextScene);
+    m_nextScene = nullptr;
+    releaseScene(m_runningScene);
+    if (next && next->isRunning()) releaseScene(next);
+    std::vector<LifecycleListener*> listeners = m_listeners;
+    for (LifecycleListener* listener : listeners) listener->onExit();
+    stopAnimation();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    if (width <= 0 || height <= 0) {
+        ENGINE_LOG_ERROR("Director::setDesignResolutionSize: bad size %g x %g", width, height);
+        return;
+    }
+    m_designSize = Size(width, height);
+}
+
+void Director::setFrameSize(float pixelWidth, float pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) {
+        ENGINE_LOG_ERROR("Director::setFrameSize: bad size %g x %g", pixelWidth, pixelHeight);
+        return;
+    }
+    m_frameSize = Size(pixelWidth, pixelHeight);
+}
+
+Vec2 Director::convertToDesign(Vec2 pixelPoint) const {
+    float sx = m_designSize.width / m_frameSize.width;
+    float sy = m_designSize.height / m_frameSize.height;
+    return Vec2(pixelPoint.x * sx, (m_frameSize.height - pixelPoint.y) * sy);
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0)) {
+        ENGINE_LOG_ERROR("Director::setAnimationInterval: bad interval %g", seconds);
+        return;
+    }
+    m_animationInterval = seconds;
+}
+
+void Director::addLifecycleListener(LifecycleListener* listener) {
+    if (!listener) return;
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void Director::removeLifecycleListener(LifecycleListener* listener) {
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener),
+                      m_listeners.end());
+}
+
+void Director::notifyEnterBackground() {
+    std::vector<LifecycleListener*> listeners = m_listeners;
+    for (LifecycleListener* listener : listeners) listener->onEnterBackground();
+}
+
+void Director::notifyEnterForeground() {
+    std::vector<LifecycleListener*> listeners = m_listeners;
+    for (LifecycleListener* listener : listeners) listener->onEnterForeground();
+}
+
+void Director::reset() {
+    Ref<Scene> next = std::move(m_nextScene);
+    m_nextScene = nullptr;
+    releaseScene(m_runningScene);
+    if (next && next->isRunning()) releaseScene(next);
+    next = nullptr;
+    m_touchDispatcher->removeAllDelegates();
+    m_touchDispatcher->cancelAllTouches();
+    m_touchDispatcher->setDispatchEvents(true);
+    m_actionManager->removeAllActions();
+    m_scheduler->unscheduleAll();
+    m_scheduler->setTimeScale(1);
+    m_renderer = nullptr;
+    m_listeners.clear();
+    m_designSize = Size(kDefaultDesignWidth, kDefaultDesignHeight);
+    m_frameSize = m_designSize;
+    m_animationInterval = 1.0 / 60;
+    m_animationRunning = true;
+    m_displayStats = false;
+    m_totalFrames = 0;
+    m_deltaTime = 0;
+    m_totalTime = 0;
+    AutoreleasePool::current().drain();
+}
+
+}  // namespace engine

@@ -1,0 +1,452 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+namespace {
+
+// Every add and reorder takes the next number, so equal z keeps the order of arrival.
+unsigned long g_nextOrderOfArrival = 1;
+
+// Snapshots of the child lists being visited, retained, shared by all levels of the walk so
+// a warm frame allocates nothing.
+std::vector<Node*>& visitStack() {
+    static std::vector<Node*> stack;
+    return stack;
+}
+
+constexpr float kPi = 3.14159265358979323846f;
+
+std::uint8_t scaleChannel(std::uint8_t value, std::uint8_t by) {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(value) * by / 255u);
+}
+
+}  // namespace
+
+Node* Node::create() { return createAutoreleased<Node>(); }
+
+Node::Node()
+    : m_scheduler(Director::getInstance()->getScheduler()),
+      m_actionManager(Director::getInstance()->getActionManager()) {}
+
+Node::~Node() {
+    for (Node* child : m_children) {
+        child->m_parent = nullptr;
+        child->release();
+    }
+    m_children.clear();
+    // The scheduler does not retain its targets; a node must not outlive its entries.
+    if (m_scheduler) m_scheduler->unscheduleAllForTarget(this);
+    // Observers are not retained either; a node that forgot to remove itself is not called.
+    NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+bool Node::init() { return true; }
+
+// -- Transform ---------------------------------------------------------------------------
+
+void Node::setPosition(Vec2 position) {
+    m_position = position;
+    m_transformDirty = true;
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    m_anchorPoint = anchor;
+    m_anchorPointInPoints = Vec2(anchor.x * m_contentSize.width, anchor.y * m_contentSize.height);
+    m_transformDirty = true;
+}
+
+void Node::setContentSize(Size size) {
+    m_contentSize = size;
+    m_anchorPointInPoints = Vec2(m_anchorPoint.x * size.width, m_anchorPoint.y * size.height);
+    m_transformDirty = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchorPointForPosition = ignore;
+    m_transformDirty = true;
+}
+
+void Node::setScale(float scale) {
+    m_scaleX = m_scaleY = scale;
+    m_transformDirty = true;
+}
+
+void Node::setScaleX(float scaleX) {
+    m_scaleX = scaleX;
+    m_transformDirty = true;
+}
+
+void Node::setScaleY(float scaleY) {
+    m_scaleY = scaleY;
+    m_transformDirty = true;
+}
+
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+    m_transformDirty = true;
+}
+
+const AffineTransform& Node::nodeToParentTransform() const {
+    if (m_transformDirty) {
+        Vec2 ap = m_anchorPointInPoints;
+        float x = m_position.x, y = m_position.y;
+        // Layers and scenes: the position places the origin, yet scale and rotation still
+        // pivot about the anchor.
+        if (m_ignoreAnchorPointForPosition) {
+            x += ap.x;
+            y += ap.y;
+        }
+        // translate(x, y) * rotate(clockwise) * scale * translate(-anchor)
+        float radians = -m_rotation * kPi / 180.0f;
+        float cs = m_rotation == 0 ? 1.0f : std::cos(radians);
+        float sn = m_rotation == 0 ? 0.0f : std::sin(radians);
+        AffineTransform t;
+        t.a = cs * m_scaleX;
+        t.b = sn * m_scaleX;
+        t.c = -sn * m_scaleY;
+        t.d = cs * m_scaleY;
+        t.tx = x - (t.a * ap.x + t.c * ap.y);
+        t.ty = y - (t.b * ap.x + t.d * ap.y);
+        m_transform = t;
+        m_transformDirty = false;
+    }
+    return m_transform;
+}
+
+AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
+
+// World transforms are composed on demand from each ancestor's cached local transform, so a
+// change anywhere up the chain is seen at once without flagging descendants.
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = p->nodeToParentTransform().concat(t);
+    return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
+    return convertToNodeSpace(worldPoint) - m_anchorPointInPoints;
+}
+
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
+    return convertToWorldSpace(nodePoint + m_anchorPointInPoints);
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect(Vec2(0, 0), m_contentSize));
+}
+
+// -- Appearance --------------------------------------------------------------------------
+
+void Node::setVisible(bool visible) { m_visible = visible; }
+
+void Node::setOpacity(std::uint8_t opacity) {
+    m_opacity = opacity;
+    updateDisplayedOpacity(m_parent && m_parent->m_cascadeOpacity ? m_parent->m_displayedOpacity
+                                                                  : 255);
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    m_displayedOpacity = scaleChannel(m_opacity, parentOpacity);
+    if (m_cascadeOpacity) {
+        for (Node* child : m_children) child->updateDisplayedOpacity(m_displayedOpacity);
+    }
+}
+
+void Node::setColor(Color3B color) {
+    m_color = color;
+    updateDisplayedColor(m_parent && m_parent->m_cascadeColor ? m_parent->m_displayedColor
+                                                              : Color3B::white());
+}
+
+void Node::updateDisplayedColor(Color3B parentColor) {
+    m_displayedColor = {scaleChannel(m_color.r, parentColor.r),
+                        scaleChannel(m_color.g, parentColor.g),
+                        scaleChannel(m_color.b, parentColor.b)};
+    if (m_cascadeColor) {
+        for (Node* child : m_children) child->updateDisplayedColor(m_displayedColor);
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    m_cascadeOpacity = enabled;
+    for (Node* child : m_children)
+        child->updateDisplayedOpacity(enabled ? m_displayedOpacity : 255);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    m_cascadeColor = enabled;
+    for (Node* child : m_children)
+        child->updateDisplayedColor(enabled ? m_displayedColor : Color3B::white());
+}
+
+// -- Tree --------------------------------------------------------------------------------
+
+std::vector<Ref<Node>> Node::snapshotChildren() const {
+    sortChildrenIfNeeded();
+    return std::vector<Ref<Node>>(m_children.begin(), m_children.end());
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) {
+        ENGINE_LOG_ERROR("Node::addChild: child is null");
+        return;
+    }
+    if (child->m_parent || child == this) {
+        ENGINE_LOG_ERROR("Node::addChild: %s already has a parent", child->className());
+        return;
+    }
+    child->retain();
+    child->m_parent = this;
+    child->m_zOrder = zOrder;
+    child->m_tag = tag;
+    child->m_orderOfArrival = g_nextOrderOfArrival++;
+    m_children.push_back(child);
+    m_childrenNeedSort = true;
+    child->updateDisplayedOpacity(m_cascadeOpacity ? m_displayedOpacity : 255);
+    child->updateDisplayedColor(m_cascadeColor ? m_displayedColor : Color3B::white());
+    if (m_running) {
+        Ref<Node> hold(child);
+        child->onEnter();
+        if (child->m_parent == this && child->m_running) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->m_parent != this) return;
+    Ref<Node> hold(child);
+    // The callbacks see the node still attached; they may detach it themselves.
+    if (child->m_running) {
+        child->onExitTransitionDidStart();
+        if (child->m_running) child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    if (child->m_parent != this) return;
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) return;
+    m_children.erase(it);
+    child->m_parent = nullptr;
+    child->updateDisplayedOpacity(255);
+    child->updateDisplayedColor(Color3B::white());
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    Node* child = getChildByTag(tag);
+    if (!child) {
+        ENGINE_LOG_DEBUG("Node::removeChildByTag: no child with tag %d", tag);
+        return;
+    }
+    removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    for (const Ref<Node>& child : snapshotChildren()) removeChild(child.get(), cleanup);
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kInvalidTag) return nullptr;
+    sortChildrenIfNeeded();
+    for (Node* child : m_children) {
+        if (child->m_tag == tag) return child;
+    }
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child || child->m_parent != this) {
+        ENGINE_LOG_ERROR("Node::reorderChild: not a child of this node");
+        return;
+    }
+    child->m_zOrder = zOrder;
+    child->m_orderOfArrival = g_nextOrderOfArrival++;
+    m_childrenNeedSort = true;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return m_children;
+}
+
+void Node::setZOrder(int zOrder) {
+    if (m_parent)
+        m_parent->reorderChild(this, zOrder);
+    else
+        m_zOrder = zOrder;
+}
+
+void Node::setUserObject(Object* object) { m_userObject = object; }
+
+void Node::sortChildrenIfNeeded() const {
+    if (!m_childrenNeedSort) return;
+    std::sort(m_children.begin(), m_children.end(), [](const Node* l, const Node* r) {
+        if (l->m_zOrder != r->m_zOrder) return l->m_zOrder < r->m_zOrder;
+        return l->m_orderOfArrival < r->m_orderOfArrival;
+    });
+    m_childrenNeedSort = false;
+}
+
+// -- Lifecycle ---------------------------------------------------------------------------
+//
+// Each walk goes over a retained snapshot and skips entries that a callback has detached
+// meanwhile. The running flag changes before the children are walked, so a child added
+// during the walk is entered (or not) by addChild itself, exactly once.
+
+void Node::onEnter() {
+    m_running = true;
+    resumeSchedulerAndActions();
+    for (const Ref<Node>& child : snapshotChildren()) {
+        if (!m_running) break;
+        if (child->m_parent == this && !child->m_running) child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    for (const Ref<Node>& child : snapshotChildren()) {
+        if (!m_running) break;
+        if (child->m_parent == this && child->m_running) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    for (const Ref<Node>& child : snapshotChildren()) {
+        if (child->m_parent == this && child->m_running) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    m_running = false;
+    pauseSchedulerAndActions();
+    for (const Ref<Node>& child : snapshotChildren()) {
+        if (m_running) break;
+        if (child->m_parent == this && child->m_running) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    for (const Ref<Node>& child : snapshotChildren()) {
+        if (child->m_parent == this) child->cleanup();
+    }
+}
+
+// -- Actions and scheduling --------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        ENGINE_LOG_ERROR("Node::runAction: action is null");
+        return nullptr;
+    }
+    // A node that is not running yet gets its actions paused; onEnter resumes them.
+    m_actionManager->addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() { m_actionManager->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) {
+    if (action) m_actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) { m_actionManager->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return m_actionManager->getActionByTag(tag, this); }
+
+std::size_t Node::numberOfRunningActions() const {
+    return m_actionManager->numberOfRunningActionsInTarget(this);
+}
+
+void Node::schedule(SelectorFunction selector, float interval, unsigned int repeat, float delay) {
+    if (!selector) {
+        ENGINE_LOG_ERROR("Node::schedule: selector is null");
+        return;
+    }
+    m_scheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_running);
+}
+
+void Node::schedule(SelectorFunction selector, float interval) {
+    schedule(selector, interval, kRepeatForever, 0);
+}
+
+void Node::scheduleOnce(SelectorFunction selector, float delay) { schedule(selector, 0, 0, delay); }
+
+void Node::unschedule(SelectorFunction selector) {
+    if (selector) m_scheduler->unscheduleSelector(selector, this);
+}
+
+void Node::unscheduleAllSelectors() { m_scheduler->unscheduleAllForTarget(this); }
+
+void Node::scheduleUpdate(int priority) {
+    m_scheduler->scheduleUpdateForTarget(this, priority, !m_running);
+}
+
+void Node::unscheduleUpdate() { m_scheduler->unscheduleUpdateForTarget(this); }
+
+void Node::pauseSchedulerAndActions() {
+    m_scheduler->pauseTarget(this);
+    m_actionManager->pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    m_scheduler->resumeTarget(this);
+    m_actionManager->resumeTarget(this);
+}
+
+// -- Drawing -----------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!m_visible) return;
+    AffineTransform world = parentTransform.concat(nodeToParentTransform());
+    if (m_children.empty()) {
+        draw(renderer, world);
+        return;
+    }
+    sortChildrenIfNeeded();
+    // Indices, not iterators: nested visits grow the shared stack and may move it.
+    std::vector<Node*>& stack = visitStack();
+    const std::size_t begin = stack.size();
+    for (Node* child : m_children) {
+        child->retain();
+        stack.push_back(child);
+    }
+    const std::size_t end = stack.size();
+    std::size_t i = begin;
+    for (; i < end; ++i) {
+        Node* child = stack[i];
+        if (child->m_zOrder >= 0) break;
+        if (child->m_parent == this) child->visit(renderer, world);
+    }
+    draw(renderer, world);
+    for (; i < end; ++i) {
+        Node* child = stack[i];
+        if (child->m_parent == this) child->visit(renderer, world);
+    }
+    for (i = begin; i < end; ++i) stack[i]->release();
+    stack.resize(begin);
+}
+
+}  // namespace engine

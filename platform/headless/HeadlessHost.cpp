@@ -1,0 +1,156 @@
+#include "platform/headless/HeadlessHost.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+
+namespace platform {
+
+HeadlessHost::HeadlessHost() = default;
+
+HeadlessHost::~HeadlessHost() { stop(); }
+
+bool HeadlessHost::createContext() {
+    if (!m_display) {
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay) {
+            ENGINE_LOG_ERROR("headless: eglGetPlatformDisplayEXT is missing");
+            return false;
+        }
+        EGLDisplay display =
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+            ENGINE_LOG_ERROR("headless: no surfaceless EGL display (0x%x)", eglGetError());
+            return false;
+        }
+        m_display = display;
+    }
+    EGLDisplay display = m_display;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    eglChooseConfig(display, configAttributes, &config, 1, &count);
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR,
+                                          EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        ENGINE_LOG_ERROR("headless: cannot create a GLES2 context (0x%x)", eglGetError());
+        if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+        return false;
+    }
+    m_context = context;
+    return createFrame();
+}
+
+bool HeadlessHost::createFrame() {
+    GL_CHECK(glGenTextures(1, &m_colorTexture));
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, m_colorTexture));
+    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA,
+                          GL_UNSIGNED_BYTE, nullptr));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+    GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+    GL_CHECK(glGenFramebuffers(1, &m_framebuffer));
+    GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));
+    GL_CHECK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                    m_colorTexture, 0));
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    GL_CHECK(glBindTexture(GL_TEXTURE_2D, 0));
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        ENGINE_LOG_ERROR("headless: frame buffer incomplete (0x%x)", status);
+        return false;
+    }
+    return true;
+}
+
+void HeadlessHost::destroyContext() {
+    if (!m_context) return;
+    engine::setGLContextAlive(false);
+    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(m_display, m_context);
+    m_context = nullptr;
+    m_framebuffer = 0;
+    m_colorTexture = 0;
+}
+
+bool HeadlessHost::start(int widthPixels, int heightPixels) {
+    if (m_context) return true;
+    m_width = widthPixels;
+    m_height = heightPixels;
+    if (!createContext()) return false;
+    engine::setGLContextAlive(true);
+    m_renderer = std::make_unique<engine::Renderer>();
+    if (!m_renderer->init()) {
+        ENGINE_LOG_ERROR("headless: renderer set-up failed");
+        m_renderer.reset();
+        destroyContext();
+        return false;
+    }
+    m_renderer->setFramebuffer(m_framebuffer, m_width, m_height);
+    engine::Director::getInstance()->setRenderer(m_renderer.get());
+    return true;
+}
+
+void HeadlessHost::stop() {
+    if (m_renderer) {
+        if (engine::Director::getInstance()->getRenderer() == m_renderer.get())
+            engine::Director::getInstance()->setRenderer(nullptr);
+        m_renderer.reset();
+    }
+    destroyContext();
+    if (m_display) {
+        eglTerminate(m_display);
+        m_display = nullptr;
+    }
+}
+
+void HeadlessHost::step(int frames) {
+    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(kFrameSeconds);
+}
+
+std::vector<std::uint8_t> HeadlessHost::readPixels() const {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_width) * m_height * 4);
+    if (!m_context) return pixels;
+    GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));
+    GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+    GL_CHECK(glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()));
+    // GL rows run bottom-up; images run top-down.
+    const std::size_t stride = static_cast<std::size_t>(m_width) * 4;
+    std::vector<std::uint8_t> row(stride);
+    for (int y = 0; y < m_height / 2; ++y) {
+        std::uint8_t* a = &pixels[static_cast<std::size_t>(y) * stride];
+        std::uint8_t* b = &pixels[static_cast<std::size_t>(m_height - 1 - y) * stride];
+        std::copy(a, a + stride, row.data());
+        std::copy(b, b + stride, a);
+        std::copy(row.data(), row.data() + stride, b);
+    }
+    return pixels;
+}
+
+bool HeadlessHost::saveScreenshot(const std::string& path) const {
+    std::vector<std::uint8_t> pixels = readPixels();
+    return engine::writePng(path, m_width, m_height, pixels.data());
+}
+
+void HeadlessHost::loseContext() { destroyContext(); }
+
+bool HeadlessHost::recreateContext() {
+    if (m_context) return true;
+    if (!createContext()) return false;
+    if (m_renderer) {
+        m_renderer->setFramebuffer(m_framebuffer, m_width, m_height);
+        m_renderer->restoreContext();
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Renderer;
+}
+
+namespace platform {
+
+/// Runs the engine on an off-screen GLES2 context (EGL, Mesa's surfaceless platform) with
+/// fixed 1/60 s steps. The frame is an off-screen framebuffer of the chosen pixel size; the
+/// design area is stretched over it. Needs no display. One host at a time.
+class HeadlessHost {
+public:
+    HeadlessHost();
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    /// Creates the context, the frame and the renderer, and hands the renderer to the
+    /// director. Returns false (logged) when EGL or GL refuse.
+    bool start(int widthPixels = 640, int heightPixels = 1136);
+    /// Releases the renderer and the context; the engine's textures stay, without GL names.
+    void stop();
+    bool isStarted() const { return m_context != nullptr; }
+
+    /// Runs `frames` director frames of exactly 1/60 s each.
+    void step(int frames = 1);
+    /// Pixels of the current frame as RGBA rows, top row first.
+    std::vector<std::uint8_t> readPixels() const;
+    /// Writes the current frame as a PNG file.
+    bool saveScreenshot(const std::string& path) const;
+
+    /// Destroys the GL context as a device does when the app loses its surface: every GL
+    /// object dies with it.
+    void loseContext();
+    /// Makes a new context and frame and runs the engine's restore path on them.
+    bool recreateContext();
+
+    engine::Renderer* renderer() const { return m_renderer.get(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+private:
+    bool createContext();
+    bool createFrame();
+    void destroyContext();
+
+    void* m_display = nullptr;
+    void* m_context = nullptr;
+    unsigned m_framebuffer = 0;
+    unsigned m_colorTexture = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::unique_ptr<engine::Renderer> m_renderer;
+};
+
+}  // namespace platform
