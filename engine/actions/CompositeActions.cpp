@@ -1,0 +1,280 @@
+#include "engine/actions/CompositeActions.h"
+
+#include <algorithm>
+
+#include "engine/actions/IntervalActions.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Ref<FiniteTimeAction>> holdAll(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<Ref<FiniteTimeAction>> held;
+    for (FiniteTimeAction* action : actions)
+        if (action) held.emplace_back(action);
+    return held;
+}
+
+std::vector<FiniteTimeAction*> cloneAll(const std::vector<Ref<FiniteTimeAction>>& actions) {
+    std::vector<FiniteTimeAction*> clones;
+    for (const auto& action : actions) clones.push_back(action->clone());
+    return clones;
+}
+
+}  // namespace
+
+// -- Sequence -----------------------------------------------------------------------------
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Sequence>(actions);
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    m_actions = holdAll(actions);
+    double total = 0;
+    for (const auto& action : m_actions) total += action->getDuration();
+    return initWithDuration(static_cast<float>(total));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_current = 0;
+    m_currentStarted = false;
+    m_consumed = 0;
+    m_overshoot = 0;
+}
+
+void Sequence::stop() {
+    if (m_current < m_actions.size() && m_currentStarted) m_actions[m_current]->stop();
+    m_currentStarted = false;
+    ActionInterval::stop();
+}
+
+bool Sequence::isDone() const { return m_current >= m_actions.size(); }
+
+void Sequence::step(float dt) {
+    m_elapsed += dt;
+    advance(dt);
+}
+
+void Sequence::update(float time) {
+    // Driven by a time curve (an ease): move the children up to that point of the sequence.
+    const double target = time >= 1 ? m_duration + kActionTimeEpsilon : time * m_duration;
+    if (target > m_consumed || time >= 1) advance(std::max(0.0, target - m_consumed));
+}
+
+void Sequence::advance(double dt) {
+    m_consumed += dt;
+    double left = dt;
+    const auto run = m_runSerial;
+    while (m_current < m_actions.size()) {
+        FiniteTimeAction* action = m_actions[m_current].get();
+        if (!m_currentStarted) {
+            action->startWithTarget(m_target);
+            m_currentStarted = true;
+        }
+        action->step(static_cast<float>(left));
+        // A callback inside may have stopped or restarted this sequence.
+        if (m_runSerial != run || !action->isDone()) return;
+        left = action->getOvershoot();
+        m_currentStarted = false;
+        action->stop();
+        ++m_current;
+    }
+    m_overshoot = left;
+}
+
+double Sequence::getOvershoot() const { return isDone() ? m_overshoot : 0; }
+
+Sequence* Sequence::reverse() const {
+    std::vector<FiniteTimeAction*> reversed;
+    for (auto it = m_actions.rbegin(); it != m_actions.rend(); ++it) {
+        FiniteTimeAction* action = (*it)->reverse();
+        if (!action) return nullptr;
+        reversed.push_back(action);
+    }
+    return create(reversed);
+}
+
+Sequence* Sequence::clone() const { return create(cloneAll(m_actions)); }
+
+// -- Spawn --------------------------------------------------------------------------------
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Spawn>(actions);
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    m_actions = holdAll(actions);
+    float longest = 0;
+    for (const auto& action : m_actions) longest = std::max(longest, action->getDuration());
+    return initWithDuration(longest);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_consumed = 0;
+    m_running.assign(m_actions.size(), true);
+    for (auto& action : m_actions) action->startWithTarget(target);
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (i < m_running.size() && m_running[i]) {
+            m_running[i] = false;
+            m_actions[i]->stop();
+        }
+    }
+    ActionInterval::stop();
+}
+
+bool Spawn::isDone() const {
+    return std::none_of(m_running.begin(), m_running.end(), [](bool running) { return running; });
+}
+
+void Spawn::step(float dt) {
+    m_elapsed += dt;
+    advance(dt);
+}
+
+void Spawn::update(float time) {
+    const double target = time >= 1 ? m_duration + kActionTimeEpsilon : time * m_duration;
+    if (target > m_consumed || time >= 1) advance(std::max(0.0, target - m_consumed));
+}
+
+void Spawn::advance(double dt) {
+    m_consumed += dt;
+    const auto run = m_runSerial;
+    for (std::size_t i = 0; i < m_actions.size(); ++i) {
+        if (!m_running[i]) continue;
+        FiniteTimeAction* action = m_actions[i].get();
+        action->step(static_cast<float>(dt));
+        if (m_runSerial != run) return;
+        if (action->isDone()) {
+            m_running[i] = false;
+            action->stop();
+        }
+    }
+}
+
+Spawn* Spawn::reverse() const {
+    std::vector<FiniteTimeAction*> reversed;
+    for (const auto& action : m_actions) {
+        FiniteTimeAction* back = action->reverse();
+        if (!back) return nullptr;
+        const float lead = m_duration - action->getDuration();
+        if (lead > kActionTimeEpsilon) back = Sequence::create(DelayTime::create(lead), back);
+        reversed.push_back(back);
+    }
+    return create(reversed);
+}
+
+Spawn* Spawn::clone() const { return create(cloneAll(m_actions)); }
+
+// -- Repeat -------------------------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
+    return createAutoreleased<Repeat>(action, times);
+}
+
+bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
+    if (!action) return false;
+    m_inner = action;
+    m_times = times;
+    return initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    m_completed = 0;
+    m_consumed = 0;
+    m_overshoot = 0;
+    if (m_times > 0) m_inner->startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (m_completed < m_times && m_target) m_inner->stop();
+    ActionInterval::stop();
+}
+
+bool Repeat::isDone() const { return m_completed >= m_times; }
+
+void Repeat::step(float dt) {
+    m_elapsed += dt;
+    advance(dt);
+}
+
+void Repeat::update(float time) {
+    const double target = time >= 1 ? m_duration + kActionTimeEpsilon : time * m_duration;
+    if (target > m_consumed || time >= 1) advance(std::max(0.0, target - m_consumed));
+}
+
+void Repeat::advance(double dt) {
+    m_consumed += dt;
+    double left = dt;
+    const auto run = m_runSerial;
+    while (m_completed < m_times) {
+        m_inner->step(static_cast<float>(left));
+        if (m_runSerial != run || !m_inner->isDone()) return;
+        left = m_inner->getOvershoot();
+        m_inner->stop();
+        if (++m_completed == m_times) break;
+        m_inner->startWithTarget(m_target);
+    }
+    m_overshoot = left;
+}
+
+Repeat* Repeat::reverse() const {
+    FiniteTimeAction* back = m_inner->reverse();
+    return back ? create(back, m_times) : nullptr;
+}
+
+Repeat* Repeat::clone() const { return create(m_inner->clone(), m_times); }
+
+// -- RepeatForever ------------------------------------------------------------------------
+
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return createAutoreleased<RepeatForever>(action);
+}
+
+bool RepeatForever::init(FiniteTimeAction* action) {
+    if (!action) return false;
+    m_inner = action;
+    return true;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    m_inner->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    if (m_target) m_inner->stop();
+    Action::stop();
+}
+
+void RepeatForever::step(float dt) {
+    const bool takesTime = m_inner->getDuration() > kActionTimeEpsilon;
+    double left = dt;
+    const auto run = m_runSerial;
+    for (;;) {
+        const double given = left;
+        m_inner->step(static_cast<float>(left));
+        if (m_runSerial != run || !m_inner->isDone()) return;
+        left = m_inner->getOvershoot();
+        m_inner->stop();
+        m_inner->startWithTarget(m_target);
+        // The next round starts in this step with the time left over (even none, so its
+        // instant actions run now); a round that takes no time runs once per step.
+        if (!takesTime || given <= 0) return;
+    }
+}
+
+RepeatForever* RepeatForever::reverse() const {
+    FiniteTimeAction* back = m_inner->reverse();
+    return back ? create(back) : nullptr;
+}
+
+RepeatForever* RepeatForever::clone() const { return create(m_inner->clone()); }
+
+}  // namespace engine

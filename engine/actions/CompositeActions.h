@@ -1,0 +1,119 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+/// Runs actions one after another. Time left over when one ends goes to the next in the same
+/// step, and instant actions take no time: a sequence that begins with two calls makes both
+/// in its first step, and one that ends with a call makes it in the step its predecessor
+/// ends. Null entries are skipped.
+class Sequence : public ActionInterval {
+public:
+    /// Autoreleased sequence of `actions` (retained).
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    template <class... Actions>
+    static Sequence* create(Actions*... actions) {
+        return create(std::vector<FiniteTimeAction*>{actions...});
+    }
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override;
+    void step(float dt) override;
+    void update(float time) override;
+    double getOvershoot() const override;
+    /// The reversed actions in reverse order; nullptr when one of them has no reverse.
+    Sequence* reverse() const override;
+    Sequence* clone() const override;
+
+private:
+    void advance(double dt);
+
+    std::vector<Ref<FiniteTimeAction>> m_actions;
+    std::size_t m_current = 0;
+    bool m_currentStarted = false;
+    double m_consumed = 0;
+    double m_overshoot = 0;
+};
+
+/// Runs actions side by side; it lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    template <class... Actions>
+    static Spawn* create(Actions*... actions) {
+        return create(std::vector<FiniteTimeAction*>{actions...});
+    }
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override;
+    void step(float dt) override;
+    void update(float time) override;
+    /// The reversed actions side by side, the shorter ones delayed so all end together;
+    /// nullptr when one of them has no reverse.
+    Spawn* reverse() const override;
+    Spawn* clone() const override;
+
+private:
+    void advance(double dt);
+
+    std::vector<Ref<FiniteTimeAction>> m_actions;
+    std::vector<bool> m_running;
+    double m_consumed = 0;
+};
+
+/// Runs an action `times` times in a row (each run restarts it from the target's state).
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned int times);
+    bool init(FiniteTimeAction* action, unsigned int times);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override;
+    void step(float dt) override;
+    void update(float time) override;
+    double getOvershoot() const override { return m_overshoot; }
+    Repeat* reverse() const override;
+    Repeat* clone() const override;
+
+    FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
+
+private:
+    void advance(double dt);
+
+    Ref<FiniteTimeAction> m_inner;
+    unsigned int m_times = 1;
+    unsigned int m_completed = 0;
+    double m_consumed = 0;
+    double m_overshoot = 0;
+};
+
+/// Runs an action again and again until stopped. An action that takes no time runs once per
+/// step.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(FiniteTimeAction* action);
+    bool init(FiniteTimeAction* action);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override { return false; }
+    void step(float dt) override;
+    RepeatForever* reverse() const override;
+    RepeatForever* clone() const override;
+
+    FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
+
+private:
+    Ref<FiniteTimeAction> m_inner;
+};
+
+}  // namespace engine
