@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "support/RenderTestSupport.h"
+
+using namespace engine;
+using testsupport::rgba;
+
+namespace {
+
+class RendererTest : public testsupport::RenderTest {
+protected:
+    Scene* runScene() {
+        Scene* scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        return scene;
+    }
+    const FrameStats& stats() { return host().renderer()->lastFrameStats(); }
+};
+
+TEST_F(RendererTest, ConsecutiveSpritesSharingTextureAndBlendGoOutInOneDrawCall) {
+    Scene* scene = runScene();
+    for (int i = 0; i < 50; ++i) {
+        Sprite* sprite = Sprite::create("carrot.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(float(10 * i), 500);
+        scene->addChild(sprite);
+    }
+    drawFrame();
+    EXPECT_EQ(stats().drawCalls, 1);
+    EXPECT_EQ(stats().quads, 50);
+    EXPECT_EQ(stats().vertexBytes, 50 * 64);
+}
+
+TEST_F(RendererTest, ATextureOrBlendChangeStartsANewDrawCall) {
+    Scene* scene = runScene();
+    // carrot, quad, carrot, carrot(additive): four runs of equal state.
+    const char* files[] = {"carrot.png", "quad.png", "carrot.png", "carrot.png"};
+    for (int i = 0; i < 4; ++i) {
+        Sprite* sprite = Sprite::create(files[i]);
+        sprite->setPosition(100, 100);
+        if (i == 3) sprite->setBlendFunc(BlendFunc::additive());
+        scene->addChild(sprite);
+    }
+    drawFrame();
+    EXPECT_EQ(stats().drawCalls, 4);
+}
+
+TEST_F(RendererTest, DesignAreaIsStretchedOverTheFramebuffer) {
+    Scene* scene = runScene();
+    // Red in the lower left quarter of the design area, green in the upper right.
+    scene->addChild(LayerColor::create(Color4B{255, 0, 0, 255}, 320, 568));
+    LayerColor* green = LayerColor::create(Color4B{0, 255, 0, 255}, 320, 568);
+    green->setPosition(320, 568);
+    scene->addChild(green);
+    drawFrame();
+    EXPECT_EQ(pixelAt(10, 10), rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAt(310, 560), rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAt(330, 580), rgba(0, 255, 0, 255));
+    EXPECT_EQ(pixelAt(630, 1130), rgba(0, 255, 0, 255));
+    EXPECT_EQ(pixelAt(630, 10), rgba(0, 0, 0, 255));
+}
+
+TEST_F(RendererTest, MissingOrBrokenImageIsALoggedErrorAndNoSprite) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) lines.push_back(line);
+    });
+    EXPECT_EQ(TextureCache::getInstance()->addImage("missing.png"), nullptr);
+    EXPECT_EQ(Sprite::create("missing.png"), nullptr);
+    EXPECT_EQ(Sprite::create("not-an-image.png"), nullptr);
+    setLogSink(previous);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("missing.png"), std::string::npos);
+    EXPECT_NE(lines.back().find("not-an-image.png"), std::string::npos);
+}
+
+TEST_F(RendererTest, TextureCacheLoadsOnceAndRemoves) {
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* first = cache->addImage("tiles.jpg");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache->addImage("tiles.jpg"), first);
+    EXPECT_EQ(first->getPixelsWide(), 64);
+    EXPECT_EQ(cache->textureForKey("tiles.jpg"), first);
+    cache->removeTextureForKey("tiles.jpg");
+    EXPECT_EQ(cache->textureForKey("tiles.jpg"), nullptr);
+}
+
+}  // namespace
