@@ -2,10 +2,7 @@
 
 #include "CarrotSeedlingTypeData.h"
 #include "CarrotSeedlingTypeManager.h"
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/ActionManager.h"
-#include "engine/actions/Animation.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"

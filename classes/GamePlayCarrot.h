@@ -40,6 +40,7 @@ public:
     static GamePlayCarrot* carrot(engine::String* seedlingTypeID) {
         return carrot(seedlingTypeID, 1, 1);
     }
+    using Sprite::init;
     bool init(engine::String* seedlingTypeID, float matureFactor, float lifeFactor);
 
     void born();

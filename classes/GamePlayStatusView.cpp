@@ -5,9 +5,7 @@
 
 #include "StatusTypeData.h"
 #include "StatusTypeManager.h"
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/Animation.h"
+#include "engine/actions/Actions.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/text/LabelBMFont.h"
 

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/Animation.h"
+#include "engine/actions/Actions.h"
 #include "engine/base/Boxes.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"

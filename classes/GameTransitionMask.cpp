@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Actions.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/LayerColor.h"
@@ -20,7 +19,7 @@ constexpr int kMaskCount = 5;
 
 // The percent draw over the five mask images: 1 … 5.
 int randomMaskIndex() {
-    double r = static_cast<double>(RandomSource::getInstance().nextInt31()) / 2147483648.0;
+    double r = RandomSource::getInstance().nextUnit();
     return static_cast<int>(r * 100) % kMaskCount + 1;
 }
 
@@ -34,7 +33,6 @@ RenderTexture* windowPicture(Size window) {
     RenderTexture* picture =
         RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
     if (!picture) return nullptr;
-    picture->setAnchorPoint(Vec2(0.5f, 0.5f));
     picture->setPosition(window.width / 2, window.height / 2);
     return picture;
 }
@@ -43,7 +41,7 @@ RenderTexture* windowPicture(Size window) {
 void renderInto(RenderTexture* picture, Node* node) {
     if (!node) return;
     picture->begin();
-    picture->drawNode(node, AffineTransform::identity());
+    picture->drawNode(node);
     picture->end();
 }
 
@@ -64,6 +62,8 @@ void GameTransitionMask::onEnter() {
 
     Size window = Director::getInstance()->getWinSize();
     m_overlay = LayerColor::create(Color4B{0, 0, 0, 0}, window.width, window.height);
+    // The overlay itself is clear; what it holds must still be seen.
+    m_overlay->setCascadeOpacityEnabled(false);
 
     m_incomingPicture = windowPicture(window);
     if (!m_incomingPicture) {
@@ -86,7 +86,7 @@ void GameTransitionMask::onEnter() {
     if (!m_closingMask) m_closingMask = Sprite::create();
     if (!m_openingMask) m_openingMask = Sprite::create();
     m_closingMask->setPosition(window.width / 2, window.height / 2);
-    m_closingMask->setBlendFunc(BlendFunc{GL_ONE, GL_ZERO});
+    m_closingMask->setBlendFunc(BlendFunc::replace());
     m_closingMask->setScale(kOpenScale);
     m_openingMask->setPosition(window.width / 2, window.height / 2);
     m_openingMask->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE});
@@ -103,8 +103,8 @@ void GameTransitionMask::onEnter() {
     m_blackSheet->getSprite()->setBlendFunc(BlendFunc{GL_ONE_MINUS_DST_ALPHA, GL_ZERO});
 
     m_composite->begin();
-    m_composite->drawNode(m_closingMask, AffineTransform::identity());
-    m_composite->drawNode(m_blackSheet, AffineTransform::identity());
+    m_composite->drawNode(m_closingMask);
+    m_composite->drawNode(m_blackSheet);
     m_composite->end();
 
     m_overlay->addChild(m_closingMask, -2);
@@ -116,7 +116,7 @@ void GameTransitionMask::onEnter() {
 
     schedule(schedule_selector(GameTransitionMask::gameTransitionSchedule), 0.01f);
 
-    float half = (m_duration - kHoldTime) * 0.5f;
+    float half = (getDuration() - kHoldTime) * 0.5f;
     m_closingMask->runAction(
         Sequence::create({ScaleTo::create(half, 0), DelayTime::create(kHoldTime),
                           CallFunc::create([this] { startInAnimated(); })}));
@@ -127,18 +127,23 @@ void GameTransitionMask::draw(Renderer& renderer, const AffineTransform& transfo
 }
 
 void GameTransitionMask::gameTransitionSchedule(float dt) {
+    Sprite* mask = m_closing ? m_closingMask.get() : m_openingMask.get();
+    // The opening mask stays invisible on screen (zero, one), but into the composite it must
+    // write its shape like the closing one, or the opening half would stay black.
+    BlendFunc onScreen = mask->getBlendFunc();
+    mask->setBlendFunc(BlendFunc::replace());
     m_composite->beginWithClear(0, 0, 0, 0);
-    m_composite->drawNode(m_closing ? m_closingMask.get() : m_openingMask.get(),
-                          AffineTransform::identity());
-    m_composite->drawNode(m_blackSheet, AffineTransform::identity());
+    m_composite->drawNode(mask);
+    m_composite->drawNode(m_blackSheet);
     m_composite->end();
+    mask->setBlendFunc(onScreen);
 }
 
 void GameTransitionMask::startInAnimated() {
     m_closing = false;
     m_overlay->removeChild(m_outgoingPicture, true);
     m_overlay->addChild(m_incomingPicture, 1);
-    float half = (m_duration - kHoldTime) * 0.5f;
+    float half = (getDuration() - kHoldTime) * 0.5f;
     m_openingMask->runAction(Sequence::create({ScaleTo::create(half, kOpenScale),
                                                CallFunc::create([this] { endInAnimated(); }),
                                                CallFunc::create([this] { finishTransition(); })}));
@@ -158,5 +163,5 @@ void GameTransitionMask::completeWithoutPictures() {
     // happen, and on the same schedule as with them.
     m_withoutPictures = true;
     runAction(Sequence::create(
-        {DelayTime::create(m_duration), CallFunc::create([this] { finishTransition(); })}));
+        {DelayTime::create(getDuration()), CallFunc::create([this] { finishTransition(); })}));
 }

@@ -8,6 +8,7 @@ class UIModal : public engine::LayerColor {
 public:
     /// Autoreleased modal layer; black at opacity 125 when `dimmed`, fully clear otherwise.
     static UIModal* create(bool dimmed);
+    using LayerColor::init;
     bool init(bool dimmed);
 
     /// A swallowing single-touch handler at priority −128.
