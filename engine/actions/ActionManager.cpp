@@ -145,8 +145,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         impl.byTarget[target] = entry;
     }
     impl.running.insert(action);
-    entry->actions.push_back(
-        {Ref<Action>(action), impl.walking ? impl.updateSerial : impl.updateSerial + 1});
+    // update() bumps the serial before its walk: an action added during a walk waits for the
+    // next one.
+    entry->actions.push_back({Ref<Action>(action), impl.updateSerial});
     ++entry->liveActions;
     action->startWithTarget(target);
 }

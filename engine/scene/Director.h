@@ -32,11 +32,12 @@ public:
     /// Makes `scene` (retained) the running scene and enters it at once. Only when no
     /// scene runs yet; otherwise it behaves as replaceScene.
     void runWithScene(Scene* scene);
-    /// Schedules `scene` (retained) to replace the running one at the start of the next
-    /// mainLoop: the old scene gets onExitTransitionDidStart, onExit and cleanup and is
-    /// released (unless `scene` is a transition that still holds it); the new one gets
-    /// onEnter and onEnterTransitionDidFinish (a transition scene gives the latter to its
-    /// incoming scene when it finishes).
+    /// Schedules `scene` (retained) to replace the running one in the next mainLoop, after
+    /// that frame's actions and selectors and before it is drawn (so a change asked for
+    /// from a callback takes effect in the same frame): the old scene gets
+    /// onExitTransitionDidStart, onExit and cleanup and is released (unless `scene` is a transition
+    /// that still holds it); the new one gets onEnter and onEnterTransitionDidFinish (a transition
+    /// scene gives the latter to its incoming scene when it finishes).
     void replaceScene(Scene* scene);
     /// The scene that runs now (not retained by the caller), or nullptr.
     Scene* getRunningScene() const { return m_runningScene.get(); }

@@ -211,9 +211,15 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         ENGINE_LOG_ERROR("Node::addChild: child is null");
         return;
     }
-    if (child->m_parent || child == this) {
+    if (child->m_parent) {
         ENGINE_LOG_ERROR("Node::addChild: %s already has a parent", child->className());
         return;
+    }
+    for (const Node* n = this; n; n = n->m_parent) {
+        if (n == child) {
+            ENGINE_LOG_ERROR("Node::addChild: %s would contain itself", child->className());
+            return;
+        }
     }
     child->retain();
     child->m_parent = this;
@@ -434,14 +440,16 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         stack.push_back(child);
     }
     const std::size_t end = stack.size();
+    // A callback that takes this node out of the tree ends its drawing for this frame.
+    Node* const parentAtStart = m_parent;
     std::size_t i = begin;
-    for (; i < end; ++i) {
+    for (; i < end && m_parent == parentAtStart; ++i) {
         Node* child = stack[i];
         if (child->m_zOrder >= 0) break;
         if (child->m_parent == this) child->visit(renderer, world);
     }
-    draw(renderer, world);
-    for (; i < end; ++i) {
+    if (m_parent == parentAtStart) draw(renderer, world);
+    for (; i < end && m_parent == parentAtStart; ++i) {
         Node* child = stack[i];
         if (child->m_parent == this) child->visit(renderer, world);
     }

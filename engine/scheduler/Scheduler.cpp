@@ -74,8 +74,9 @@ struct Scheduler::Impl {
         return raw;
     }
 
-    // During a walk new items wait for the next update; outside a walk they are due in it.
-    std::uint64_t birthSerial() const { return walking ? updateSerial : updateSerial + 1; }
+    // update() bumps the serial before its walk, so an item born in a walk carries that walk's
+    // serial and waits for the next one, while one born between walks is due in the next.
+    std::uint64_t birthSerial() const { return updateSerial; }
 
     void killEntryIfEmpty(TargetEntry* entry) {
         if (entry->liveTimers == 0 && !entry->update && !entry->paused) killEntry(entry);

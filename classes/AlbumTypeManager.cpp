@@ -1,0 +1,57 @@
+#include "AlbumTypeManager.h"
+
+#include "TableReader.h"
+#include "engine/base/Dictionary.h"
+
+namespace {
+const char* const kFileName = "AlbumType.plist";
+AlbumTypeManager* s_shared = nullptr;
+}  // namespace
+
+AlbumTypeManager* AlbumTypeManager::sharedAlbumTypeManager() {
+    if (!s_shared) {
+        s_shared = new AlbumTypeManager();
+        s_shared->m_albums = engine::Array::create();
+        s_shared->load();
+    }
+    return s_shared;
+}
+
+bool AlbumTypeManager::isSharedAlbumTypeManagerCreated() { return s_shared != nullptr; }
+
+void AlbumTypeManager::resetForTesting() {
+    if (s_shared) s_shared->release();
+    s_shared = nullptr;
+}
+
+void AlbumTypeManager::load() {
+    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "albums", kFileName);
+    if (!rows) return;
+    for (const auto& element : *rows) {
+        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+        engine::String* id = tableString(row, "albumTypeID");
+        if (!id) continue;
+        AlbumTypeData* album = AlbumTypeData::create(id, tableUnsigned(row, "exchangeValue"));
+        if (engine::Array* infos = tableArray(row, "albumCardInfos")) {
+            for (const auto& infoElement : *infos) {
+                auto* info = dynamic_cast<engine::Dictionary*>(infoElement.get());
+                if (!info) continue;
+                album->addAlbumCardInfo(AlbumCardInfoData::create(
+                    tableString(info, "cardTypeID"),
+                    engine::Vec2(tableFloat(info, "displayPosX"), tableFloat(info, "displayPosY")),
+                    engine::Vec2(tableFloat(info, "sealPosX"), tableFloat(info, "sealPosY")),
+                    engine::Rect(tableFloat(info, "touchPosX"), tableFloat(info, "touchPosY"),
+                                 tableFloat(info, "touchWidth"), tableFloat(info, "touchHeight"))));
+            }
+        }
+        m_albums->addObject(album);
+    }
+}
+
+AlbumTypeData* AlbumTypeManager::albumTypeDataByID(const std::string& id) const {
+    for (const auto& element : *m_albums) {
+        auto* album = static_cast<AlbumTypeData*>(element.get());
+        if (album->getAlbumTypeID()->getString() == id) return album;
+    }
+    return nullptr;
+}

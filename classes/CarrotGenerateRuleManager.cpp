@@ -1,0 +1,57 @@
+#include "CarrotGenerateRuleManager.h"
+
+#include "TableReader.h"
+
+namespace {
+const char* const kFileName = "CarrotGenerateRule.plist";
+CarrotGenerateRuleManager* s_shared = nullptr;
+}  // namespace
+
+CarrotGenerateRuleManager* CarrotGenerateRuleManager::sharedCarrotGenerateRuleManager() {
+    if (!s_shared) {
+        s_shared = new CarrotGenerateRuleManager();
+        s_shared->load();
+    }
+    return s_shared;
+}
+
+void CarrotGenerateRuleManager::resetForTesting() {
+    if (s_shared) s_shared->release();
+    s_shared = nullptr;
+}
+
+CarrotGenerateRuleGroupData* CarrotGenerateRuleManager::carrotGenerateRuleGroupDataFromDictionary(
+    const engine::Dictionary* dictionary) {
+    engine::String* id = tableString(dictionary, "ruleGroupTypeID");
+    if (!id) return nullptr;
+    auto* group =
+        CarrotGenerateRuleGroupData::create(id, tableString(dictionary, "carrotSeedlingTypeID"));
+    if (engine::Array* rules = tableArray(dictionary, "generateRules")) {
+        for (const auto& element : *rules) {
+            auto* rule = dynamic_cast<engine::Dictionary*>(element.get());
+            if (!rule) continue;
+            group->addCarrotGenerateRule(CarrotGenerateRuleData::create(
+                static_cast<CarrotGenerateRuleType>(tableInteger(rule, "ruleType")),
+                tableString(rule, "value")));
+        }
+    }
+    return group;
+}
+
+void CarrotGenerateRuleManager::load() {
+    m_morning = engine::Dictionary::create();
+    m_evening = engine::Dictionary::create();
+    m_night = engine::Dictionary::create();
+    engine::Dictionary* root = loadTableFile(kFileName);
+    const std::pair<const char*, engine::Dictionary*> times[] = {
+        {"morningRules", m_morning}, {"eveningRules", m_evening}, {"nightRules", m_night}};
+    for (const auto& [key, groups] : times) {
+        engine::Array* rows = tableRootArray(root, key, kFileName);
+        if (!rows) continue;
+        for (const auto& element : *rows) {
+            auto* group = carrotGenerateRuleGroupDataFromDictionary(
+                dynamic_cast<engine::Dictionary*>(element.get()));
+            if (group) groups->setObject(group, group->getRuleGroupTypeID()->getString());
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#include "CarrotTypeManager.h"
+
+#include "TableReader.h"
+#include "engine/base/Array.h"
+
+namespace {
+const char* const kFileName = "CarrotType.plist";
+CarrotTypeManager* s_shared = nullptr;
+}  // namespace
+
+CarrotTypeManager* CarrotTypeManager::sharedCarrotTypeManager() {
+    if (!s_shared) {
+        s_shared = new CarrotTypeManager();
+        s_shared->load();
+    }
+    return s_shared;
+}
+
+void CarrotTypeManager::resetForTesting() {
+    if (s_shared) s_shared->release();
+    s_shared = nullptr;
+}
+
+void CarrotTypeManager::load() {
+    m_rows = engine::Dictionary::create();
+    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "carrots", kFileName);
+    if (!rows) return;
+    for (const auto& element : *rows) {
+        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+        CarrotTypeData* data = CarrotTypeData::createFromDictionary(row);
+        if (!data) continue;
+        if (engine::Array* effects = tableArray(row, "specialEffect")) {
+            for (const auto& effect : *effects) {
+                data->addSpecialEffect(static_cast<CarrotSpecialEffectType>(
+                    tableUnsigned(dynamic_cast<engine::String*>(effect.get()))));
+            }
+        }
+        m_rows->setObject(data, data->getCarrotTypeID()->getString());
+    }
+}
+
+CarrotTypeData* CarrotTypeManager::carrotTypeDataByID(const std::string& id) const {
+    return m_rows->valueForKey<CarrotTypeData>(id);
+}
+
+CarrotTypeData* CarrotTypeManager::carrotTypeDataByID(const engine::String* id) const {
+    return id ? carrotTypeDataByID(id->getString()) : nullptr;
+}

@@ -1,0 +1,24 @@
+#include "GameStartup.h"
+
+#include "CardTypeManager.h"
+#include "CarrotGenerateRuleManager.h"
+#include "CarrotSeedlingTypeManager.h"
+#include "CarrotTypeManager.h"
+#include "ItemTypeManager.h"
+#include "MapTypeManager.h"
+#include "RankTypeManager.h"
+#include "StatusTypeManager.h"
+#include "UserDataManager.h"
+
+void createGameSingletons() {
+    // The album table is left to its first user.
+    CarrotTypeManager::sharedCarrotTypeManager();
+    CarrotSeedlingTypeManager::sharedCarrotSeedlingTypeManager();
+    CarrotGenerateRuleManager::sharedCarrotGenerateRuleManager();
+    ItemTypeManager::sharedItemTypeManager();
+    StatusTypeManager::sharedStatusTypeManager();
+    MapTypeManager::sharedMapTypeManager();
+    CardTypeManager::sharedCardTypeManager();
+    RankTypeManager::sharedRankTypeManager();
+    UserDataManager::sharedUserDataManager();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+/// Creates the game's table managers and then the player record, in the order the record
+/// needs them (the record walks the item and card tables while it loads). Start-up calls it
+/// once, before the first frame; managers already created by earlier use are kept.
+void createGameSingletons();

@@ -1,0 +1,47 @@
+#include "MapTypeManager.h"
+
+#include "TableReader.h"
+
+namespace {
+const char* const kFileName = "MapType.plist";
+MapTypeManager* s_shared = nullptr;
+}  // namespace
+
+MapTypeManager* MapTypeManager::sharedMapTypeManager() {
+    if (!s_shared) {
+        s_shared = new MapTypeManager();
+        s_shared->load();
+    }
+    return s_shared;
+}
+
+void MapTypeManager::resetForTesting() {
+    if (s_shared) s_shared->release();
+    s_shared = nullptr;
+}
+
+void MapTypeManager::load() {
+    m_maps = engine::Dictionary::create();
+    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "maps", kFileName);
+    if (!rows) return;
+    for (const auto& element : *rows) {
+        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+        engine::String* id = tableString(row, "mapTypeID");
+        if (!id) continue;
+        MapTypeData* map = MapTypeData::create(id);
+        if (engine::Array* holes = tableArray(row, "holes")) {
+            for (const auto& hole : *holes) {
+                map->addHole(HoleTypeData::createFromDictionary(
+                    dynamic_cast<engine::Dictionary*>(hole.get())));
+            }
+        }
+        if (engine::Array* loci = tableArray(row, "powerModelLocuses")) {
+            for (const auto& locus : *loci) {
+                if (auto* run = dynamic_cast<engine::Array*>(locus.get())) {
+                    map->addPowerModelLocus(run);
+                }
+            }
+        }
+        m_maps->setObject(map, id->getString());
+    }
+}

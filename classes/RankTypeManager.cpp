@@ -1,0 +1,51 @@
+#include "RankTypeManager.h"
+
+#include "TableReader.h"
+#include "engine/base/Dictionary.h"
+
+namespace {
+const char* const kFileName = "RankType.plist";
+RankTypeManager* s_shared = nullptr;
+}  // namespace
+
+RankTypeManager* RankTypeManager::sharedRankTypeManager() {
+    if (!s_shared) {
+        s_shared = new RankTypeManager();
+        s_shared->load();
+    }
+    return s_shared;
+}
+
+void RankTypeManager::resetForTesting() {
+    if (s_shared) s_shared->release();
+    s_shared = nullptr;
+}
+
+void RankTypeManager::load() {
+    m_ranks = engine::Array::create();
+    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "ranks", kFileName);
+    if (!rows) return;
+    for (const auto& element : *rows) {
+        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+        if (row) m_ranks->addObject(RankTypeData::createFromDictionary(row));
+    }
+}
+
+long RankTypeManager::findIndex(std::uint32_t score) const {
+    // From the top down, so that of two ranks sharing a lower bound the later one wins.
+    for (long index = static_cast<long>(m_ranks->count()) - 1; index >= 0; --index) {
+        auto* rank = m_ranks->at<RankTypeData>(static_cast<std::size_t>(index));
+        if (rank && rank->getScoreLowerBound() <= score) return index;
+    }
+    return -1;
+}
+
+unsigned RankTypeManager::rankTypeDataIndexWithScore(std::uint32_t score) const {
+    long index = findIndex(score);
+    return index < 0 ? 0 : static_cast<unsigned>(index);
+}
+
+RankTypeData* RankTypeManager::rankTypeDataWithScore(std::uint32_t score) const {
+    long index = findIndex(score);
+    return index < 0 ? nullptr : rankTypeDataAtIndex(static_cast<unsigned>(index));
+}

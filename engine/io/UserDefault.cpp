@@ -1,0 +1,337 @@
+#include "engine/io/UserDefault.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+const char* const UserDefault::kSlotNames[2] = {"settings-a.store", "settings-b.store"};
+const char* const UserDefault::kTemporaryName = "settings.store.tmp";
+
+UserDefault& UserDefault::getInstance() {
+    static UserDefault instance;
+    // Re-added on every use: tests reset the director, which forgets its listeners. Adding an
+    // existing listener does nothing.
+    Director::getInstance()->addLifecycleListener(&instance);
+    instance.m_listening = true;
+    return instance;
+}
+
+UserDefault::UserDefault(std::shared_ptr<StoreFileSystem> files)
+    : m_files(files ? std::move(files) : createPosixStoreFileSystem()) {}
+
+UserDefault::~UserDefault() {
+    // No logging here: the process-wide store may outlive the log sink at exit.
+    if (m_listening) Director::getInstance()->removeLifecycleListener(this);  // never destroyed
+    if (m_open) waitFor(handOff(true));
+    stopWriter();
+}
+
+std::string UserDefault::defaultStorePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/carrotfield";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/carrotfield";
+    return "carrotfield-data";
+}
+
+void UserDefault::setStorePath(const std::string& directory) {
+    if (m_open) {
+        flush();
+        stopWriter();
+        m_open = false;
+        m_openResult = StoreOpenResult::NotOpened;
+        m_values.clear();
+        m_pending.clear();
+    }
+    m_directory = directory;
+    while (m_directory.size() > 1 && m_directory.back() == '/') m_directory.pop_back();
+}
+
+std::string UserDefault::slotPath(int slot) const { return m_directory + "/" + kSlotNames[slot]; }
+
+void UserDefault::ensureOpen() {
+    if (!m_open) open();
+}
+
+void UserDefault::open() {
+    if (m_directory.empty()) m_directory = defaultStorePath();
+    struct Slot {
+        SlotState state = SlotState::Absent;
+        std::uint64_t generation = 0;
+        SettingsMap values;
+    } slots[2];
+    bool anyDamaged = false;
+    int best = -1;
+    for (int i = 0; i < 2; ++i) {
+        std::string path = slotPath(i);
+        std::string data;
+        StoreReadStatus status = m_files->readFile(path, &data);
+        if (status == StoreReadStatus::Absent) continue;
+        std::string reason;
+        if (status == StoreReadStatus::Unreadable) {
+            reason = std::string("cannot be read: ") + std::strerror(errno);
+        } else if (decodeSettings(data, &slots[i].values, &slots[i].generation, &reason)) {
+            slots[i].state = SlotState::Good;
+            if (best < 0 || slots[i].generation > slots[best].generation) best = i;
+            continue;
+        }
+        slots[i].state = SlotState::Damaged;
+        anyDamaged = true;
+        ENGINE_LOG_ERROR("UserDefault: '%s' %s; it is kept and set aside before the next save",
+                         path.c_str(), reason.c_str());
+    }
+    for (int i = 0; i < 2; ++i) m_slotState[i] = slots[i].state;
+    m_newestSlot = best;
+    if (best >= 0) {
+        m_values = std::move(slots[best].values);
+        m_generation = slots[best].generation;
+        m_openResult = anyDamaged ? StoreOpenResult::Recovered : StoreOpenResult::Opened;
+        if (anyDamaged) {
+            ENGINE_LOG_ERROR("UserDefault: opened the last good copy '%s' (generation %llu)",
+                             slotPath(best).c_str(), static_cast<unsigned long long>(m_generation));
+        }
+    } else {
+        m_values.clear();
+        m_generation = 0;
+        m_openResult = anyDamaged ? StoreOpenResult::Unreadable : StoreOpenResult::Absent;
+        if (anyDamaged) {
+            ENGINE_LOG_ERROR("UserDefault: no readable copy in '%s'; starting from defaults",
+                             m_directory.c_str());
+        }
+    }
+    m_diskValues = m_values;
+    m_open = true;
+}
+
+const SettingsValue* UserDefault::find(const std::string& key, SettingsType type) {
+    ensureOpen();
+    auto found = m_values.find(key);
+    if (found == m_values.end() || found->second.type != type) return nullptr;
+    return &found->second;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    const SettingsValue* value = find(key, SettingsType::Bool);
+    return value ? value->text == "true" : defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    const SettingsValue* value = find(key, SettingsType::Integer);
+    return value ? static_cast<int>(std::strtol(value->text.c_str(), nullptr, 10)) : defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    const SettingsValue* value = find(key, SettingsType::String);
+    return value ? value->text : defaultValue;
+}
+
+bool UserDefault::hasKey(const std::string& key) {
+    ensureOpen();
+    return m_values.count(key) != 0;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    set(key, SettingsType::Bool, value ? "true" : "false");
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, SettingsType::Integer, std::to_string(value));
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, SettingsType::String, value);
+}
+
+void UserDefault::set(const std::string& key, SettingsType type, std::string text) {
+    ensureOpen();
+    auto found = m_values.find(key);
+    if (found != m_values.end() && found->second.type == type && found->second.text == text) {
+        return;  // the player record rewrites whole groups; unchanged keys cost no save
+    }
+    SettingsValue value{type, std::move(text)};
+    if (found == m_values.end()) {
+        m_values.emplace(key, value);
+    } else {
+        found->second = value;
+    }
+    m_pending.push_back({key, std::move(value)});
+}
+
+std::vector<std::pair<std::string, SettingsValue>> UserDefault::entries() {
+    ensureOpen();
+    return {m_values.begin(), m_values.end()};
+}
+
+std::uint64_t UserDefault::handOff(bool force) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_pending.empty() && !(force && m_lastWriteFailed)) return m_queuedTicket;
+    if (m_queue.empty()) {
+        m_queue.swap(m_pending);
+    } else {
+        for (Change& change : m_pending) m_queue.push_back(std::move(change));
+        m_pending.clear();
+    }
+    std::uint64_t ticket = ++m_queuedTicket;
+    bool start = !m_writer.joinable();
+    lock.unlock();
+    if (start) m_writer = std::thread(&UserDefault::writerLoop, this);
+    m_wake.notify_one();
+    return ticket;
+}
+
+bool UserDefault::waitFor(std::uint64_t ticket) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [&] { return m_handledTicket >= ticket; });
+    return m_writtenTicket >= ticket;
+}
+
+void UserDefault::stopWriter() {
+    if (!m_writer.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    m_writer.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = false;
+}
+
+bool UserDefault::flush() {
+    ensureOpen();
+    bool ok = waitFor(handOff(true));
+    drainWriterLogs();
+    if (!ok) ENGINE_LOG_ERROR("UserDefault: flush failed; the changes stay pending");
+    return ok;
+}
+
+void UserDefault::onFrameEnd() {
+    if (!m_open) return;
+    handOff(false);
+    drainWriterLogs();
+}
+
+void UserDefault::onEnterBackground() {
+    if (m_open) flush();
+}
+
+void UserDefault::onExit() {
+    if (!m_open) return;
+    flush();
+    stopWriter();
+}
+
+void UserDefault::writerLoop() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [&] { return m_stop || m_queuedTicket > m_handledTicket; });
+        if (m_queuedTicket == m_handledTicket) break;
+        std::vector<Change> batch;
+        batch.swap(m_queue);
+        std::uint64_t target = m_queuedTicket;
+        lock.unlock();
+        // Batches are applied in the order they were handed over, so the newest value wins.
+        for (Change& change : batch) m_diskValues[change.key] = std::move(change.value);
+        bool ok = writeGeneration();
+        lock.lock();
+        m_handledTicket = target;
+        if (ok) m_writtenTicket = target;
+        m_lastWriteFailed = !ok;
+        m_done.notify_all();
+    }
+}
+
+bool UserDefault::writeGeneration() {
+    if (!m_files->makeDirectories(m_directory)) {
+        logWriter("cannot create the folder '" + m_directory + "': " + std::strerror(errno));
+        return false;
+    }
+    // The newest good copy stays untouched; the other slot takes the new generation.
+    int preferred = m_newestSlot == 0 ? 1 : 0;
+    int slot = -1;
+    for (int candidate : {preferred, 1 - preferred}) {
+        if (m_slotState[candidate] != SlotState::Damaged || setAside(candidate)) {
+            slot = candidate;
+            break;
+        }
+    }
+    if (slot < 0) {
+        logWriter("no store file can be written without losing an unreadable one");
+        return false;
+    }
+    if (!writeSlot(slot, encodeSettings(m_diskValues, m_generation + 1))) return false;
+    ++m_generation;
+    m_newestSlot = slot;
+    m_slotState[slot] = SlotState::Good;
+    return true;
+}
+
+bool UserDefault::setAside(int slot) {
+    std::string path = slotPath(slot);
+    std::string aside;
+    for (int n = 0; n < 1000; ++n) {
+        aside = path + ".unreadable-" + std::to_string(n);
+        if (!m_files->fileExists(aside)) break;
+    }
+    if (!m_files->renameFile(path, aside)) {
+        logWriter("cannot set aside '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    m_files->syncDirectory(m_directory);
+    m_slotState[slot] = SlotState::Absent;
+    logWriter("set aside the unreadable '" + path + "' as '" + aside + "'");
+    return true;
+}
+
+bool UserDefault::writeSlot(int slot, const std::string& contents) {
+    std::string temporary = m_directory + "/" + kTemporaryName;
+    int handle = m_files->createFile(temporary);
+    if (handle < 0) {
+        logWriter("cannot create '" + temporary + "': " + std::strerror(errno));
+        return false;
+    }
+    bool ok = m_files->writeFile(handle, contents.data(), contents.size());
+    if (!ok) logWriter("cannot write '" + temporary + "': " + std::strerror(errno));
+    if (ok && !(ok = m_files->syncFile(handle))) {
+        logWriter("cannot sync '" + temporary + "': " + std::strerror(errno));
+    }
+    if (!m_files->closeFile(handle) && ok) {
+        logWriter("cannot close '" + temporary + "': " + std::strerror(errno));
+        ok = false;
+    }
+    if (!ok) return false;
+    std::string path = slotPath(slot);
+    if (!m_files->renameFile(temporary, path)) {
+        logWriter("cannot rename '" + temporary + "' to '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    // Until the folder is synced the rename may not survive a power cut; the slot is not taken
+    // as the newest, so the next save replaces it again and the older copy stays intact.
+    m_slotState[slot] = SlotState::Good;
+    if (!m_files->syncDirectory(m_directory)) {
+        logWriter("cannot sync the folder '" + m_directory + "': " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void UserDefault::logWriter(const std::string& line) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writerLogs.push_back("UserDefault: " + line);
+}
+
+void UserDefault::drainWriterLogs() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        lines.swap(m_writerLogs);
+    }
+    for (const std::string& line : lines) ENGINE_LOG_ERROR("%s", line.c_str());
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/scene/Director.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LifecycleListener.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+class DirectorTest : public EngineTest {
+protected:
+    Director* director = Director::getInstance();
+};
+
+class RecordingListener : public LifecycleListener {
+public:
+    explicit RecordingListener(std::vector<std::string>* log) : m_log(log) {}
+    void onFrameEnd() override {
+        m_log->push_back("frameEnd");
+        pendingAtFrameEnd = AutoreleasePool::current().objectCount();
+    }
+    void onEnterBackground() override { m_log->push_back("background"); }
+    void onEnterForeground() override { m_log->push_back("foreground"); }
+    void onExit() override { m_log->push_back("exit"); }
+    std::size_t pendingAtFrameEnd = 0;
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+// A scene of a few nodes with an action and a selector, like a small screen.
+Recording<Scene>* makeScreen(const std::string& name, std::vector<std::string>* log, int* steps) {
+    auto* scene = makeRecording<Scene>(name, log);
+    Layer* layer = Layer::create();
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+    for (int i = 0; i < 3; ++i) {
+        Node* node = Node::create();
+        node->runAction(CountingAction::create(steps));
+        layer->addChild(node, i, i);
+    }
+    return scene;
+}
+
+TEST_F(DirectorTest, ReplaceSceneEndsTheOldSceneAndEntersTheNewOneAtTheNextFrame) {
+    int steps = 0;
+    bool oldDestroyed = false;
+    auto* first = makeScreen("old", &events, &steps);
+    first->destroyed = &oldDestroyed;
+    director->runWithScene(first);
+    EXPECT_EQ(director->getRunningScene(), first);
+    frame();
+    auto* second = makeScreen("new", &events, &steps);
+    events.clear();
+    director->replaceScene(second);
+    EXPECT_EQ(director->getRunningScene(), first) << "the change waits for the frame";
+    EXPECT_EQ(director->getNextScene(), second);
+    frame();
+    EXPECT_EQ(director->getRunningScene(), second);
+    EXPECT_EQ(events, (std::vector<std::string>{"old.exitStart", "old.exit", "old.cleanup",
+                                                "new.enter", "new.entered"}));
+    EXPECT_TRUE(oldDestroyed);
+    EXPECT_EQ(director->getTouchDispatcher()->standardDelegateCount(), 1u)
+        << "the old layer unregistered, the new one registered";
+}
+
+TEST_F(DirectorTest, ThePoolDrainsEveryFrameAndReplacedScenesLeaveNothingBehind) {
+    RecordingListener listener(&events);
+    director->addLifecycleListener(&listener);
+    int steps = 0;
+    director->runWithScene(makeScreen("a", &events, &steps));
+    frame();
+    EXPECT_EQ(AutoreleasePool::current().objectCount(), 0u);
+    const long withOneScreen = Object::liveObjectCount();
+
+    for (const char* name : {"b", "c", "d"}) {
+        director->replaceScene(makeScreen(name, &events, &steps));
+        Node::create();  // garbage of the frame
+        frame();
+        EXPECT_GT(listener.pendingAtFrameEnd, 0u) << "listeners run before the drain";
+        EXPECT_EQ(AutoreleasePool::current().objectCount(), 0u);
+        EXPECT_EQ(Object::liveObjectCount(), withOneScreen) << name;
+    }
+    director->removeLifecycleListener(&listener);
+    director->reset();
+    EXPECT_EQ(Object::liveObjectCount(), m_baseline);
+}
+
+TEST_F(DirectorTest, MainLoopDrawsThroughTheRendererThenEndsTheFrame) {
+    RecordingListener listener(&events);
+    RecordingFrameRenderer renderer(&events);
+    director->addLifecycleListener(&listener);
+    director->addLifecycleListener(&listener);  // once only
+    auto* scene = makeRecording<Scene>("scene", &events);
+    scene->addChild(makeRecording<Node>("child", &events));
+    director->runWithScene(scene);
+    director->setRenderer(&renderer);
+    events.clear();
+    frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"beginFrame", "scene.draw", "child.draw",
+                                                "endFrame", "frameEnd"}));
+    director->setRenderer(nullptr);
+    events.clear();
+    frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"frameEnd"}));
+}
+
+TEST_F(DirectorTest, AStoppedLoopRunsNothingUntilStartedAgain) {
+    int steps = 0;
+    director->runWithScene(makeScreen("s", &events, &steps));
+    frame();
+    ASSERT_EQ(steps, 3);
+    director->stopAnimation();
+    EXPECT_FALSE(director->isAnimationRunning());
+    frame(5);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(director->getTotalFrames(), 1u);
+    director->startAnimation();
+    frame();
+    EXPECT_EQ(steps, 6);
+}
+
+TEST_F(DirectorTest, WindowSizesAndPixelConversionUnderExactFit) {
+    EXPECT_EQ(director->getWinSize(), Size(640, 1136));
+    director->setDesignResolutionSize(640, 1136, ResolutionPolicy::ExactFit);
+    director->setFrameSize(320, 568);
+    EXPECT_EQ(director->getVisibleSize(), Size(640, 1136));
+    EXPECT_EQ(director->getVisibleOrigin(), Vec2(0, 0));
+    struct Case {
+        Vec2 pixel, design;
+    } cases[] = {
+        {{0, 0}, {0, 1136}},
+        {{320, 568}, {640, 0}},
+        {{160, 284}, {320, 568}},
+        {{0, 568}, {0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(director->convertToDesign(c.pixel), c.design);
+    // Exact fit stretches each axis on its own.
+    director->setFrameSize(1080, 1920);
+    Vec2 p = director->convertToDesign(Vec2(540, 960));
+    EXPECT_NEAR(p.x, 320, 1e-3);
+    EXPECT_NEAR(p.y, 568, 1e-3);
+
+    LogCapture capture;
+    director->setFrameSize(0, 100);
+    director->setAnimationInterval(0);
+    EXPECT_EQ(director->getFrameSize(), Size(1080, 1920));
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_EQ(capture.lines.size(), 2u);
+}
+
+TEST_F(DirectorTest, AFixedClockMovesWithGameTime) {
+    DeviceClock& clock = DeviceClock::getInstance();
+    clock.setFixedTime(1000);
+    frame(60);
+    EXPECT_NEAR(clock.now(), 1001, 1e-4);
+    clock.useRealClock();
+}
+
+TEST_F(DirectorTest, EndExitsTheSceneAndTellsTheListeners) {
+    RecordingListener listener(&events);
+    director->addLifecycleListener(&listener);
+    director->runWithScene(makeRecording<Scene>("scene", &events));
+    events.clear();
+    director->end();
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"scene.exitStart", "scene.exit", "scene.cleanup", "exit"}));
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+}
+
+}  // namespace
