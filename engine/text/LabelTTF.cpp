@@ -1,0 +1,90 @@
+#include "engine/text/LabelTTF.h"
+
+#include "engine/text/FontLookup.h"
+#include "engine/text/TextRasterizer.h"
+
+namespace engine {
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
+    return create(text, fontName, fontSize, Size(), TextAlignment::Center,
+                  VerticalTextAlignment::Top);
+}
+
+LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
+                           Size dimensions, TextAlignment horizontal,
+                           VerticalTextAlignment vertical) {
+    auto* label = new LabelTTF();
+    if (!label->initWithString(text, fontName, fontSize, dimensions, horizontal, vertical)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName,
+                              float fontSize, Size dimensions, TextAlignment horizontal,
+                              VerticalTextAlignment vertical) {
+    if (!Sprite::init()) return false;
+    m_text = text;
+    m_fontName = fontName;
+    m_fontPath = fontFileForName(fontName);
+    m_fontSize = fontSize;
+    m_dimensions = dimensions;
+    m_horizontal = horizontal;
+    m_vertical = vertical;
+    return updateTexture();
+}
+
+bool LabelTTF::updateTexture() {
+    TextBitmap bitmap;
+    if (!rasterizeText(m_text, m_fontPath, m_fontSize, m_dimensions, m_horizontal, m_vertical,
+                       bitmap))
+        return false;
+    Texture2D* texture = Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width,
+                                                     bitmap.height);
+    if (!texture) return false;
+    m_texture = texture;
+    setTextureRect(Rect(0, 0, static_cast<float>(bitmap.width),
+                        static_cast<float>(bitmap.height)));
+    return true;
+}
+
+void LabelTTF::setString(const std::string& text) {
+    if (text == m_text) return;
+    m_text = text;
+    updateTexture();
+}
+
+void LabelTTF::setFontName(const std::string& fontName) {
+    if (fontName == m_fontName) return;
+    m_fontName = fontName;
+    m_fontPath = fontFileForName(fontName);
+    updateTexture();
+}
+
+void LabelTTF::setFontSize(float fontSize) {
+    if (fontSize == m_fontSize) return;
+    m_fontSize = fontSize;
+    updateTexture();
+}
+
+void LabelTTF::setDimensions(Size dimensions) {
+    if (dimensions == m_dimensions) return;
+    m_dimensions = dimensions;
+    updateTexture();
+}
+
+void LabelTTF::setHorizontalAlignment(TextAlignment alignment) {
+    if (alignment == m_horizontal) return;
+    m_horizontal = alignment;
+    updateTexture();
+}
+
+void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
+    if (alignment == m_vertical) return;
+    m_vertical = alignment;
+    updateTexture();
+}
+
+}  // namespace engine

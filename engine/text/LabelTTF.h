@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/Sprite.h"
+#include "engine/text/TextAlignment.h"
+
+namespace engine {
+
+/// A label drawn with a TrueType font through FreeType.
+///
+/// The text is rasterised when it or a text property changes, never per frame. Any font
+/// name falls back to the bundled font (see fontFileForName). The text is white; the node's
+/// colour and opacity tint it. With dimensions the label is exactly that box and the text is
+/// aligned and wrapped inside it; otherwise it fits the text.
+class LabelTTF : public Sprite {
+public:
+    /// Autoreleased label, or nullptr when no font can be opened.
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
+                            Size dimensions, TextAlignment horizontal,
+                            VerticalTextAlignment vertical = VerticalTextAlignment::Top);
+
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                        Size dimensions, TextAlignment horizontal,
+                        VerticalTextAlignment vertical);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
+    void setFontName(const std::string& fontName);
+    const std::string& getFontName() const { return m_fontName; }
+    /// Size in points (one point is one pixel of the label's texture).
+    void setFontSize(float fontSize);
+    float getFontSize() const { return m_fontSize; }
+    void setDimensions(Size dimensions);
+    Size getDimensions() const { return m_dimensions; }
+    void setHorizontalAlignment(TextAlignment alignment);
+    TextAlignment getHorizontalAlignment() const { return m_horizontal; }
+    void setVerticalAlignment(VerticalTextAlignment alignment);
+    VerticalTextAlignment getVerticalAlignment() const { return m_vertical; }
+
+    const char* className() const override { return "LabelTTF"; }
+
+private:
+    bool updateTexture();
+
+    std::string m_text;
+    std::string m_fontName;
+    std::string m_fontPath;
+    float m_fontSize = 12;
+    Size m_dimensions;
+    TextAlignment m_horizontal = TextAlignment::Center;
+    VerticalTextAlignment m_vertical = VerticalTextAlignment::Top;
+};
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/text/TextRasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct FontLibrary {
+    FT_Library library = nullptr;
+    std::map<std::string, FT_Face> faces;
+    FontLibrary() {
+        if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    }
+    ~FontLibrary() {
+        for (auto& entry : faces) FT_Done_Face(entry.second);
+        if (library) FT_Done_FreeType(library);
+    }
+    FT_Face face(const std::string& path) {
+        auto it = faces.find(path);
+        if (it != faces.end()) return it->second;
+        FT_Face face = nullptr;
+        if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+            ENGINE_LOG_ERROR("font: cannot open \"%s\"", path.c_str());
+            return nullptr;
+        }
+        faces[path] = face;
+        return face;
+    }
+};
+
+FontLibrary& fonts() {
+    static FontLibrary library;
+    return library;
+}
+
+struct Line {
+    std::u32string text;
+    int width = 0;
+};
+
+int advanceOf(FT_Face face, char32_t c) {
+    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) return 0;
+    return static_cast<int>(face->glyph->advance.x >> 6);
+}
+
+// Splits at '\n' and, with a width limit, wraps at the last space that fits, or between
+// characters when a run has no space (Chinese text has none).
+std::vector<Line> layout(FT_Face face, const std::u32string& text, int maxWidth) {
+    std::vector<Line> lines(1);
+    int lastSpace = -1;
+    for (char32_t c : text) {
+        if (c == U'\n') {
+            lines.emplace_back();
+            lastSpace = -1;
+            continue;
+        }
+        Line& line = lines.back();
+        int advance = advanceOf(face, c);
+        if (maxWidth > 0 && line.width + advance > maxWidth && !line.text.empty()) {
+            Line next;
+            if (c != U' ' && lastSpace >= 0) {
+                next.text = line.text.substr(static_cast<std::size_t>(lastSpace) + 1);
+                line.text.resize(static_cast<std::size_t>(lastSpace));
+            }
+            if (c != U' ') next.text.push_back(c);
+            line.width = 0;
+            for (char32_t k : line.text) line.width += advanceOf(face, k);
+            for (char32_t k : next.text) next.width += advanceOf(face, k);
+            lines.push_back(next);
+            lastSpace = -1;
+            continue;
+        }
+        if (c == U' ') lastSpace = static_cast<int>(line.text.size());
+        line.text.push_back(c);
+        line.width += advance;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        std::size_t extra = 0;
+        char32_t cp = c;
+        if (c >= 0x80) {
+            if ((c >> 5) == 6) {
+                extra = 1, cp = c & 0x1F;
+            } else if ((c >> 4) == 14) {
+                extra = 2, cp = c & 0x0F;
+            } else if ((c >> 3) == 30) {
+                extra = 3, cp = c & 0x07;
+            } else {
+                out.push_back(0xFFFD);
+                ++i;
+                continue;
+            }
+        }
+        bool ok = true;
+        for (std::size_t k = 1; ok && k <= extra; ++k) {
+            if (i + k >= n || (s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+bool rasterizeText(const std::string& text, const std::string& fontPath, float fontSize,
+                   Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical,
+                   TextBitmap& bitmap) {
+    FT_Face face = fontPath.empty() ? nullptr : fonts().face(fontPath);
+    if (!face) return false;
+    auto pixels = static_cast<FT_UInt>(std::max(1.0f, std::round(fontSize)));
+    FT_Set_Pixel_Sizes(face, 0, pixels);
+    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+    const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
+    const int boxWidth = static_cast<int>(std::ceil(dimensions.width));
+    const int boxHeight = static_cast<int>(std::ceil(dimensions.height));
+
+    std::vector<Line> lines = layout(face, decodeUtf8(text), boxWidth);
+    int textWidth = 0;
+    for (const Line& line : lines) textWidth = std::max(textWidth, line.width);
+    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
+
+    bitmap.width = std::max(1, boxWidth > 0 ? boxWidth : textWidth);
+    bitmap.height = std::max(1, boxHeight > 0 ? boxHeight : textHeight);
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(bitmap.width) * bitmap.height, 0);
+
+    int top = 0;
+    if (vertical == VerticalTextAlignment::Center) top = (bitmap.height - textHeight) / 2;
+    if (vertical == VerticalTextAlignment::Bottom) top = bitmap.height - textHeight;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        int x = 0;
+        if (horizontal == TextAlignment::Center) x = (bitmap.width - line.width) / 2;
+        if (horizontal == TextAlignment::Right) x = bitmap.width - line.width;
+        const int baseline = top + static_cast<int>(l) * lineHeight + ascender;
+        for (char32_t c : line.text) {
+            if (FT_Load_Char(face, c, FT_LOAD_RENDER) != 0) continue;
+            FT_GlyphSlot glyph = face->glyph;
+            const FT_Bitmap& b = glyph->bitmap;
+            for (unsigned row = 0; row < b.rows; ++row) {
+                int y = baseline - glyph->bitmap_top + static_cast<int>(row);
+                if (y < 0 || y >= bitmap.height) continue;
+                for (unsigned col = 0; col < b.width; ++col) {
+                    int px = x + glyph->bitmap_left + static_cast<int>(col);
+                    if (px < 0 || px >= bitmap.width) continue;
+                    std::uint8_t value = b.buffer[row * static_cast<unsigned>(b.pitch) + col];
+                    std::uint8_t& dst = alpha[static_cast<std::size_t>(y) * bitmap.width + px];
+                    dst = std::max(dst, value);
+                }
+            }
+            x += static_cast<int>(glyph->advance.x >> 6);
+        }
+    }
+    bitmap.rgba.resize(alpha.size() * 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        std::uint8_t a = alpha[i];
+        bitmap.rgba[i * 4] = bitmap.rgba[i * 4 + 1] = bitmap.rgba[i * 4 + 2] = a;
+        bitmap.rgba[i * 4 + 3] = a;
+    }
+    return true;
+}
+
+}  // namespace engine

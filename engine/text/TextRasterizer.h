@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Geometry.h"
+#include "engine/text/TextAlignment.h"
+
+namespace engine {
+
+/// A rasterised text block: premultiplied white RGBA (alpha = coverage), rows from the top.
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+/// Lays out and rasterises `text` (UTF-8; '\n' breaks lines) with the font file at
+/// `fontPath` at `fontSize` pixels. With a box (non-zero dimensions) the bitmap has the box's
+/// size, lines wrap at its width and the text is aligned inside it; otherwise the bitmap fits
+/// the text. Returns false (logged) when the font cannot be opened.
+bool rasterizeText(const std::string& text, const std::string& fontPath, float fontSize,
+                   Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical,
+                   TextBitmap& bitmap);
+
+/// Decodes UTF-8 into code points; malformed bytes become U+FFFD.
+std::u32string decodeUtf8(const std::string& text);
+
+}  // namespace engine
