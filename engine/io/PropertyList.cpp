@@ -37,6 +37,15 @@ std::size_t invalidUtf8Offset(std::string_view text) {
     std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
+        // Runs of ASCII are the common case: check eight bytes at a time.
+        if (size - i >= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, bytes + i, 8);
+            if ((chunk & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         unsigned char lead = bytes[i];
         if (lead < 0x80) {
             ++i;
@@ -67,7 +76,9 @@ std::size_t invalidUtf8Offset(std::string_view text) {
 
 class Reader {
 public:
-    explicit Reader(std::string* error) : m_error(error) {}
+    // Leaves need their own UTF-8 check only when character references could spell a bad
+    // code point; the input itself was checked whole.
+    Reader(std::string* error, bool checkLeaves) : m_error(error), m_checkLeaves(checkLeaves) {}
 
     Object* readValue(const pugi::xml_node& node, int depth) {
         const char* name = node.name();
@@ -142,7 +153,7 @@ private:
             *text += child.value();
         }
         // Character references can spell code points that are not valid UTF-8.
-        if (invalidUtf8Offset(*text) != std::string_view::npos) {
+        if (m_checkLeaves && invalidUtf8Offset(*text) != std::string_view::npos) {
             fail(node, "text is not valid UTF-8");
             return false;
         }
@@ -157,6 +168,7 @@ private:
     }
 
     std::string* m_error;
+    bool m_checkLeaves;
 };
 
 void setError(std::string* error, const std::string& message) {
@@ -206,7 +218,7 @@ Object* parsePropertyList(std::string_view xml, std::string* error) {
         return nullptr;
     }
     std::string message;
-    Reader reader(&message);
+    Reader reader(&message, xml.find("&#") != std::string_view::npos);
     Object* object = reader.readValue(value, 0);
     if (!object) setError(error, message);
     return object;
