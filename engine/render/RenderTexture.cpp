@@ -71,13 +71,14 @@ void RenderTexture::begin() {
     Renderer* renderer = Renderer::current();
     if (!renderer || m_drawing) return;
     m_drawing = true;
+    m_texture->markDrawnContent();
     renderer->pushRenderTarget(m_framebuffer, m_texture->getPixelsWide(),
                                m_texture->getPixelsHigh());
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
-    if (Renderer* renderer = Renderer::current()) renderer->clear(Color4F{r, g, b, a});
+    clear(r, g, b, a);
 }
 
 void RenderTexture::end() {
@@ -89,6 +90,9 @@ void RenderTexture::end() {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     if (m_drawing) {
+        // Whatever was drawn before is gone, so only the clear remains until the next draw.
+        const float color[4] = {r, g, b, a};
+        m_texture->markClearedTo(color);
         if (Renderer* renderer = Renderer::current()) renderer->clear(Color4F{r, g, b, a});
         return;
     }
@@ -103,6 +107,7 @@ void RenderTexture::drawNode(Node* node) {
         ENGINE_LOG_ERROR("render texture: drawNode outside begin/end");
         return;
     }
+    m_texture->markDrawnContent();
     AffineTransform parent =
         node->getParent() ? node->getParent()->nodeToWorldTransform() : AffineTransform();
     node->visit(*renderer, parent);
@@ -112,10 +117,18 @@ void RenderTexture::restoreAll() {
     for (RenderTexture* texture : registry()) {
         texture->m_framebuffer = 0;
         texture->m_drawing = false;
-        if (!texture->createFramebuffer())
+        if (!texture->createFramebuffer()) {
             ENGINE_LOG_ERROR("render texture: frame buffer lost for good after context loss");
-        else
+            continue;
+        }
+        // An image that was only cleared came back filled by its texture's reload.
+        if (texture->m_restoreHandler) {
             texture->clear(0, 0, 0, 0);
+            texture->m_restoreHandler(texture);
+        } else if (!texture->m_texture->isOnlyCleared()) {
+            ENGINE_LOG_WARNING("render texture: drawn content lost with the GL context");
+            texture->clear(0, 0, 0, 0);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -14,7 +15,9 @@ namespace engine {
 /// The node's content size is the image size in points; its anchor is the centre and its
 /// sprite (a child) sits at the centre of the content, so positioning the node at a point
 /// centres the picture there. Between begin and end, design point (x, y) maps to pixel
-/// (x, y) of the image. After a GL context loss the image comes back empty.
+/// (x, y) of the image. After a GL context loss an image that was only cleared comes back
+/// cleared to the same colour; one with drawn content calls its restore handler to be
+/// redrawn, or comes back transparent when it has none.
 class RenderTexture : public Node {
 public:
     /// Autoreleased render texture of `width` x `height` pixels, or nullptr (logged) when
@@ -36,6 +39,11 @@ public:
     /// its parent's world transform). Call between begin and end.
     void drawNode(Node* node);
 
+    /// Called after a context loss to redraw the image (it is cleared to transparent first).
+    void setRestoreHandler(std::function<void(RenderTexture*)> handler) {
+        m_restoreHandler = std::move(handler);
+    }
+
     /// The sprite that shows the image (a child of this node).
     Sprite* getSprite() const { return m_sprite.get(); }
     Texture2D* getTexture() const { return m_texture.get(); }
@@ -52,6 +60,7 @@ private:
     Ref<Sprite> m_sprite;
     unsigned m_framebuffer = 0;
     bool m_drawing = false;
+    std::function<void(RenderTexture*)> m_restoreHandler;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/actions/Animation.h"
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/Quad.h"
@@ -16,7 +17,7 @@ namespace engine {
 /// Its content size is the frame's original (untrimmed) size. Colour and opacity come from
 /// the node's displayed values; the texture is retained. A sprite without a texture draws
 /// nothing (an empty holder node).
-class Sprite : public Node {
+class Sprite : public Node, public FrameDisplay {
 public:
     /// Autoreleased sprite without a texture.
     static Sprite* create();
@@ -44,10 +45,10 @@ public:
     bool isTextureRectRotated() const { return m_rotated; }
 
     /// Shows `frame` (retained): its texture and region.
-    void setDisplayFrame(SpriteFrame* frame);
+    void setDisplayFrame(SpriteFrame* frame) override;
     bool isFrameDisplayed(SpriteFrame* frame) const;
     /// The frame shown now, or nullptr when none was set.
-    SpriteFrame* displayFrame() const { return m_frame.get(); }
+    SpriteFrame* displayFrame() const override { return m_frame.get(); }
 
     void setFlipX(bool flip);
     void setFlipY(bool flip);

@@ -145,10 +145,24 @@ bool Texture2D::reload() {
             return upload(image.rgba.data());
         }
         case Source::Pixels: return upload(m_keptPixels.data());
-        case Source::Target: return upload(nullptr);
+        case Source::Target: {
+            if (!m_hasClearColor) return upload(nullptr);
+            std::vector<std::uint8_t> filled(static_cast<std::size_t>(m_width) * m_height * 4);
+            for (std::size_t i = 0; i < filled.size(); i += 4)
+                std::copy(m_clearColor, m_clearColor + 4, &filled[i]);
+            return upload(filled.data());
+        }
         case Source::None: return false;
     }
     return false;
+}
+
+void Texture2D::markClearedTo(const float color[4]) {
+    m_hasClearColor = true;
+    for (int i = 0; i < 4; ++i) {
+        float c = color[i] < 0 ? 0 : color[i] > 1 ? 1 : color[i];
+        m_clearColor[i] = static_cast<std::uint8_t>(c * 255.0f + 0.5f);
+    }
 }
 
 void Texture2D::setAntiAliasTexParameters() {

@@ -51,6 +51,13 @@ public:
     /// Path of the file it was loaded from, or "".
     const std::string& getFilePath() const { return m_filePath; }
 
+    /// For render targets: the image is nothing but `color` (premultiplied, 0..1), so a
+    /// reload after context loss can bring it back. Cleared by markDrawnContent.
+    void markClearedTo(const float color[4]);
+    /// For render targets: the image holds drawn content that a reload cannot bring back.
+    void markDrawnContent() { m_hasClearColor = false; }
+    bool isOnlyCleared() const { return m_hasClearColor; }
+
     /// Smooth (linear) sampling, the default.
     void setAntiAliasTexParameters();
     /// Nearest-pixel sampling.
@@ -70,6 +77,8 @@ private:
     bool m_smooth = true;
     std::string m_filePath;
     std::vector<std::uint8_t> m_keptPixels;
+    bool m_hasClearColor = false;
+    std::uint8_t m_clearColor[4] = {0, 0, 0, 0};
     enum class Source { None, File, Pixels, Target } m_source = Source::None;
 };
 

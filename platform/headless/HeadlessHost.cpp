@@ -83,7 +83,7 @@ void HeadlessHost::destroyContext() {
 }
 
 bool HeadlessHost::start(int widthPixels, int heightPixels) {
-    if (m_context) return true;
+    if (m_renderer) return true;
     m_width = widthPixels;
     m_height = heightPixels;
     if (!createContext()) return false;
@@ -123,6 +123,8 @@ std::vector<std::uint8_t> HeadlessHost::readPixels() const {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));
     GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
     GL_CHECK(glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()));
+    // A screen shows no alpha: what the player sees is opaque.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     // GL rows run bottom-up; images run top-down.
     const std::size_t stride = static_cast<std::size_t>(m_width) * 4;
     std::vector<std::uint8_t> row(stride);

@@ -26,11 +26,14 @@ public:
     bool start(int widthPixels = 640, int heightPixels = 1136);
     /// Releases the renderer and the context; the engine's textures stay, without GL names.
     void stop();
-    bool isStarted() const { return m_context != nullptr; }
+    bool isStarted() const { return m_renderer != nullptr; }
+    /// False between loseContext and recreateContext.
+    bool hasContext() const { return m_context != nullptr; }
 
     /// Runs `frames` director frames of exactly 1/60 s each.
     void step(int frames = 1);
-    /// Pixels of the current frame as RGBA rows, top row first.
+    /// Pixels of the current frame as RGBA rows, top row first, opaque (as a screen shows
+    /// them, whatever alpha the frame holds).
     std::vector<std::uint8_t> readPixels() const;
     /// Writes the current frame as a PNG file.
     bool saveScreenshot(const std::string& path) const;

@@ -93,3 +93,25 @@ TEST_F(RendererTest, TextureCacheLoadsOnceAndRemoves) {
 }
 
 }  // namespace
+
+namespace {
+
+class ContextLossTest : public testsupport::RenderTest {};
+
+TEST_F(ContextLossTest, TexturesFromFilesAndPixelsComeBack) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Sprite* sprite = Sprite::create("quad.png");
+    sprite->setScale(4);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    drawFrame();
+    const std::uint32_t red = rgba(255, 0, 0, 255);
+    EXPECT_EQ(pixelAt(50, 150), red);
+    host().loseContext();
+    ASSERT_TRUE(host().recreateContext());
+    drawFrame();
+    EXPECT_EQ(pixelAt(50, 150), red);
+}
+
+}  // namespace
