@@ -62,11 +62,13 @@ bool GamePlayStatusView::init() {
     m_flash->setPosition(38, 38);
     addChild(m_flash, -1);
 
-    m_countLabel = LabelBMFont::create("1", "combofont.fnt", -1, TextAlignment::Center);
-    if (!m_countLabel) return false;
-    m_countLabel->setAnchorPoint(Vec2(0, 0));
-    m_countLabel->setPosition(86, 0);
-    addChild(m_countLabel);
+    // Without its font the badge still shows the icon; the count-down is then not drawn.
+    m_countLabel = LabelBMFont::create("1", "combofont.fnt", 0, TextAlignment::Center);
+    if (m_countLabel) {
+        m_countLabel->setAnchorPoint(Vec2(0, 0));
+        m_countLabel->setPosition(86, 0);
+        addChild(m_countLabel);
+    }
 
     m_remainSeconds = 0;
     setVisible(false);
@@ -77,7 +79,7 @@ void GamePlayStatusView::stopAllBadgeActions() {
     m_icon->stopAllActions();
     m_flash->stopAllActions();
     m_timeRing->stopAllActions();
-    m_countLabel->stopAllActions();
+    if (m_countLabel) m_countLabel->stopAllActions();
     stopAllActions();
 }
 
@@ -111,6 +113,7 @@ void GamePlayStatusView::addStatusWithTypeID(String* statusTypeID) {
     // Truncation towards zero; a negative time counts as none.
     float lastTime = row->getLastTime();
     m_remainSeconds = lastTime > 0 ? static_cast<std::uint32_t>(lastTime) : 0;
+    if (!m_countLabel) return;
     m_countLabel->setScale(1);
     refreshStatusRemainTimeValue();
     m_countLabel->runAction(RepeatForever::create(Sequence::create(
@@ -123,6 +126,7 @@ void GamePlayStatusView::removeStatus() {
 }
 
 void GamePlayStatusView::refreshStatusRemainTime() {
+    if (!m_countLabel) return;
     // A counter that started at 0 must not wrap round to four billion.
     if (m_remainSeconds > 0) --m_remainSeconds;
     if (m_remainSeconds == 0) {
@@ -138,5 +142,5 @@ void GamePlayStatusView::refreshStatusRemainTime() {
 }
 
 void GamePlayStatusView::refreshStatusRemainTimeValue() {
-    m_countLabel->setString(std::to_string(m_remainSeconds));
+    if (m_countLabel) m_countLabel->setString(std::to_string(m_remainSeconds));
 }

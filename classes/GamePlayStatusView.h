@@ -30,6 +30,7 @@ public:
     engine::Sprite* getIcon() const { return m_icon; }
     engine::Sprite* getTimeRing() const { return m_timeRing; }
     engine::Sprite* getFlash() const { return m_flash; }
+    /// The count-down label, or nullptr when its font is missing.
     engine::LabelBMFont* getCountLabel() const { return m_countLabel; }
 
     const char* className() const override { return "GamePlayStatusView"; }

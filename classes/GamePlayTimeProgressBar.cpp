@@ -50,7 +50,7 @@ bool GamePlayTimeProgressBar::init() {
 
     m_progress = ProgressTimer::create(solidBar(Color4F{0, 1, 0, 1}));
     if (!m_progress) return false;
-    m_progress->setType(ProgressTimer::Type::Bar);
+    m_progress->setType(ProgressTimerType::Bar);
     m_progress->setMidpoint(Vec2(1, 0.5f));
     m_progress->setBarChangeRate(Vec2(1, 0));
     m_progress->setPercentage(100);

@@ -10,4 +10,23 @@ void tapAt(engine::Vec2 location) {
     dispatcher->touchesEnded({7}, {location});
 }
 
+namespace {
+
+// Stops the shared GL host before static destruction, while the texture registry it
+// releases into still exists.
+class HostShutdown : public ::testing::Environment {
+public:
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        testsupport::headlessHost().stop();
+    }
+};
+
+const ::testing::Environment* const kHostShutdown =
+    ::testing::AddGlobalTestEnvironment(new HostShutdown);
+
+}  // namespace
+
 }  // namespace pieces_test
