@@ -17,6 +17,7 @@ namespace {
 class HostShutdown : public ::testing::Environment {
 public:
     void TearDown() override {
+        if (!SceneTest::hostUsed()) return;
         engine::Director::getInstance()->reset();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();

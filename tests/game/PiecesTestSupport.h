@@ -56,6 +56,7 @@ class SceneTest : public PiecesTest {
 protected:
     void SetUp() override {
         PiecesTest::SetUp();
+        hostUsed() = true;
         ASSERT_NE(host().renderer(), nullptr) << "no off-screen GL context";
         engine::Director::getInstance()->setRenderer(host().renderer());
     }
@@ -72,6 +73,13 @@ protected:
     }
     void runFrames(int frames) override { host().step(frames); }
     static platform::HeadlessHost& host() { return testsupport::headlessHost(); }
+
+public:
+    /// Whether a scene test of this process started the GL host.
+    static bool& hostUsed() {
+        static bool used = false;
+        return used;
+    }
 };
 
 /// Collects log lines while alive.
