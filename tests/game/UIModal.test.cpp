@@ -1,14 +1,17 @@
 #include "Common/UIModal.h"
 #include "PiecesTestSupport.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using namespace engine;
 using pieces_test::SceneTest;
 
 namespace {
 
-// A layer that counts the touches it is offered.
+// A layer that claims and counts the touches inside its area.
 class CountingLayer : public Layer {
 public:
     static CountingLayer* create(int priority, Rect area) {
@@ -34,8 +37,8 @@ private:
 
 class ModalTest : public SceneTest {
 protected:
-    // A red field that takes every touch, under a popup of a modal layer and one button
-    // registered like a menu (priority −128, after the modal layer).
+    // A red field that takes every touch, under a popup of a modal layer and a menu with one
+    // 76 × 76 button centred on (150, 150).
     void build(bool dimmed) {
         Scene* scene = Scene::create();
         scene->addChild(LayerColor::create(Color4B{255, 0, 0, 255}));
@@ -44,14 +47,19 @@ protected:
         popup = Layer::create();
         modal = UIModal::create(dimmed);
         popup->addChild(modal, 0);
-        button = CountingLayer::create(-128, Rect(100, 100, 100, 100));
-        popup->addChild(button, 1);
+        taps = 0;
+        MenuItemSprite* button = MenuItemSprite::create(Sprite::create("pieces_icon.png"),
+                                                        Sprite::create("pieces_icon.png"));
+        button->setCallback([this](MenuItem*) { ++taps; });
+        Menu* menu = Menu::create(button);
+        button->setPosition(150 - 320, 150 - 568);
+        popup->addChild(menu, 1);
         scene->addChild(popup, 10);
         Director::getInstance()->runWithScene(scene);
         runFrames(1);
     }
     CountingLayer* field = nullptr;
-    CountingLayer* button = nullptr;
+    int taps = 0;
     Layer* popup = nullptr;
     UIModal* modal = nullptr;
 };
@@ -62,15 +70,15 @@ TEST_F(ModalTest, TakesEveryTouchOutsideThePopupsButtons) {
         build(dimmed);
         EXPECT_EQ(modal->getContentSize(), Size(640, 1136));
         EXPECT_TRUE(modal->isTouchEnabled());
-        for (Vec2 where : {Vec2(400, 400), Vec2(5, 1130), Vec2(99, 150)}) {
+        for (Vec2 where : {Vec2(400, 400), Vec2(5, 1130), Vec2(110, 150)}) {
             pieces_test::tapAt(where);
         }
         EXPECT_EQ(field->began, 0);
-        EXPECT_EQ(button->began, 0);
+        EXPECT_EQ(taps, 0);
 
         pieces_test::tapAt(Vec2(150, 150));
-        EXPECT_EQ(button->began, 1);
-        EXPECT_EQ(button->ended, 1);
+        pieces_test::tapAt(Vec2(185, 115));
+        EXPECT_EQ(taps, 2);
         EXPECT_EQ(field->began, 0);
 
         popup->removeFromParent();
