@@ -11,7 +11,8 @@ class Node;
 
 /// Runs actions per target, once per frame from the director; pauses them with the target.
 /// Actions are retained while they run; targets are retained while they have actions.
-/// Adding and removing actions from inside an action's callback is safe.
+/// Adding and removing actions from inside an action's callback is safe: a removed action is
+/// stopped at once and never steps again; an added one first steps in the next update.
 class ActionManager : public Object {
 public:
     ActionManager();
