@@ -1,0 +1,7 @@
+#include "platform/desktop/DesktopHost.h"
+
+int main(int argc, char** argv) {
+    platform::DesktopOptions options;
+    if (!platform::parseDesktopOptions(argc, argv, options)) return 2;
+    return platform::runDesktopHost(options);
+}
