@@ -401,3 +401,20 @@ TEST_F(RecordTest, StartUpCreatesTheTablesAndTheRecordButNotTheAlbums) {
     EXPECT_EQ(record()->itemLevelWithItemTypeID("1001"), 1u);
     EXPECT_EQ(CarrotTypeManager::sharedCarrotTypeManager()->carrotTypeDataCount(), 3u);
 }
+
+TEST_F(RecordTest, OnTheShippedTablesAFirstStartUnlocksTheItemBar) {
+    useTables("resources");
+    createGameSingletons();
+    EXPECT_TRUE(record()->isItemUnlock("2001"));
+    EXPECT_TRUE(record()->isItemUnlock("1005"));
+    EXPECT_FALSE(record()->isItemUnlock("1001"));
+    EXPECT_STREQ(record()->getMapTypeID()->getCString(), "1");
+    EXPECT_EQ(record()->getAddTimeItemAutoAddMaxCount(), 3u);
+    record()->setUserRank(
+        RankTypeManager::sharedRankTypeManager()->rankTypeDataIndexWithScore(650));
+    EXPECT_EQ(record()->getUserRank(), 6u);
+    EXPECT_EQ(record()->getCurrentRankGroupIndex(), 2u);
+    EXPECT_TRUE(record()->isItemUnlock("1003"));
+    EXPECT_TRUE(record()->newItemUnlocked);
+    EXPECT_TRUE(errors.empty());
+}
