@@ -1,0 +1,141 @@
+"""Bakes every picture, atlas, font and sound into a resource folder, and writes the manifest.
+
+Usage: bake.py OUT_DIR [--manifest PATH]
+The data tables (*.plist at the top of resources/) are read, never written.
+"""
+import argparse
+import os
+import sys
+from concurrent.futures import ProcessPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import plistlib  # noqa: E402
+
+import pack  # noqa: E402
+import fonts  # noqa: E402
+import sound  # noqa: E402
+from registry import RECIPES  # noqa: E402
+
+PAGE_DIRS = {"rankicon": "rankicon"}
+INDEX = "pages/index.plist"
+
+
+def load_recipes():
+    import field  # noqa: F401  (registers on import)
+    import hud
+    import screens
+    import album
+    import seedlings
+    hud.register()
+    screens.register()
+    album.register()
+    return seedlings.register()
+
+
+def render(name):
+    group, desc, fn = RECIPES[name]
+    img = fn()
+    return name, img.mode, img.size, img.tobytes()
+
+
+def render_frame(args):
+    atlas, idx = args
+    name, fn = ATLASES[atlas][idx]
+    img = fn()
+    return atlas, name, img.mode, img.size, img.tobytes()
+
+
+ATLASES = {}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("out")
+    ap.add_argument("--manifest", default=None)
+    ap.add_argument("--jobs", type=int, default=2)
+    args = ap.parse_args()
+    out = os.path.abspath(args.out)
+    os.makedirs(out, exist_ok=True)
+    ATLASES.update(load_recipes())
+    from PIL import Image
+
+    with ProcessPoolExecutor(args.jobs) as ex:
+        imgs = {n: Image.frombytes(m, s, b) for n, m, s, b in ex.map(render, sorted(RECIPES), chunksize=4)}
+        jobs = [(a, i) for a in sorted(ATLASES) for i in range(len(ATLASES[a]))]
+        frames = {}
+        for a, n, m, s, b in ex.map(render_frame, jobs, chunksize=4):
+            frames.setdefault(a, []).append((n, Image.frombytes(m, s, b)))
+
+    manifest = []
+    # loose files
+    for name in sorted(RECIPES):
+        group, desc, _ = RECIPES[name]
+        if group != "file":
+            continue
+        path = os.path.join(out, name)
+        if name.endswith(".jpg"):
+            imgs[name].convert("RGB").save(path, "JPEG", quality=90, optimize=False, progressive=False,
+                                           subsampling=0)
+        else:
+            pack.save_png(imgs[name], path)
+        manifest.append((name, "image", name, desc))
+    # bitmap fonts: their page images also go into the play page, so labels batch with sprites
+    bmfonts = {name: fonts.bitmap_font(name) for name in sorted(fonts.BITMAP_FONTS)}
+    # shared pages
+    groups = {"play": [(name + ".png", sheet) for name, (text, sheet) in sorted(bmfonts.items())]}
+    descs = {name + ".png": "page of the bitmap font " + name for name in bmfonts}
+    for name in sorted(RECIPES):
+        group = RECIPES[name][0]
+        if group != "file":
+            groups.setdefault(group, []).append((name, imgs[name]))
+    index = {}
+    pages = []
+    os.makedirs(os.path.join(out, "pages"), exist_ok=True)
+    for group in sorted(groups):
+        d = PAGE_DIRS.get(group, "pages")
+        os.makedirs(os.path.join(out, d), exist_ok=True)
+        for k, (w, h, items) in enumerate(pack.shelf_pack(groups[group])):
+            base = "%s/%s_%d" % (d, group, k)
+            pack.save_png(pack.compose(w, h, items), os.path.join(out, base + ".png"))
+            open(os.path.join(out, base + ".plist"), "wb").write(pack.atlas_plist(os.path.basename(base) + ".png", items))
+            pages.append(base + ".plist")
+            for name, img, x, y in items:
+                index[name] = dict(pack.frame_dict(img, x, y), page=base + ".png", atlas=base + ".plist")
+                manifest.append((name, "image", base + ".png", RECIPES[name][1] if name in RECIPES else descs[name]))
+    open(os.path.join(out, INDEX), "wb").write(
+        plistlib.dumps({"pages": pages, "images": index}, sort_keys=True))
+    # seedling atlases: one sheet each, named by the tables
+    for atlas in sorted(frames):
+        tex = atlas[:-len(".plist")] + ".png"
+        (w, h, items), = pack.shelf_pack(frames[atlas])
+        pack.save_png(pack.compose(w, h, items), os.path.join(out, tex))
+        open(os.path.join(out, atlas), "wb").write(pack.atlas_plist(tex, items))
+        manifest.append((atlas, "atlas", atlas, "seedling frames: %d grow-up, mature and wither frames" % len(items)))
+        for name, img, x, y in sorted(items):
+            manifest.append((name, "frame", atlas, "seedling frame"))
+    # fonts
+    os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
+    for name in sorted(bmfonts):
+        text, sheet = bmfonts[name]
+        open(os.path.join(out, name + ".fnt"), "w", encoding="utf-8", newline="\n").write(text)
+        pack.save_png(sheet, os.path.join(out, name + ".png"))
+        manifest.append((name + ".fnt", "bmfont", name + ".fnt", "bitmap font: %s" % fonts.BITMAP_FONTS[name][0]))
+    open(os.path.join(out, fonts.LABEL_FONT), "wb").write(fonts.label_font())
+    open(os.path.join(out, fonts.LABEL_LICENCE), "w", encoding="utf-8").write(fonts.licence_text())
+    manifest.append((fonts.LABEL_FONT, "font", fonts.LABEL_FONT,
+                     "font for system-font labels (subset: every UI and table text)"))
+    # sounds
+    for name, kind in sound.bake(out):
+        manifest.append((name, "sound" if kind == "effect" else "music", name,
+                         "looping background music" if kind == "music" else "sound effect"))
+    if args.manifest:
+        with open(args.manifest, "w", encoding="utf-8", newline="\n") as f:
+            f.write("# Every asset the game names, baked by tools/bake-assets.sh (regenerated; do not edit).\n")
+            f.write("# name<TAB>kind<TAB>file that holds it (page, atlas or itself)<TAB>what it shows\n")
+            for row in sorted(manifest):
+                f.write("\t".join(row) + "\n")
+
+
+if __name__ == "__main__":
+    main()

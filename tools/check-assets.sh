@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Re-bakes resources/ into a temporary folder and fails unless every baked file, and the
+# manifest, are byte-identical to the committed ones (and no stale baked file is left).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+start=$(date +%s)
+/usr/bin/python3 tools/art/bake.py "$tmp/res" --manifest "$tmp/manifest.txt" --jobs "${BAKE_JOBS:-2}"
+status=0
+/usr/bin/python3 tools/art/sync.py "$tmp/res" resources --check || status=1
+if ! cmp -s "$tmp/manifest.txt" assets/manifest.txt; then
+  echo "assets/manifest.txt differs from a fresh bake"
+  status=1
+fi
+/usr/bin/python3 tools/check-manifest.py resources assets/manifest.txt || status=1
+echo "check-assets: $(( $(date +%s) - start )) s"
+exit $status
