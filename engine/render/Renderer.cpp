@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/base/Log.h"
@@ -117,6 +119,8 @@ void Renderer::beginFrame() {
     m_previousFrameStart = m_frameStart;
     m_stats = FrameStats();
     m_targets.clear();
+    m_clips.clear();
+    GL_CHECK(glDisable(GL_SCISSOR_TEST));
     m_inFrame = true;
     bindTarget(m_screen);
     clear(m_clearColor);
@@ -254,6 +258,44 @@ void Renderer::popRenderTarget() {
     }
     m_targets.pop_back();
     bindTarget(m_targets.empty() ? m_screen : m_targets.back());
+}
+
+void Renderer::pushClipRect(const Rect& worldRect) {
+    flush();
+    Rect clip = worldRect;
+    if (!m_clips.empty()) {
+        const Rect& outer = m_clips.back();
+        float x0 = std::max(clip.getMinX(), outer.getMinX());
+        float y0 = std::max(clip.getMinY(), outer.getMinY());
+        float x1 = std::min(clip.getMaxX(), outer.getMaxX());
+        float y1 = std::min(clip.getMaxY(), outer.getMaxY());
+        clip = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    m_clips.push_back(clip);
+    applyClip();
+}
+
+void Renderer::popClipRect() {
+    flush();
+    if (!m_clips.empty()) m_clips.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    if (m_clips.empty()) {
+        GL_CHECK(glDisable(GL_SCISSOR_TEST));
+        return;
+    }
+    const Target& target = m_targets.empty() ? m_screen : m_targets.back();
+    const float sx = target.width / (target.area.width > 0 ? target.area.width : 1);
+    const float sy = target.height / (target.area.height > 0 ? target.area.height : 1);
+    const Rect& clip = m_clips.back();
+    auto x0 = static_cast<GLint>(std::floor(clip.getMinX() * sx + 0.5f));
+    auto y0 = static_cast<GLint>(std::floor(clip.getMinY() * sy + 0.5f));
+    auto x1 = static_cast<GLint>(std::floor(clip.getMaxX() * sx + 0.5f));
+    auto y1 = static_cast<GLint>(std::floor(clip.getMaxY() * sy + 0.5f));
+    GL_CHECK(glEnable(GL_SCISSOR_TEST));
+    GL_CHECK(glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)));
 }
 
 void Renderer::clear(Color4F color) {

@@ -80,6 +80,11 @@ public:
     /// pixel, until popRenderTarget. Targets nest.
     void pushRenderTarget(GLuint framebuffer, int width, int height);
     void popRenderTarget();
+    /// Draws only inside `worldRect` (design points) until popClipRect; clips nest by
+    /// intersection. Scroll views use it.
+    void pushClipRect(const Rect& worldRect);
+    void popClipRect();
+
     /// Clears the current target.
     void clear(Color4F color);
 
@@ -121,6 +126,8 @@ private:
 
     Target m_screen;
     std::vector<Target> m_targets;
+    std::vector<Rect> m_clips;
+    void applyClip();
     Size m_designSize{640, 1136};
     Color4F m_clearColor{0, 0, 0, 1};
     unsigned m_projectionVersion = 1;

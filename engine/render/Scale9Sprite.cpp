@@ -61,9 +61,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) { m_capInsets = capInsets; }
 
-Size Scale9Sprite::getOriginalSize() const {
-    return m_frame ? m_frame->getRect().size : Size();
-}
+Size Scale9Sprite::getOriginalSize() const { return m_frame ? m_frame->getRect().size : Size(); }
 
 void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& t) {
     if (!m_frame) return;

@@ -20,8 +20,7 @@ public:
     /// Autoreleased nine-slice sprite of the image `fileName` (plain or an atlas region),
     /// or nullptr (logged) when it is missing.
     static Scale9Sprite* create(const std::string& fileName, const Rect& capInsets = Rect());
-    static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame,
-                                               const Rect& capInsets = Rect());
+    static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrameName(const std::string& frameName,
                                                    const Rect& capInsets = Rect());
     bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/text/BMFontConfiguration.h"
+#include "engine/text/FontLookup.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/text/TextRasterizer.h"
+#include "support/RenderTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class LabelTest : public testsupport::RenderTest {
+protected:
+    void TearDown() override {
+        BMFontConfiguration::purgeCache();
+        RenderTest::TearDown();
+    }
+};
+
+// Columns and rows that hold any ink.
+Rect inkBounds(const TextBitmap& bitmap) {
+    int x0 = bitmap.width, y0 = bitmap.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            if (bitmap.rgba[(static_cast<std::size_t>(y) * bitmap.width + x) * 4 + 3] > 64) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    return Rect(float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1));
+}
+
+TEST_F(LabelTest, TextIsAlignedInsideItsBox) {
+    std::string font = fontFileForName("Marker Felt");
+    ASSERT_FALSE(font.empty());
+    struct Case {
+        TextAlignment h;
+        VerticalTextAlignment v;
+        bool nearLeft, nearTop;
+    } cases[] = {{TextAlignment::Left, VerticalTextAlignment::Top, true, true},
+                 {TextAlignment::Right, VerticalTextAlignment::Bottom, false, false}};
+    for (const Case& c : cases) {
+        TextBitmap bitmap;
+        ASSERT_TRUE(rasterizeText("胡萝卜", font, 24, Size(200, 100), c.h, c.v, bitmap));
+        EXPECT_EQ(bitmap.width, 200);
+        EXPECT_EQ(bitmap.height, 100);
+        Rect ink = inkBounds(bitmap);
+        EXPECT_EQ(ink.getMinX() < 10, c.nearLeft);
+        EXPECT_EQ(ink.getMaxX() > 190, !c.nearLeft);
+        EXPECT_EQ(ink.getMinY() < 15, c.nearTop);
+        EXPECT_EQ(ink.getMaxY() > 85, !c.nearTop);
+    }
+    TextBitmap centred;
+    ASSERT_TRUE(rasterizeText("胡萝卜", font, 24, Size(200, 100), TextAlignment::Center,
+                              VerticalTextAlignment::Center, centred));
+    Rect ink = inkBounds(centred);
+    EXPECT_NEAR(ink.getMidX(), 100, 4);
+    EXPECT_NEAR(ink.getMidY(), 50, 6);
+}
+
+TEST_F(LabelTest, LongLinesWrapAtTheBoxWidth) {
+    TextBitmap bitmap;
+    ASSERT_TRUE(rasterizeText("胡萝卜田胡萝卜田胡萝卜田", fontFileForName(""), 20, Size(100, 0),
+                              TextAlignment::Left, VerticalTextAlignment::Top, bitmap));
+    EXPECT_EQ(bitmap.width, 100);
+    EXPECT_GE(bitmap.height, 3 * 20);
+}
+
+TEST_F(LabelTest, AnyFontNameFallsBackAndTextChangesRasteriseOnce) {
+    LabelTTF* label =
+        LabelTTF::create("分数", "No Such Font", 30, Size(250, 40), TextAlignment::Left);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(250, 40));
+    Texture2D* first = label->getTexture();
+    label->setString("分数");
+    EXPECT_EQ(label->getTexture(), first);
+    label->setString("12345");
+    EXPECT_NE(label->getTexture(), first);
+    EXPECT_EQ(label->getString(), "12345");
+    // Without a box the label fits its text.
+    LabelTTF* fitted = LabelTTF::create("1", "Marker Felt", 30);
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_LT(fitted->getContentSize().width, 40);
+    EXPECT_GT(fitted->getContentSize().height, 25);
+}
+
+TEST_F(LabelTest, Utf8DecodingReplacesMalformedBytes) {
+    EXPECT_EQ(decodeUtf8("a胡"), std::u32string(U"a胡"));
+    EXPECT_EQ(decodeUtf8("\xe8\x83"), std::u32string(U"\uFFFD\uFFFD"));
+    EXPECT_EQ(decodeUtf8("\xff"
+                         "b"),
+              std::u32string(U"\uFFFDb"));
+}
+
+TEST_F(LabelTest, BitmapFontLaysOutAdvancesKerningAndLines) {
+    LabelBMFont* label = LabelBMFont::create("11", "digits.fnt");
+    ASSERT_NE(label, nullptr);
+    // Two advances of 15 with a kerning of -2 between the ones; one line of 34.
+    EXPECT_EQ(label->getContentSize(), Size(28, 34));
+    label->setString("1\n11");
+    EXPECT_EQ(label->getContentSize(), Size(28, 68));
+    EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
+}
+
+TEST_F(LabelTest, MalformedOrMissingFontFilesAreLoggedAndGiveNoLabel) {
+    std::vector<std::string> errors;
+    LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    EXPECT_EQ(LabelBMFont::create("1", "broken.fnt"), nullptr);
+    EXPECT_EQ(LabelBMFont::create("1", "missing.fnt"), nullptr);
+    setLogSink(previous);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("broken.fnt\" line 2"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("missing.fnt"), std::string::npos);
+
+    BMFontConfiguration config;
+    EXPECT_FALSE(
+        config.parse("common lineHeight=10\nchar id=48 x=0 y=0 width=1 height=1 "
+                     "xoffset=0 yoffset=0 xadvance=1 page=3\npage id=0 file=\"a.png\"\n",
+                     "inline"));
+}
+
+}  // namespace
