@@ -80,6 +80,8 @@ def main():
             check_mp3(os.path.join(res, holder), errors)
         else:
             errors.append("%s: unknown kind %s" % (name, kind))
+        if kind == "image" and name.startswith("mask_"):
+            check_mask(os.path.join(res, holder), name, errors)
     for e in errors:
         print("check-manifest:", e)
     print("check-manifest: %d entries, %d problems" % (len(rows), len(errors)))
@@ -115,6 +117,19 @@ def check_font(path, errors):
     missing = sorted(set(c for c in fonts.label_charset() if ord(c) not in cmap))
     if missing:
         errors.append("%s: no glyph for %s" % (path, "".join(missing)))
+
+
+def check_mask(path, name, errors):
+    """A transition window scaled 15 times about its centre must cover the whole 640 x 1136 window."""
+    im = Image.open(path)
+    alpha = im.getchannel("A")
+    w, h = im.size
+    for x in range(0, 641, 8):
+        for y in range(0, 1137, 8):
+            mx, my = w / 2 + (x - 320) / 15.0, h / 2 - (y - 568) / 15.0
+            if not (0 <= mx < w and 0 <= my < h) or alpha.getpixel((int(mx), int(my))) < 250:
+                errors.append("%s: at scale 15 the window leaves (%d, %d) black" % (name, x, y))
+                return
 
 
 def check_mp3(path, errors):

@@ -184,6 +184,7 @@ def cork():
 
 
 def hand(point_down=False):
+    """A pointing hand: the index finger raised at the left edge, the other fingers curled."""
     cv = Canvas(96, 116)
     skin = rgb("#ffe0c2")
     ol = rgb("#8a5a3a")
@@ -191,14 +192,16 @@ def hand(point_down=False):
     if point_down:
         cv.translate(96, 116)
         cv.rotate(180)
-    cv.rrect(38, 40, 22, 72, 11)  # index finger
+    cv.rrect(22, 44, 24, 70, 12)  # index finger
     cv.fill(skin, ol, 3.5)
-    cv.rrect(18, 6, 64, 56, 22)
+    cv.ellipse(34, 104, 7, 5)
+    cv.fill((1, 1, 1, 0.7))
+    cv.rrect(18, 4, 66, 58, 24)  # palm
     cv.fill(skin, ol, 3.5)
-    for x in (58, 70):
-        cv.rrect(x - 2, 34, 16, 30, 8)
+    for k in range(3):  # curled fingers: knuckles across the top of the fist
+        cv.rrect(44 + k * 13, 40, 16, 26, 8)
         cv.fill(skin, ol, 3)
-    cv.rrect(8, 28, 22, 34, 11)
+    cv.poly([(20, 22), (4, 40), (10, 52), (36, 34)], smooth=True)  # thumb across the palm
     cv.fill(skin, ol, 3)
     cv.restore()
     return cv.image()
@@ -402,9 +405,9 @@ def prize_tile(cv, x, y, prize, k):
 def lottery_bg():
     cv = Canvas(W, H)
     for (cx, cy) in ((302, 763), (300, 343)):
-        cv.rrect(cx - 222, cy - 222, 444, 444, 50)
+        cv.rrect(cx - 226, cy - 204, 452, 408, 50)
         cv.fill(UI["red"], "auto", 5)
-        cv.rrect(cx - 206, cy - 206, 412, 412, 40)
+        cv.rrect(cx - 212, cy - 190, 424, 380, 40)
         cv.fill(rgb("#ffd9a0"), shade(UI["red"], 0.7), 3)
     for k, ((x, y), pr) in enumerate(zip(SLOTS, PRIZES)):
         prize_tile(cv, x, y, pr, k)
@@ -421,14 +424,15 @@ def lottery_fore():
             # bulbs round the rim of each wheel board
             side = int(t * 4)
             u = t * 4 - side
+            hw, hh = 219, 197
             if side == 0:
-                x, y = cx - 214 + 428 * u, cy + 214
+                x, y = cx - hw + 2 * hw * u, cy + hh
             elif side == 1:
-                x, y = cx + 214, cy + 214 - 428 * u
+                x, y = cx + hw, cy + hh - 2 * hh * u
             elif side == 2:
-                x, y = cx + 214 - 428 * u, cy - 214
+                x, y = cx + hw - 2 * hw * u, cy - hh
             else:
-                x, y = cx - 214, cy - 214 + 428 * u
+                x, y = cx - hw, cy - hh + 2 * hh * u
             cv.ellipse(x, y, 6, 6)
             cv.fill(UI["yellow"] if k % 2 else WHITE, INK, 1.5)
     cv.text("每次抽奖都有惊喜！", 320, 566, 26, fill="#ffffff", stroke="#b3400c", sw=4)
