@@ -187,6 +187,23 @@ TEST_F(TransitionMaskTest, LeavesNothingBehind) {
     EXPECT_EQ(Object::liveObjectCount(), baseline);
 }
 
+TEST_F(TransitionMaskTest, WithoutOffScreenImagesTheChangeStillCompletesOnTime) {
+    // A window larger than any texture GL can make: no picture can be taken.
+    Director::getInstance()->setDesignResolutionSize(100000, 100000, ResolutionPolicy::ExactFit);
+    pieces_test::LogCapture log;
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    startTransition();
+    bool touchesStayedOff = true;
+    while (frame < pieces_test::framesIn(1.6f) + 3 && incoming->enteredAtFrame < 0) {
+        step();
+        if (incoming->enteredAtFrame < 0 && touches->isDispatchEvents()) touchesStayedOff = false;
+    }
+    EXPECT_TRUE(log.contains("render texture"));
+    EXPECT_TRUE(touchesStayedOff);
+    EXPECT_NEAR(incoming->enteredAtFrame / 60.0f, 1.6f, 2.5f / 60);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), incoming);
+}
+
 TEST_F(TransitionMaskTest, FailsWithoutAnIncomingScene) {
     EXPECT_EQ(GameTransitionMask::create(1.6f, nullptr), nullptr);
 }
