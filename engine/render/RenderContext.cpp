@@ -6,9 +6,10 @@ namespace {
 bool g_contextAlive = true;
 }
 
+// Never destroyed: textures released by other statics at exit still tell it.
 GLStateCache& glStateCache() {
-    static GLStateCache cache;
-    return cache;
+    static auto* cache = new GLStateCache();
+    return *cache;
 }
 
 bool isGLContextAlive() { return g_contextAlive; }

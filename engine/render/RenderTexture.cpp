@@ -10,9 +10,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed, like the texture registry: statics may release render textures at exit.
 std::vector<RenderTexture*>& registry() {
-    static std::vector<RenderTexture*> all;
-    return all;
+    static auto* all = new std::vector<RenderTexture*>();
+    return *all;
 }
 }  // namespace
 

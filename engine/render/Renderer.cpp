@@ -44,9 +44,9 @@ bool Renderer::init() {
     if (!m_textureProgram->build() || !m_colorProgram->build()) return false;
     if (!createBuffers()) return false;
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    m_white = Texture2D::createWithPixels(white, 1, 1);
-    if (!m_white) return false;
-    m_white->retain();
+    // Owned outright, not autoreleased: the renderer may be made outside any frame's pool.
+    m_white = new Texture2D();
+    if (!m_white->initWithPixels(white, 1, 1)) return false;
     m_statsDisplay = std::make_unique<StatsDisplay>();
     g_current = this;
     return true;

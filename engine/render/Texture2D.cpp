@@ -11,9 +11,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: textures held by other statics die during exit and still unregister.
 std::vector<Texture2D*>& registry() {
-    static std::vector<Texture2D*> textures;
-    return textures;
+    static auto* textures = new std::vector<Texture2D*>();
+    return *textures;
 }
 
 bool loadImageFile(const std::string& fullPath, Image& image) {

@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessHost.h"
 
+#include "platform/SanitizerSuppressions.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
