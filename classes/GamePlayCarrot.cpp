@@ -74,7 +74,11 @@ bool GamePlayCarrot::init(String* seedlingTypeID, float matureFactor, float life
 
     m_glowSprite = nullptr;
     if (String* effect = row->getEffectFrame()) {
-        m_glowSprite = Sprite::create(effect->getString());
+        // A glow packed into the seedling's own sheet shares its texture, so the carrot and
+        // its glow go out in one draw call; otherwise it is a plain image file.
+        SpriteFrame* glowFrame = cache->spriteFrameByName(effect->getString());
+        m_glowSprite = glowFrame ? Sprite::createWithSpriteFrame(glowFrame)
+                                 : Sprite::create(effect->getString());
         if (m_glowSprite) {
             m_glowSprite->setAnchorPoint(Vec2(0, 0));
             m_glowSprite->setPosition(0, 0);
