@@ -76,8 +76,8 @@ def main():
             check_fnt(res, holder, page, errors)
         elif kind == "font":
             check_font(os.path.join(res, holder), errors)
-        elif kind in ("sound", "music"):
-            check_mp3(os.path.join(res, holder), errors)
+        elif kind in ("sound", "music", "loop"):
+            check_mp3(os.path.join(res, holder), errors, looping=kind != "sound")
         else:
             errors.append("%s: unknown kind %s" % (name, kind))
         if kind == "image" and name.startswith("mask_"):
@@ -132,12 +132,27 @@ def check_mask(path, name, errors):
                 return
 
 
-def check_mp3(path, errors):
+def check_mp3(path, errors, looping):
+    """Decodes with lame (which honours the encoder delay and padding of the Info tag). A loop
+    must be a whole number of mp3 frames and continue smoothly from its last sample to its first."""
+    import wave
+    import numpy as np
     with tempfile.TemporaryDirectory() as d:
         out = os.path.join(d, "out.wav")
         r = subprocess.run(["lame", "--silent", "--decode", path, out], capture_output=True)
         if r.returncode != 0 or not os.path.exists(out) or os.path.getsize(out) <= 44:
             errors.append("%s: does not decode as mp3" % path)
+            return
+        if not looping:
+            return
+        with wave.open(out) as w:
+            x = np.frombuffer(w.readframes(w.getnframes()), "<i2").astype(float) / 32768.0
+    if len(x) % 1152:
+        errors.append("%s: loop of %d samples is not a whole number of mp3 frames" % (path, len(x)))
+    step = np.percentile(np.abs(np.diff(x)), 99.9) if len(x) > 1 else 0
+    seam = abs(x[0] - x[-1])
+    if seam > max(0.02, 2 * step):
+        errors.append("%s: jumps by %.3f from its end to its start" % (path, seam))
 
 
 if __name__ == "__main__":

@@ -105,6 +105,7 @@ void UserDefault::open() {
         }
     }
     m_diskValues = m_values;
+    m_writerFailing = false;
     m_open = true;
 }
 
@@ -237,7 +238,14 @@ void UserDefault::writerLoop() {
         lock.unlock();
         // Batches are applied in the order they were handed over, so the newest value wins.
         for (Change& change : batch) m_diskValues[change.key] = std::move(change.value);
+        // A disk that keeps failing is reported once, not on every frame that saves.
+        m_quietWriter = m_writerFailing;
         bool ok = writeGeneration();
+        if (ok && m_writerFailing) {
+            m_quietWriter = false;
+            logWriter("saving works again");
+        }
+        m_writerFailing = !ok;
         lock.lock();
         m_handledTicket = target;
         if (ok) m_writtenTicket = target;
@@ -321,6 +329,7 @@ bool UserDefault::writeSlot(int slot, const std::string& contents) {
 }
 
 void UserDefault::logWriter(const std::string& line) {
+    if (m_quietWriter) return;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_writerLogs.push_back("UserDefault: " + line);
 }

@@ -133,6 +133,8 @@ private:
     std::uint64_t m_generation = 0;
     int m_newestSlot = -1;
     SlotState m_slotState[2] = {SlotState::Absent, SlotState::Absent};
+    bool m_writerFailing = false;
+    bool m_quietWriter = false;
 };
 
 }  // namespace engine

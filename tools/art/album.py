@@ -241,14 +241,23 @@ def teaching_bg(which):
         cv.ellipse(440, 404, 58, 19)
         cv.fill(p["soil_dark"], shade(p["soil_dark"], 0.6), 2.5)
     # the guide: a farmer carrot with a straw hat beside the speech boxes
-    gx, gy = 96, 560 if which != "time" else 520
-    carrot(cv, gx, gy, 84, 110, seedling_style("1"), leaf_size=30, mood="joy")
-    cv.ellipse(gx, gy + 112, 62, 12)
+    gx, gy = 96, 540 if which != "time" else 500
+    cv.ellipse(gx, gy + 4, 56, 12)
+    cv.fill((0, 0, 0, 0.15))
+    carrot(cv, gx, gy, 92, 124, seedling_style("1"), leaf_size=46, mood="joy")
+    # straw hat tilted on the leaves
+    cv.save()
+    cv.translate(gx + 4, gy + 128)
+    cv.rotate(-8)
+    cv.ellipse(0, 0, 66, 13)
     cv.fill(UI["gold"], "auto", 3)
-    cv.ellipse(gx, gy + 124, 30, 18)
+    cv.cr.move_to(-32, 2)
+    cv.cr.curve_to(-30, 40, 30, 40, 32, 2)
+    cv.cr.close_path()
     cv.fill(UI["gold"], "auto", 3)
-    cv.rrect(gx - 30, gy + 112, 60, 8, 3)
-    cv.fill(UI["red"])
+    cv.rrect(-32, 2, 64, 9, 4)
+    cv.fill(UI["red"], "auto", 2)
+    cv.restore()
     return cv.image()
 
 

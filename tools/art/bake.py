@@ -127,8 +127,8 @@ def main():
                      "font for system-font labels (subset: every UI and table text)"))
     # sounds
     for name, kind in sound.bake(out):
-        manifest.append((name, "sound" if kind == "effect" else "music", name,
-                         "looping background music" if kind == "music" else "sound effect"))
+        desc = {"music": "looping background music", "loop": "looping sound effect"}.get(kind, "sound effect")
+        manifest.append((name, "sound" if kind == "effect" else kind, name, desc))
     if args.manifest:
         with open(args.manifest, "w", encoding="utf-8", newline="\n") as f:
             f.write("# Every asset the game names, baked by tools/bake-assets.sh (regenerated; do not edit).\n")

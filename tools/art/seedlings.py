@@ -82,8 +82,14 @@ def glow(sid):
     st = seedling_style(sid)
     cv = Canvas(FW, FH)
     col = mix(rgb(st["leaf"]), (1, 1, 0.6, 1), 0.6)
-    cv.glow(FW / 2, 118, 58, 44, (col[0], col[1], col[2], 0.95))
-    cv.glow(FW / 2, 70, 56, 60, (1, 0.95, 0.6, 0.6))
+    cv.glow(FW / 2, 74, 60, 74, (1, 0.95, 0.55, 0.75))
+    cv.glow(FW / 2, 120, 56, 40, (col[0], col[1], col[2], 1.0))
+    cr = cv.cr
+    for k in range(10):  # soft rays round the leaves
+        a = math.radians(90 + (k - 4.5) * 22)
+        cr.move_to(FW / 2 + 26 * math.cos(a), 112 + 26 * math.sin(a))
+        cr.line_to(FW / 2 + 56 * math.cos(a), 112 + 50 * math.sin(a))
+    cv.stroke((1, 1, 0.75, 0.55), 5)
     return cv.image()
 
 

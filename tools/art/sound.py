@@ -234,4 +234,5 @@ def bake(out_dir, jobs=None):
     for name, kind, spec in work:
         x = effect(spec) if kind == "effect" else track(spec)
         to_mp3(x, os.path.join(out_dir, name), 64 if kind == "effect" else 96)
-    return [(name, kind) for name, kind, _ in work]
+    return [(name, "loop" if kind == "effect" and isinstance(spec, dict) and spec.get("loop") else kind)
+            for name, kind, spec in work]

@@ -11,6 +11,7 @@
 #include "engine/io/FakeStoreFileSystem.h"
 #include "engine/io/LogCapture.h"
 #include "engine/scene/Director.h"
+#include "fuzz/SettingsFuzzEntry.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsMap;
@@ -193,6 +194,29 @@ TEST_F(UserDefaultTest, AbsentIsToldFromUnreadable) {
     EXPECT_EQ(aside, newest);
 }
 
+TEST_F(UserDefaultTest, AFailingDiskIsReportedOnceAndChangesWaitForItToWork) {
+    auto files = std::make_shared<testing_io::FakeStoreFileSystem>();
+    UserDefault store(files);
+    store.setStorePath("/data");
+    files->injectFault(testing_io::FakeStoreFileSystem::Op::Rename, 1,
+                       testing_io::FakeStoreFileSystem::Mode::FailForever);
+    testing_io::LogCapture log;
+    for (int i = 0; i < 20; ++i) {
+        store.setIntegerForKey("diamonds", i);
+        EXPECT_FALSE(store.flush());
+    }
+    std::size_t details = 0;
+    for (const std::string& line : log.lines())
+        details += line.find("cannot rename") != std::string::npos;
+    EXPECT_EQ(details, 1u);
+    files->clearFault();
+    EXPECT_TRUE(store.flush());  // nothing new changed, yet the failed save is retried
+    EXPECT_TRUE(log.contains("saving works again"));
+    UserDefault reopened(files);
+    reopened.setStorePath("/data");
+    EXPECT_EQ(reopened.getIntegerForKey("diamonds"), 19);
+}
+
 TEST_F(UserDefaultTest, StoreLocation) {
     const char* savedXdg = std::getenv("XDG_DATA_HOME");
     std::string saved = savedXdg ? savedXdg : "";
@@ -267,3 +291,16 @@ TEST_F(UserDefaultTest, TheSharedStoreSavesOnTheDirectorsFrameEndBackgroundAndEx
 }
 
 }  // namespace
+
+// The settings fuzzer's corpus, replayed through its entry so every build checks it.
+TEST(SettingsFormat, FuzzCorpusReplays) {
+    std::size_t files = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(CF_SOURCE_DIR) / "fuzz/corpus/settings")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fuzz::fuzzSettingsFile(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+        ++files;
+    }
+    EXPECT_GE(files, 8u);
+}

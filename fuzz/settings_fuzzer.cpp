@@ -1,0 +1,5 @@
+#include "fuzz/SettingsFuzzEntry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::fuzzSettingsFile(data, size);
+}
