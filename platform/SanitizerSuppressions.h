@@ -4,9 +4,7 @@
 // of the process that the leak checker cannot see through; they are not ours to fix. Included
 // by exactly one source file of each executable that loads the driver.
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __asan_default_options();
-// Full unwinding, so that allocations made from the driver's frames can be matched at all.
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libubsan.so\n"
            "leak:libLLVM\n"
@@ -15,6 +13,5 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libEGL_mesa\n"
            "leak:libGLX_mesa\n"
            "leak:libX11\n"
-           "leak:libSDL2\n"
            "leak:libdbus\n";
 }

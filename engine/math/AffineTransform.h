@@ -19,7 +19,10 @@ struct AffineTransform {
     /// Bounding box of `rect` after the transform.
     Rect apply(const Rect& rect) const;
     /// This transform applied after `inner`: result(p) = this(inner(p)).
-    AffineTransform concat(const AffineTransform& inner) const;
+    AffineTransform concat(const AffineTransform& in) const {
+        return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
+                b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
+    }
     AffineTransform inverted() const;
     bool operator==(const AffineTransform& o) const {
         return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;

@@ -57,6 +57,7 @@ bool RenderTexture::initWithSize(int width, int height) {
 }
 
 bool RenderTexture::createFramebuffer() {
+    GL_DRIVER_SCOPE;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GL_CHECK(glGenFramebuffers(1, &m_framebuffer));

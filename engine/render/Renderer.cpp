@@ -16,12 +16,10 @@
 namespace engine {
 
 namespace {
-// 16-bit indices address 65536 vertices: 16384 quads; stay well below.
-constexpr int kMaxBatchQuads = 8192;
 Renderer* g_current = nullptr;
 }  // namespace
 
-Renderer::Renderer() { m_batch.reserve(kMaxBatchQuads); }
+Renderer::Renderer() : m_batch(static_cast<std::size_t>(kMaxBatchQuads)) {}
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
@@ -53,6 +51,7 @@ bool Renderer::init() {
 }
 
 bool Renderer::createBuffers() {
+    GL_DRIVER_SCOPE;
     std::vector<GLushort> indices(static_cast<std::size_t>(kMaxBatchQuads) * 6);
     for (int i = 0; i < kMaxBatchQuads; ++i) {
         auto base = static_cast<GLushort>(i * 4);
@@ -89,6 +88,7 @@ void Renderer::setDesignSize(Size size) {
 }
 
 void Renderer::bindTarget(const Target& target) {
+    GL_DRIVER_SCOPE;
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer));
     GL_CHECK(glViewport(0, 0, target.width, target.height));
     float w = target.area.width > 0 ? target.area.width : 1;
@@ -120,8 +120,9 @@ void Renderer::beginFrame() {
     m_stats = FrameStats();
     m_targets.clear();
     m_clips.clear();
-    GL_CHECK(glDisable(GL_SCISSOR_TEST));
     m_inFrame = true;
+    if (!m_glSubmission) return;
+    GL_CHECK(glDisable(GL_SCISSOR_TEST));
     bindTarget(m_screen);
     clear(m_clearColor);
 }
@@ -140,16 +141,18 @@ void Renderer::endFrame() {
 }
 
 void Renderer::drawQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend) {
-    if (count <= 0) return;
-    if (texture != m_batchTexture || blend != m_batchBlend) {
-        flush();
-        m_batchTexture = texture;
-        m_batchBlend = blend;
+    while (count > 0) {
+        int chunk = std::min(count, kMaxBatchQuads);
+        std::copy(quads, quads + chunk, reserveQuads(chunk, texture, blend));
+        quads += chunk;
+        count -= chunk;
     }
-    for (int i = 0; i < count; ++i) {
-        if (static_cast<int>(m_batch.size()) == kMaxBatchQuads) flush();
-        m_batch.push_back(quads[i]);
-    }
+}
+
+void Renderer::startBatch(GLuint texture, BlendFunc blend) {
+    flush();
+    m_batchTexture = texture;
+    m_batchBlend = blend;
 }
 
 void Renderer::drawSolidQuad(const Quad& quad, BlendFunc blend) {
@@ -189,6 +192,7 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
         Vec2 p = transform.apply(points[i]);
         vertices.push_back({p.x, p.y, color});
     }
+    GL_DRIVER_SCOPE;
     glStateCache().useProgram(m_colorProgram->program());
     applyProjection(*m_colorProgram);
     glStateCache().blendFunc(BlendFunc::premultiplied());
@@ -210,14 +214,23 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
 }
 
 void Renderer::flush() {
-    if (m_batch.empty()) return;
+    if (m_batchCount == 0) return;
+    const auto count = static_cast<std::size_t>(m_batchCount);
+    if (!m_glSubmission) {
+        ++m_stats.drawCalls;
+        m_stats.quads += m_batchCount;
+        m_stats.vertexBytes += static_cast<long>(count * sizeof(Quad));
+        m_batchCount = 0;
+        return;
+    }
+    GL_DRIVER_SCOPE;
     glStateCache().useProgram(m_textureProgram->program());
     applyProjection(*m_textureProgram);
     glStateCache().bindTexture2D(m_batchTexture);
     glStateCache().blendFunc(m_batchBlend);
     glStateCache().bindArrayBuffer(m_vertexBuffer);
     glStateCache().bindElementBuffer(m_indexBuffer);
-    auto bytes = static_cast<GLsizeiptr>(m_batch.size() * sizeof(Quad));
+    auto bytes = static_cast<GLsizeiptr>(count * sizeof(Quad));
     // Orphan the previous contents so the driver need not wait for the last draw.
     GL_CHECK(glBufferData(GL_ARRAY_BUFFER, bytes, m_batch.data(), GL_STREAM_DRAW));
     GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kPosition));
@@ -231,12 +244,12 @@ void Renderer::flush() {
     GL_CHECK(glVertexAttribPointer(ShaderProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE,
                                    sizeof(QuadVertex),
                                    reinterpret_cast<void*>(offsetof(QuadVertex, color))));
-    GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_batch.size() * 6),
-                            GL_UNSIGNED_SHORT, nullptr));
+    GL_CHECK(
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr));
     ++m_stats.drawCalls;
-    m_stats.quads += static_cast<int>(m_batch.size());
+    m_stats.quads += m_batchCount;
     m_stats.vertexBytes += static_cast<long>(bytes);
-    m_batch.clear();
+    m_batchCount = 0;
 }
 
 void Renderer::pushRenderTarget(GLuint framebuffer, int width, int height) {
@@ -282,6 +295,7 @@ void Renderer::popClipRect() {
 }
 
 void Renderer::applyClip() {
+    GL_DRIVER_SCOPE;
     if (m_clips.empty()) {
         GL_CHECK(glDisable(GL_SCISSOR_TEST));
         return;
@@ -299,13 +313,14 @@ void Renderer::applyClip() {
 }
 
 void Renderer::clear(Color4F color) {
+    GL_DRIVER_SCOPE;
     flush();
     GL_CHECK(glClearColor(color.r, color.g, color.b, color.a));
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
 }
 
 void Renderer::restoreContext() {
-    m_batch.clear();
+    m_batchCount = 0;
     setGLContextAlive(true);
     glStateCache().invalidate();
     // Everything below was created in the lost context: take new names, delete nothing.

@@ -64,6 +64,19 @@ public:
 
     /// Queues quads drawn with `texture` (a GL name) and `blend`.
     void drawQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend);
+    /// Room for `count` quads (at most kMaxBatchQuads) drawn with `texture` and `blend`, to
+    /// be written in place before the next call into the renderer. The fast path of drawQuads.
+    Quad* reserveQuads(int count, GLuint texture, BlendFunc blend) {
+        if (texture != m_batchTexture || blend != m_batchBlend ||
+            m_batchCount + count > kMaxBatchQuads)
+            startBatch(texture, blend);
+        Quad* quads = &m_batch[static_cast<std::size_t>(m_batchCount)];
+        m_batchCount += count;
+        return quads;
+    }
+    /// Most quads one draw call takes (16-bit indices).
+    static constexpr int kMaxBatchQuads = 8192;
+
     /// Queues one quad of plain colour (premultiplied in the quad's vertices).
     void drawSolidQuad(const Quad& quad, BlendFunc blend);
     /// A filled axis-aligned rectangle in node space under `transform`.
@@ -96,6 +109,10 @@ public:
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
 
+    /// With false, frames are batched and counted but nothing goes to GL: benchmarks use it
+    /// to measure the engine's side alone. True by default.
+    void setGLSubmission(bool submit) { m_glSubmission = submit; }
+
     /// The GL context was lost and a new one is current: forget cached state, build shaders
     /// and buffers again, re-initialise primitive drawing and reload every texture.
     void restoreContext();
@@ -120,7 +137,9 @@ private:
     GLuint m_indexBuffer = 0;
     GLuint m_lineBuffer = 0;
 
-    std::vector<Quad> m_batch;
+    void startBatch(GLuint texture, BlendFunc blend);
+    std::vector<Quad> m_batch;  // kMaxBatchQuads long; the first m_batchCount are queued
+    int m_batchCount = 0;
     GLuint m_batchTexture = 0;
     BlendFunc m_batchBlend;
 
@@ -139,6 +158,7 @@ private:
     FrameStats m_lastStats;
     bool m_displayStats = false;
     bool m_inFrame = false;
+    bool m_glSubmission = true;
     std::chrono::steady_clock::time_point m_frameStart;
     std::chrono::steady_clock::time_point m_previousFrameStart;
     float m_fps = 0;

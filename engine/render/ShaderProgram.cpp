@@ -41,6 +41,7 @@ void ShaderProgram::destroy() {
 }
 
 bool ShaderProgram::build() {
+    GL_DRIVER_SCOPE;
     destroy();
     GLuint vertex = compile(GL_VERTEX_SHADER, m_vertexSource);
     GLuint fragment = compile(GL_FRAGMENT_SHADER, m_fragmentSource);

@@ -174,6 +174,11 @@ void Sprite::updateGeometry() {
 
 Quad Sprite::makeQuad(const AffineTransform& t) const {
     Quad q;
+    makeQuad(t, q);
+    return q;
+}
+
+void Sprite::makeQuad(const AffineTransform& t, Quad& q) const {
     const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
     const float x0 = m_localRect.getMinX(), x1 = m_localRect.getMaxX();
     const float y0 = m_localRect.getMinY(), y1 = m_localRect.getMaxY();
@@ -188,13 +193,11 @@ Quad Sprite::makeQuad(const AffineTransform& t) const {
         vertex.v = m_v[i];
         vertex.color = color;
     }
-    return q;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!m_texture || (getDisplayedOpacity() == 0 && m_blend == BlendFunc::premultiplied())) return;
-    Quad quad = makeQuad(transform);
-    renderer.drawQuads(&quad, 1, m_texture->getName(), m_blend);
+    makeQuad(transform, *renderer.reserveQuads(1, m_texture->getName(), m_blend));
 }
 
 }  // namespace engine

@@ -68,6 +68,7 @@ public:
     /// The sprite's quad under `transform`, coloured with the displayed colour; for nodes that
     /// draw sprite-like geometry themselves.
     Quad makeQuad(const AffineTransform& transform) const;
+    void makeQuad(const AffineTransform& transform, Quad& quad) const;
 
 protected:
     void updateGeometry();

@@ -109,6 +109,7 @@ bool Texture2D::initRenderTarget(int width, int height) {
 }
 
 bool Texture2D::upload(const std::uint8_t* rgba) {
+    GL_DRIVER_SCOPE;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0 && (m_width > maxSize || m_height > maxSize)) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -18,6 +19,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/GL.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -233,6 +235,8 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options) {
 }
 
 int runDesktopHost(const DesktopOptions& options) {
+    // The window system and the driver keep some set-up allocations until exit.
+    std::optional<engine::GLDriverScope> setUp(std::in_place);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "carrotfield: SDL: %s\n", SDL_GetError());
@@ -261,6 +265,7 @@ int runDesktopHost(const DesktopOptions& options) {
         return 1;
     }
     SDL_GL_SetSwapInterval(1);
+    setUp.reset();
     engine::setGLContextAlive(true);
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
@@ -313,6 +318,7 @@ int runDesktopHost(const DesktopOptions& options) {
         previous = now;
         if (director->isAnimationRunning()) {
             director->mainLoop(dt);
+            engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
         } else {
             SDL_Delay(16);

@@ -19,6 +19,7 @@ HeadlessHost::HeadlessHost() = default;
 HeadlessHost::~HeadlessHost() { stop(); }
 
 bool HeadlessHost::createContext() {
+    GL_DRIVER_SCOPE;
     if (!m_display) {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -55,6 +56,7 @@ bool HeadlessHost::createContext() {
 }
 
 bool HeadlessHost::createFrame() {
+    GL_DRIVER_SCOPE;
     GL_CHECK(glGenTextures(1, &m_colorTexture));
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, m_colorTexture));
     GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA,
@@ -75,6 +77,7 @@ bool HeadlessHost::createFrame() {
 }
 
 void HeadlessHost::destroyContext() {
+    GL_DRIVER_SCOPE;
     if (!m_context) return;
     engine::setGLContextAlive(false);
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -103,6 +106,7 @@ bool HeadlessHost::start(int widthPixels, int heightPixels) {
 }
 
 void HeadlessHost::stop() {
+    GL_DRIVER_SCOPE;
     if (m_renderer) {
         if (engine::Director::getInstance()->getRenderer() == m_renderer.get())
             engine::Director::getInstance()->setRenderer(nullptr);
@@ -111,6 +115,8 @@ void HeadlessHost::stop() {
     destroyContext();
     if (m_display) {
         eglTerminate(m_display);
+        // Frees the thread's EGL state too, which terminate alone keeps.
+        eglReleaseThread();
         m_display = nullptr;
     }
 }
@@ -120,6 +126,7 @@ void HeadlessHost::step(int frames) {
 }
 
 std::vector<std::uint8_t> HeadlessHost::readPixels() const {
+    GL_DRIVER_SCOPE;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_width) * m_height * 4);
     if (!m_context) return pixels;
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));

@@ -115,3 +115,25 @@ TEST_F(ContextLossTest, TexturesFromFilesAndPixelsComeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+class StatsTest : public testsupport::RenderTest {};
+
+TEST_F(StatsTest, TheDirectorsFlagSwitchesTheStatisticsOverlay) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{255, 255, 255, 255}));
+    Director::getInstance()->runWithScene(scene);
+    drawFrame();
+    EXPECT_EQ(host().renderer()->lastFrameStats().drawCalls, 1);
+    Director::getInstance()->setDisplayStats(true);
+    drawFrame();
+    // The overlay is one more batch of solid quads, on a dark shade in the lower left.
+    EXPECT_EQ(host().renderer()->lastFrameStats().drawCalls, 2);
+    EXPECT_NE(pixelAt(140, 2), rgba(255, 255, 255, 255));
+    Director::getInstance()->setDisplayStats(false);
+    drawFrame();
+    EXPECT_EQ(pixelAt(140, 2), rgba(255, 255, 255, 255));
+}
+
+}  // namespace
