@@ -8,8 +8,8 @@
 
 namespace engine {
 
-LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile,
-                                 float width, TextAlignment alignment) {
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
+                                 TextAlignment alignment) {
     auto* label = new LabelBMFont();
     if (!label->initWithString(text, fntFile, width, alignment)) {
         delete label;
@@ -19,8 +19,8 @@ LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fnt
     return label;
 }
 
-bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile,
-                                 float width, TextAlignment alignment) {
+bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile, float width,
+                                 TextAlignment alignment) {
     if (!Node::init()) return false;
     m_font = BMFontConfiguration::forFile(fntFile);
     if (!m_font) return false;

@@ -22,8 +22,8 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     return label;
 }
 
-bool LabelTTF::initWithString(const std::string& text, const std::string& fontName,
-                              float fontSize, Size dimensions, TextAlignment horizontal,
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                              Size dimensions, TextAlignment horizontal,
                               VerticalTextAlignment vertical) {
     if (!Sprite::init()) return false;
     m_text = text;
@@ -41,12 +41,11 @@ bool LabelTTF::updateTexture() {
     if (!rasterizeText(m_text, m_fontPath, m_fontSize, m_dimensions, m_horizontal, m_vertical,
                        bitmap))
         return false;
-    Texture2D* texture = Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width,
-                                                     bitmap.height);
+    Texture2D* texture =
+        Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width, bitmap.height);
     if (!texture) return false;
     m_texture = texture;
-    setTextureRect(Rect(0, 0, static_cast<float>(bitmap.width),
-                        static_cast<float>(bitmap.height)));
+    setTextureRect(Rect(0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)));
     return true;
 }
 

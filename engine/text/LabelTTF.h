@@ -22,8 +22,7 @@ public:
                             VerticalTextAlignment vertical = VerticalTextAlignment::Top);
 
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                        Size dimensions, TextAlignment horizontal,
-                        VerticalTextAlignment vertical);
+                        Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical);
 
     void setString(const std::string& text);
     const std::string& getString() const { return m_text; }
