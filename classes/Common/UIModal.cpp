@@ -1,0 +1,34 @@
+#include "UIModal.h"
+
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kModalPriority = -128;
+
+}  // namespace
+
+UIModal* UIModal::create(bool dimmed) {
+    auto* modal = new UIModal();
+    bool initialized = modal->init(dimmed);
+    ENGINE_ASSERT(initialized, "UIModal::create initialize return false");
+    modal->autorelease();
+    return modal;
+}
+
+bool UIModal::init(bool dimmed) {
+    Color4B color{0, 0, 0, static_cast<std::uint8_t>(dimmed ? 125 : 0)};
+    if (!LayerColor::initWithColor(color)) return false;
+    setTouchEnabled(true);
+    return true;
+}
+
+void UIModal::registerWithTouchDispatcher() {
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kModalPriority, true);
+}
+
+bool UIModal::touchBegan(Touch* touch) { return true; }

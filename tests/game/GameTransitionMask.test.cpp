@@ -1,0 +1,211 @@
+#include <set>
+#include <vector>
+
+#include "GameTransitionMask.h"
+#include "PiecesTestSupport.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/platform/RandomSource.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+using pieces_test::Pixel;
+using pieces_test::SceneTest;
+
+namespace {
+
+// A scene of one colour that notes the frame of its entry-finished call.
+class ColourScene : public Scene {
+public:
+    static ColourScene* create(Color4B color, const int* clock) {
+        auto* scene = createAutoreleased<ColourScene>();
+        scene->addChild(LayerColor::create(color));
+        scene->m_clock = clock;
+        return scene;
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        enteredAtFrame = *m_clock;
+    }
+    int enteredAtFrame = -1;
+    static inline int alive = 0;
+    ColourScene() { ++alive; }
+    ~ColourScene() override { --alive; }
+
+private:
+    const int* m_clock = nullptr;
+};
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+
+class TransitionMaskTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        RandomSource::getInstance().setSeed(7);
+        outgoing = ColourScene::create(kRed, &frame);
+        Director::getInstance()->runWithScene(outgoing);
+        runFrames(1);
+    }
+
+    // Replaces the scene through a 1.6 s mask; frame 0 is the frame that enters it.
+    void startTransition() {
+        incoming = ColourScene::create(kBlue, &frame);
+        Director::getInstance()->replaceScene(GameTransitionMask::create(1.6f, incoming));
+        frame = 0;
+    }
+    void step() {
+        ++frame;
+        runFrames(1);
+    }
+    Pixel pixel(float x, float y) {
+        std::vector<std::uint8_t> pixels = host().readPixels();
+        return pieces_test::pixelAt(pixels, host().width(), host().height(), x, y);
+    }
+    bool windowIsBlack() {
+        std::vector<std::uint8_t> pixels = host().readPixels();
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            if (pixels[i] > 1 || pixels[i + 1] > 1 || pixels[i + 2] > 1) return false;
+        }
+        return true;
+    }
+
+    int frame = 0;
+    ColourScene* outgoing = nullptr;
+    ColourScene* incoming = nullptr;
+};
+
+bool isColour(Pixel p, Color4B c) {
+    return std::abs(p.r - c.r) <= 2 && std::abs(p.g - c.g) <= 2 && std::abs(p.b - c.b) <= 2;
+}
+bool isBlack(Pixel p) { return p.r <= 1 && p.g <= 1 && p.b <= 1; }
+
+TEST_F(TransitionMaskTest, ClosesOverTheOldScreenHoldsBlackAndOpensOverTheNewOne) {
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    startTransition();
+    bool touchesStayedOff = true;
+    std::vector<int> sampleFrames = {pieces_test::framesIn(0.35f), pieces_test::framesIn(0.8f),
+                                     pieces_test::framesIn(1.25f)};
+    std::vector<Pixel> centres, corners;
+    std::vector<bool> black;
+    while (frame < pieces_test::framesIn(1.6f) + 3 && incoming->enteredAtFrame < 0) {
+        step();
+        if (incoming->enteredAtFrame < 0 && touches->isDispatchEvents()) touchesStayedOff = false;
+        for (int sample : sampleFrames) {
+            if (frame != sample) continue;
+            centres.push_back(pixel(320, 568));
+            corners.push_back(pixel(2, 2));
+            black.push_back(windowIsBlack());
+        }
+    }
+    EXPECT_TRUE(touchesStayedOff);
+    EXPECT_TRUE(touches->isDispatchEvents());
+    EXPECT_NEAR(incoming->enteredAtFrame / 60.0f, 1.6f, 2.5f / 60);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), incoming);
+
+    ASSERT_EQ(centres.size(), 3u);
+    EXPECT_TRUE(isColour(centres[0], kRed)) << "closing shape shows the outgoing screen";
+    EXPECT_TRUE(isBlack(corners[0]));
+    EXPECT_FALSE(black[0]);
+    EXPECT_TRUE(black[1]) << "the window is black at the midpoint";
+    EXPECT_TRUE(isColour(centres[2], kBlue)) << "opening shape shows the incoming screen";
+    EXPECT_TRUE(isBlack(corners[2]));
+    EXPECT_FALSE(black[2]);
+
+    step();
+    EXPECT_TRUE(isColour(pixel(2, 2), kBlue)) << "the incoming screen itself runs";
+}
+
+TEST_F(TransitionMaskTest, TheBlackHoldCoversThePictureSwitch) {
+    startTransition();
+    auto* mask = static_cast<GameTransitionMask*>(Director::getInstance()->getNextScene());
+    ASSERT_NE(mask, nullptr);
+    Ref<GameTransitionMask> held(mask);
+    bool switchSeen = false;
+    while (frame < pieces_test::framesIn(1.0f)) {
+        bool wasClosing = mask->isClosing();
+        step();
+        if (frame == 1) {
+            EXPECT_TRUE(mask->isClosing());
+        }
+        if (wasClosing && !mask->isClosing()) {
+            switchSeen = true;
+            EXPECT_NEAR(frame / 60.0f, 0.9f, 2.5f / 60);
+            EXPECT_TRUE(windowIsBlack());
+        }
+    }
+    EXPECT_TRUE(switchSeen);
+}
+
+TEST_F(TransitionMaskTest, BothMasksAreDrawnFromOneToFive) {
+    std::set<int> closing, opening;
+    bool differed = false;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        RandomSource::getInstance().setSeed(seed);
+        Scene* next = Scene::create();
+        Ref<GameTransitionMask> mask(GameTransitionMask::create(1.6f, next));
+        Director::getInstance()->replaceScene(mask);
+        runFrames(1);
+        ASSERT_GE(mask->getClosingMaskIndex(), 1);
+        ASSERT_LE(mask->getClosingMaskIndex(), 5);
+        ASSERT_GE(mask->getOpeningMaskIndex(), 1);
+        ASSERT_LE(mask->getOpeningMaskIndex(), 5);
+        closing.insert(mask->getClosingMaskIndex());
+        opening.insert(mask->getOpeningMaskIndex());
+        differed |= mask->getClosingMaskIndex() != mask->getOpeningMaskIndex();
+        runSeconds(1.7f);
+    }
+    EXPECT_GT(closing.size(), 1u);
+    EXPECT_GT(opening.size(), 1u);
+    EXPECT_TRUE(differed);
+}
+
+TEST_F(TransitionMaskTest, LeavesNothingBehind) {
+    // A first transition and all five mask images fill the caches.
+    startTransition();
+    runSeconds(1.8f);
+    for (const char* name :
+         {"mask_1.png", "mask_2.png", "mask_3.png", "mask_4.png", "mask_5.png"}) {
+        ASSERT_NE(Sprite::create(name), nullptr);
+    }
+    resetDirector();
+    runFrames(1);
+    EXPECT_EQ(ColourScene::alive, 0);
+    long baseline = Object::liveObjectCount();
+
+    outgoing = ColourScene::create(kRed, &frame);
+    Director::getInstance()->runWithScene(outgoing);
+    runFrames(1);
+    startTransition();
+    runSeconds(1.8f);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), incoming);
+    resetDirector();
+    runFrames(1);
+    EXPECT_EQ(ColourScene::alive, 0);
+    EXPECT_EQ(Object::liveObjectCount(), baseline);
+}
+
+TEST_F(TransitionMaskTest, WithoutOffScreenImagesTheChangeStillCompletesOnTime) {
+    // A window larger than any texture GL can make: no picture can be taken.
+    Director::getInstance()->setDesignResolutionSize(100000, 100000, ResolutionPolicy::ExactFit);
+    pieces_test::LogCapture log;
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    startTransition();
+    bool touchesStayedOff = true;
+    while (frame < pieces_test::framesIn(1.6f) + 3 && incoming->enteredAtFrame < 0) {
+        step();
+        if (incoming->enteredAtFrame < 0 && touches->isDispatchEvents()) touchesStayedOff = false;
+    }
+    EXPECT_TRUE(log.contains("render texture"));
+    EXPECT_TRUE(touchesStayedOff);
+    EXPECT_NEAR(incoming->enteredAtFrame / 60.0f, 1.6f, 2.5f / 60);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), incoming);
+}
+
+TEST_F(TransitionMaskTest, FailsWithoutAnIncomingScene) {
+    EXPECT_EQ(GameTransitionMask::create(1.6f, nullptr), nullptr);
+}
+
+}  // namespace
