@@ -208,7 +208,7 @@ void Sprite::describe(NodeDescription& description) const {
         // An image packed into an atlas page is shown through a region frame named after
         // the image file: that is still the image, not a sprite frame.
         const std::string& name = m_frame->getName();
-        if (TextureCache::getInstance()->regionForImage(name) == m_frame.get()) {
+        if (TextureCache::getInstance()->loadedRegionForImage(name) == m_frame.get()) {
             description.image = name;
         } else {
             description.frame = name;

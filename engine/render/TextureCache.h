@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,7 +15,10 @@ namespace engine {
 /// region of a shared atlas page.
 ///
 /// The cache retains its textures until they are removed. Lookups that fail log one error and
-/// return nullptr.
+/// return nullptr. The region index is lazy: registering a page reads only its property list,
+/// and the page image is decoded by the first request for one of its regions, then cached
+/// like any other texture (so removing or purging it works as for a plain image, and the next
+/// request decodes it again).
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -26,25 +30,57 @@ public:
     Texture2D* textureForKey(const std::string& fileName) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& fileName);
-    /// Drops textures that nobody but the cache holds.
+    /// Drops textures that nobody but the cache holds (pages no sprite uses included).
     void removeUnusedTextures();
     /// Drops every texture and every region.
     void removeAllTextures();
     std::size_t textureCount() const { return m_textures.size(); }
 
     /// Reads an atlas property list and makes each frame name (an image file name) resolve
-    /// to its region of the atlas page. Returns false (logged) on a missing or bad file.
+    /// to its region of the atlas page. Decodes nothing: the page loads on first use.
+    /// Returns false (logged) on a missing or bad list.
     bool addImageRegionIndex(const std::string& plistFile);
-    /// The region `fileName` resolves to, or nullptr when it is a plain image file.
-    SpriteFrame* regionForImage(const std::string& fileName) const;
+    /// Registers, as addImageRegionIndex does, every atlas the index property list
+    /// `indexFile` names in its "pages" array (resource names). Returns false (logged) when
+    /// the index is missing or bad or a listed atlas fails; the others are still registered.
+    bool addImageRegionIndexList(const std::string& indexFile);
+    /// The region `fileName` resolves to, or nullptr when it is a plain image file. Decodes
+    /// the region's page on first use; nullptr (logged once per page) when the page image is
+    /// missing or unreadable. Not autoreleased: the index holds it.
+    SpriteFrame* regionForImage(const std::string& fileName);
+    /// True when `fileName` is in the region index; loads nothing.
+    bool hasImageRegion(const std::string& fileName) const;
+    /// The region of `fileName` if it has been handed out and its page is still loaded, or
+    /// nullptr; loads nothing.
+    SpriteFrame* loadedRegionForImage(const std::string& fileName) const;
+    /// Forgets every region (loaded pages stay in the cache).
     void removeImageRegionIndex();
+    std::size_t imageRegionCount() const { return m_regions.size(); }
 
     /// After a GL context loss: uploads every texture again (cached ones from their files).
+    /// Pages of the region index that were never loaded stay unloaded.
     void reloadAllTextures();
 
 private:
+    struct Page {
+        std::string file;     // the page image, a resource name
+        bool failed = false;  // its image could not be loaded; not tried again
+    };
+    struct Region {
+        std::uint32_t page = 0;  // index into m_pages
+        Rect rect;
+        bool rotated = false;
+        Vec2 offset;
+        Size originalSize;
+        Ref<SpriteFrame> frame;  // made on first request, dropped with its page texture
+    };
+
+    Texture2D* pageTexture(Page& page, const std::string& forImage);
+    void forgetRegionFrames(const Texture2D* texture);
+
     std::unordered_map<std::string, Ref<Texture2D>> m_textures;
-    std::unordered_map<std::string, Ref<SpriteFrame>> m_regions;
+    std::unordered_map<std::string, Region> m_regions;
+    std::vector<Page> m_pages;
 };
 
 }  // namespace engine
