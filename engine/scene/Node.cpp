@@ -17,11 +17,31 @@ namespace {
 // Every add and reorder takes the next number, so equal z keeps the order of arrival.
 unsigned long g_nextOrderOfArrival = 1;
 
-// Snapshots of the child lists being visited, retained, shared by all levels of the walk so
-// a warm frame allocates nothing.
-std::vector<Node*>& visitStack() {
-    static std::vector<Node*> stack;
-    return stack;
+// Draw walks in progress anywhere in the process. While any is on, removed children are
+// released only when the outermost walk ends: the removed node may be the one drawing, or one
+// whose walk is still on the stack.
+int g_drawWalkDepth = 0;
+
+std::vector<Node*>& deferredReleases() {
+    static std::vector<Node*> nodes;
+    return nodes;
+}
+
+void releaseRemovedChild(Node* child) {
+    if (g_drawWalkDepth > 0)
+        deferredReleases().push_back(child);
+    else
+        child->release();
+}
+
+void releaseDeferredChildren() {
+    // One at a time: a destructor may remove (and so defer) more.
+    std::vector<Node*>& nodes = deferredReleases();
+    while (!nodes.empty()) {
+        Node* node = nodes.back();
+        nodes.pop_back();
+        node->release();
+    }
 }
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -249,11 +269,18 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (child->m_parent != this) return;
     auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end()) return;
+    const auto index = static_cast<std::size_t>(it - m_children.begin());
     m_children.erase(it);
+    // Walks over this list go on with the entry that followed.
+    for (ChildWalk* walk = m_childWalks; walk; walk = walk->outer) {
+        if (index >= walk->end) continue;  // added during that walk: not part of it
+        --walk->end;
+        if (index < walk->next) --walk->next;
+    }
     child->m_parent = nullptr;
     child->updateDisplayedOpacity(255);
     child->updateDisplayedColor(Color3B::white());
-    child->release();
+    releaseRemovedChild(child);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -307,7 +334,8 @@ void Node::setZOrder(int zOrder) {
 void Node::setUserObject(Object* object) { m_userObject = object; }
 
 void Node::sortChildrenIfNeeded() const {
-    if (!m_childrenNeedSort) return;
+    // A walk holds positions in the list; the sort waits for it to end.
+    if (!m_childrenNeedSort || m_childWalks) return;
     std::sort(m_children.begin(), m_children.end(), [](const Node* l, const Node* r) {
         if (l->m_zOrder != r->m_zOrder) return l->m_zOrder < r->m_zOrder;
         return l->m_orderOfArrival < r->m_orderOfArrival;
@@ -432,29 +460,24 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         return;
     }
     sortChildrenIfNeeded();
-    // Indices, not iterators: nested visits grow the shared stack and may move it.
-    std::vector<Node*>& stack = visitStack();
-    const std::size_t begin = stack.size();
-    for (Node* child : m_children) {
-        child->retain();
-        stack.push_back(child);
-    }
-    const std::size_t end = stack.size();
+    ChildWalk walk{0, m_children.size(), m_childWalks};
+    m_childWalks = &walk;
+    ++g_drawWalkDepth;
     // A callback that takes this node out of the tree ends its drawing for this frame.
     Node* const parentAtStart = m_parent;
-    std::size_t i = begin;
-    for (; i < end && m_parent == parentAtStart; ++i) {
-        Node* child = stack[i];
+    while (walk.next < walk.end && m_parent == parentAtStart) {
+        Node* child = m_children[walk.next];
         if (child->m_zOrder >= 0) break;
-        if (child->m_parent == this) child->visit(renderer, world);
+        ++walk.next;
+        child->visit(renderer, world);
     }
     if (m_parent == parentAtStart) draw(renderer, world);
-    for (; i < end && m_parent == parentAtStart; ++i) {
-        Node* child = stack[i];
-        if (child->m_parent == this) child->visit(renderer, world);
+    while (walk.next < walk.end && m_parent == parentAtStart) {
+        Node* child = m_children[walk.next++];
+        child->visit(renderer, world);
     }
-    for (i = begin; i < end; ++i) stack[i]->release();
-    stack.resize(begin);
+    m_childWalks = walk.outer;
+    if (--g_drawWalkDepth == 0) releaseDeferredChildren();
 }
 
 }  // namespace engine

@@ -27,6 +27,13 @@ using SelectorFunction = void (Object::*)(float);
 /// Children are retained and drawn in ascending z-order; equal z keeps the order of adding.
 /// A node's opacity and colour cascade: what is drawn is its own value times its parent's
 /// displayed value, so a menu that fades in fades its items.
+///
+/// Drawing walks each child list in place, by index, without copying or retaining it, and
+/// stays safe while draws change the tree: a child removed during the walk is erased and the
+/// walk's position moved to match (no entry is skipped or drawn twice); its release waits
+/// until the outermost walk ends, so a draw may remove itself, a sibling or its owner; a
+/// child added during the walk is drawn from the next frame; and sorting waits for the walk
+/// to end (until then getChildren() lists new children last).
 class Node : public Object {
 public:
     static constexpr int kInvalidTag = -1;
@@ -199,6 +206,15 @@ protected:
 
     Node* m_parent = nullptr;               // not retained: the parent retains its children
     mutable std::vector<Node*> m_children;  // retained
+    /// A draw walk over m_children: the index of the next child and the end of the list as
+    /// it was when the walk began, both kept in step with removals. Nested walks of one node
+    /// chain through `outer`.
+    struct ChildWalk {
+        std::size_t next;
+        std::size_t end;
+        ChildWalk* outer;
+    };
+    ChildWalk* m_childWalks = nullptr;  // innermost walk in progress, or nullptr
     mutable bool m_childrenNeedSort = false;
     int m_zOrder = 0;
     unsigned long m_orderOfArrival = 0;
