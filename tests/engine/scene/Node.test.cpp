@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/actions/ActionManager.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -232,6 +234,40 @@ TEST_F(NodeTest, ChildrenSortByZWithEqualZInOrderOfArrivalAndReorderGoesLast) {
     self->visit(fakeRenderer(), AffineTransform::identity());
     EXPECT_EQ(events,
               (std::vector<std::string>{"d.draw", "b.draw", "self.draw", "e.draw", "a.draw"}));
+}
+
+// A draw that adds and reorders children: this frame keeps the order it began with and
+// leaves the newcomer out; the next frame draws the sorted list.
+TEST_F(NodeTest, ChildrenAddedOrReorderedWhileDrawingAreSortedForTheNextFrame) {
+    struct Hooked : Node {
+        std::function<void()> hook;
+        void draw(Renderer&, const AffineTransform&) override {
+            if (auto once = std::move(hook)) {
+                hook = nullptr;
+                once();
+            }
+        }
+    };
+    auto* self = makeRecording<Node>("self", &events);
+    Node* a = makeRecording<Node>("a", &events);
+    Node* b = makeRecording<Node>("b", &events);
+    self->addChild(a, 1);
+    self->addChild(b, 2);
+    auto* hooked = new Hooked();
+    hooked->init();
+    hooked->autorelease();
+    self->addChild(hooked, 0);
+    hooked->hook = [&] {
+        self->addChild(makeRecording<Node>("new", &events), -1);
+        b->setZOrder(0);
+        EXPECT_EQ(self->getChildren().size(), 4u);
+    };
+    events.clear();
+    self->visit(fakeRenderer(), AffineTransform::identity());
+    EXPECT_EQ(events, (std::vector<std::string>{"self.draw", "a.draw", "b.draw"}));
+    events.clear();
+    self->visit(fakeRenderer(), AffineTransform::identity());
+    EXPECT_EQ(events, (std::vector<std::string>{"new.draw", "self.draw", "b.draw", "a.draw"}));
 }
 
 TEST_F(NodeTest, TagsFindAndRemoveChildren) {
