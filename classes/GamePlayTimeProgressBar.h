@@ -41,8 +41,8 @@ public:
 
     /// Pauses the bar together with its pointer, pointer holder and add-time pointer, which
     /// pausing a single node would leave running.
-    void pauseSchedulerAndActions();
-    void resumeSchedulerAndActions();
+    void pauseSchedulerAndActions() override;
+    void resumeSchedulerAndActions() override;
 
     engine::ProgressTimer* getProgress() const { return m_progress; }
     engine::Sprite* getPointerHolder() const { return m_pointerHolder; }

@@ -164,9 +164,10 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt) {}
 
-    /// Pauses this node's selectors and actions only; children go on.
-    void pauseSchedulerAndActions();
-    void resumeSchedulerAndActions();
+    /// Pauses this node's selectors and actions only; children go on. Virtual so that a
+    /// compound widget can pause the parts that must stop with it.
+    virtual void pauseSchedulerAndActions();
+    virtual void resumeSchedulerAndActions();
 
     // -- Drawing --------------------------------------------------------------------------
     /// Draws the node's own content; `transform` is node to world.

@@ -15,7 +15,7 @@ import plistlib  # noqa: E402
 import pack  # noqa: E402
 import fonts  # noqa: E402
 import sound  # noqa: E402
-from registry import RECIPES  # noqa: E402
+from registry import RECIPES, CARROT_PAGE  # noqa: E402
 
 PAGE_DIRS = {"rankicon": "rankicon"}
 INDEX = "pages/index.plist"
@@ -41,7 +41,7 @@ def render(name):
 
 def render_frame(args):
     atlas, idx = args
-    name, fn = ATLASES[atlas][idx]
+    name, fn = ATLASES[atlas][0][idx]
     img = fn()
     return atlas, name, img.mode, img.size, img.tobytes()
 
@@ -62,7 +62,7 @@ def main():
 
     with ProcessPoolExecutor(args.jobs) as ex:
         imgs = {n: Image.frombytes(m, s, b) for n, m, s, b in ex.map(render, sorted(RECIPES), chunksize=4)}
-        jobs = [(a, i) for a in sorted(ATLASES) for i in range(len(ATLASES[a]))]
+        jobs = [(a, i) for a in sorted(ATLASES) for i in range(len(ATLASES[a][0]))]
         frames = {}
         for a, n, m, s, b in ex.map(render_frame, jobs, chunksize=4):
             frames.setdefault(a, []).append((n, Image.frombytes(m, s, b)))
@@ -89,8 +89,15 @@ def main():
         group = RECIPES[name][0]
         if group != "file":
             groups.setdefault(group, []).append((name, imgs[name]))
+    # seedling frames go on the carrot page with the glows; each atlas then points into it
+    frame_atlas = {}
+    for atlas in sorted(frames):
+        for name, img in frames[atlas]:
+            groups.setdefault(CARROT_PAGE, []).append((name, img))
+            frame_atlas[name] = atlas
     index = {}
     pages = []
+    placed = {}
     os.makedirs(os.path.join(out, "pages"), exist_ok=True)
     for group in sorted(groups):
         d = PAGE_DIRS.get(group, "pages")
@@ -102,18 +109,25 @@ def main():
             pages.append(base + ".plist")
             for name, img, x, y in items:
                 index[name] = dict(pack.frame_dict(img, x, y), page=base + ".png", atlas=base + ".plist")
-                manifest.append((name, "image", base + ".png", RECIPES[name][1] if name in RECIPES else descs[name]))
+                placed[name] = (base + ".png", img, x, y)
+                if name not in frame_atlas:
+                    manifest.append((name, "image", base + ".png", RECIPES[name][1] if name in RECIPES else descs[name]))
     open(os.path.join(out, INDEX), "wb").write(
         plistlib.dumps({"pages": pages, "images": index}, sort_keys=True))
-    # seedling atlases: one sheet each, named by the tables
+    # seedling atlases: one frame list each, named by the tables, into the shared page
     for atlas in sorted(frames):
-        tex = atlas[:-len(".plist")] + ".png"
-        (w, h, items), = pack.shelf_pack(frames[atlas])
-        pack.save_png(pack.compose(w, h, items), os.path.join(out, tex))
+        names = [n for n, _ in frames[atlas]] + ATLASES[atlas][1]
+        tex = {placed[n][0] for n in names}
+        if len(tex) != 1:
+            raise ValueError("%s: its frames do not fit one page (%s)" % (atlas, ", ".join(sorted(tex))))
+        tex, = tex
+        items = [(n,) + placed[n][1:] for n in names]
         open(os.path.join(out, atlas), "wb").write(pack.atlas_plist(tex, items))
-        manifest.append((atlas, "atlas", atlas, "seedling frames: %d grow-up, mature and wither frames" % len(items)))
+        manifest.append((atlas, "atlas", atlas, "seedling frames: %d grow-up, mature and wither frames%s" % (
+            len(frames[atlas]), " and the glow" if ATLASES[atlas][1] else "")))
         for name, img, x, y in sorted(items):
-            manifest.append((name, "frame", atlas, "seedling frame"))
+            if name in frame_atlas:
+                manifest.append((name, "frame", atlas, "seedling frame"))
     # fonts
     os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
     for name in sorted(bmfonts):

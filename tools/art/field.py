@@ -4,7 +4,7 @@ import random
 
 from gfx import Canvas, rgb, shade, mix, outline_of
 from parts import TIMES, tpal, UI, INK, WHITE, icon_star
-from registry import reg, add
+from registry import reg, add, CARROT_PAGE
 
 W, H = 640, 1136
 
@@ -198,9 +198,9 @@ for t in TIMES:
     add("front_%s.jpg" % t, "file", "play background (%s): sky, hills and the field of furrows" % t,
         lambda t=t: front_bg(t))
     add("play_front_fence_%s.png" % t, "field_" + t, "wooden fence across the field (%s)" % t, lambda t=t: fence(t))
-    add("hole_back_%s.png" % t, "field_" + t, "back half of a hole: soil mound and dark opening (%s)" % t,
+    add("hole_back_%s.png" % t, CARROT_PAGE, "back half of a hole: soil mound and dark opening (%s)" % t,
         lambda t=t: hole_back(t))
-    add("hole_front_%s.png" % t, "field_" + t, "front rim of a hole that hides a carrot's foot (%s)" % t,
+    add("hole_front_%s.png" % t, CARROT_PAGE, "front rim of a hole that hides a carrot's foot (%s)" % t,
         lambda t=t: hole_front(t))
     add("bottle_%s.png" % t, "field_" + t, "glass jar the pulled carrots fly into (%s)" % t, lambda t=t: bottle(t))
     add("bottle_leaf_%s.png" % t, "field_" + t, "leaves in front of the jar's foot (%s)" % t,

@@ -6,6 +6,11 @@ which shared atlas page the picture is packed into ("file" keeps it a file of it
 """
 RECIPES = {}
 
+# The page of everything the hole layers and the carrots show: every seedling's frames and
+# glow and the hole halves of every time of day, so the whole field of holes and carrots,
+# rows interleaved, is one draw call.
+CARROT_PAGE = "carrots"
+
 
 def reg(name, group, desc):
     def wrap(fn):

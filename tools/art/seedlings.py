@@ -1,5 +1,9 @@
 """Seedling atlases (grow, mature, wither frames), glows and the pulled-carrot pictures.
 
+Every seedling's frames and its glow share one page with the holes (registry.CARROT_PAGE), so
+a field of carrots of any kinds, glowing or not, is one draw call; each seedling keeps its own
+frame list into that page.
+
 Frames are 120 x 160 with the carrot's foot at the bottom centre; the lowest ~24 points are
 hidden behind the hole's front rim, so a growing seedling shows only its leaves above it.
 """
@@ -9,7 +13,7 @@ import plistlib
 
 from gfx import Canvas, rgb, shade, mix
 from parts import carrot, leaves, seedling_style, UI, ROOT, icon_star, icon_clock, face
-from registry import add
+from registry import add, CARROT_PAGE
 
 FW, FH = 120, 160
 RIM = 24  # frame height hidden by the hole rim
@@ -108,6 +112,9 @@ def pulled(sid, stage):
 
 
 def register():
+    """Registers the glows and pulled carrots; returns {atlas plist: (frames, extra names)},
+    frames as (name, drawing function) and extra names the pictures registered here that the
+    atlas also lists (its glow)."""
     seedlings, carrots = tables()
     atlases = {}
     for row in seedlings:
@@ -117,9 +124,11 @@ def register():
             names = row[key]
             for i, name in enumerate(names):
                 frames.append((name, (lambda sid=sid, stage=stage, i=i, n=len(names): frame(sid, stage, i, n))))
-        atlases[row["metaName"]] = frames
+        extra = []
         if row.get("effectFrame"):
-            add(row["effectFrame"], "play", "glow behind the mature seedling %s" % sid, lambda sid=sid: glow(sid))
+            add(row["effectFrame"], CARROT_PAGE, "glow behind the mature seedling %s" % sid, lambda sid=sid: glow(sid))
+            extra.append(row["effectFrame"])
+        atlases[row["metaName"]] = (frames, extra)
     by_id = {r["carrotSeedlingTypeID"]: r for r in seedlings}
     for row in carrots:
         cid = row["carrotTypeID"]
