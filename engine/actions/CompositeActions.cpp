@@ -25,6 +25,22 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<Ref<FiniteTimeAction>>
 
 // -- Sequence -----------------------------------------------------------------------------
 
+void CompositeInterval::step(float dt) {
+    m_elapsed += dt;
+    consume(dt);
+}
+
+void CompositeInterval::update(float time) {
+    // Driven by a time curve (an ease): move the inner actions up to that point.
+    const double target = time >= 1 ? m_duration + kActionTimeEpsilon : time * m_duration;
+    if (target > m_consumed || time >= 1) consume(std::max(0.0, target - m_consumed));
+}
+
+void CompositeInterval::consume(double dt) {
+    m_consumed += dt;
+    advance(dt);
+}
+
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
     return createAutoreleased<Sequence>(actions);
 }
@@ -40,7 +56,7 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_current = 0;
     m_currentStarted = false;
-    m_consumed = 0;
+    startConsuming();
     m_overshoot = 0;
 }
 
@@ -52,19 +68,7 @@ void Sequence::stop() {
 
 bool Sequence::isDone() const { return m_current >= m_actions.size(); }
 
-void Sequence::step(float dt) {
-    m_elapsed += dt;
-    advance(dt);
-}
-
-void Sequence::update(float time) {
-    // Driven by a time curve (an ease): move the children up to that point of the sequence.
-    const double target = time >= 1 ? m_duration + kActionTimeEpsilon : time * m_duration;
-    if (target > m_consumed || time >= 1) advance(std::max(0.0, target - m_consumed));
-}
-
 void Sequence::advance(double dt) {
-    m_consumed += dt;
     double left = dt;
     const auto run = m_runSerial;
     while (m_current < m_actions.size()) {
@@ -113,7 +117,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_consumed = 0;
+    startConsuming();
     m_running.assign(m_actions.size(), true);
     for (auto& action : m_actions) action->startWithTarget(target);
 }
@@ -132,18 +136,7 @@ bool Spawn::isDone() const {
     return std::none_of(m_running.begin(), m_running.end(), [](bool running) { return running; });
 }
 
-void Spawn::step(float dt) {
-    m_elapsed += dt;
-    advance(dt);
-}
-
-void Spawn::update(float time) {
-    const double target = time >= 1 ? m_duration + kActionTimeEpsilon : time * m_duration;
-    if (target > m_consumed || time >= 1) advance(std::max(0.0, target - m_consumed));
-}
-
 void Spawn::advance(double dt) {
-    m_consumed += dt;
     const auto run = m_runSerial;
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         if (!m_running[i]) continue;
@@ -187,7 +180,7 @@ bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_completed = 0;
-    m_consumed = 0;
+    startConsuming();
     m_overshoot = 0;
     if (m_times > 0) m_inner->startWithTarget(target);
 }
@@ -199,18 +192,7 @@ void Repeat::stop() {
 
 bool Repeat::isDone() const { return m_completed >= m_times; }
 
-void Repeat::step(float dt) {
-    m_elapsed += dt;
-    advance(dt);
-}
-
-void Repeat::update(float time) {
-    const double target = time >= 1 ? m_duration + kActionTimeEpsilon : time * m_duration;
-    if (target > m_consumed || time >= 1) advance(std::max(0.0, target - m_consumed));
-}
-
 void Repeat::advance(double dt) {
-    m_consumed += dt;
     double left = dt;
     const auto run = m_runSerial;
     while (m_completed < m_times) {

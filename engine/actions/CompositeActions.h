@@ -7,11 +7,29 @@
 
 namespace engine {
 
+/// Base of the composites that hand time on to inner actions: a plain step advances by dt,
+/// and a time curve (an ease) advances the inner actions up to its point of the duration.
+class CompositeInterval : public ActionInterval {
+public:
+    void step(float dt) override;
+    void update(float time) override;
+
+protected:
+    /// Hands `dt` seconds on to the inner actions; `m_consumed` already includes it.
+    virtual void advance(double dt) = 0;
+    void startConsuming() { m_consumed = 0; }
+
+private:
+    void consume(double dt);
+
+    double m_consumed = 0;
+};
+
 /// Runs actions one after another. Time left over when one ends goes to the next in the same
 /// step, and instant actions take no time: a sequence that begins with two calls makes both
 /// in its first step, and one that ends with a call makes it in the step its predecessor
 /// ends. Null entries are skipped.
-class Sequence : public ActionInterval {
+class Sequence : public CompositeInterval {
 public:
     /// Autoreleased sequence of `actions` (retained).
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -24,25 +42,22 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    void step(float dt) override;
-    void update(float time) override;
     double getOvershoot() const override;
     /// The reversed actions in reverse order; nullptr when one of them has no reverse.
     Sequence* reverse() const override;
     Sequence* clone() const override;
 
 private:
-    void advance(double dt);
+    void advance(double dt) override;
 
     std::vector<Ref<FiniteTimeAction>> m_actions;
     std::size_t m_current = 0;
     bool m_currentStarted = false;
-    double m_consumed = 0;
     double m_overshoot = 0;
 };
 
 /// Runs actions side by side; it lasts as long as the longest.
-class Spawn : public ActionInterval {
+class Spawn : public CompositeInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     template <class... Actions>
@@ -54,23 +69,20 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    void step(float dt) override;
-    void update(float time) override;
     /// The reversed actions side by side, the shorter ones delayed so all end together;
     /// nullptr when one of them has no reverse.
     Spawn* reverse() const override;
     Spawn* clone() const override;
 
 private:
-    void advance(double dt);
+    void advance(double dt) override;
 
     std::vector<Ref<FiniteTimeAction>> m_actions;
     std::vector<bool> m_running;
-    double m_consumed = 0;
 };
 
 /// Runs an action `times` times in a row (each run restarts it from the target's state).
-class Repeat : public ActionInterval {
+class Repeat : public CompositeInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
     bool init(FiniteTimeAction* action, unsigned int times);
@@ -78,8 +90,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    void step(float dt) override;
-    void update(float time) override;
     double getOvershoot() const override { return m_overshoot; }
     Repeat* reverse() const override;
     Repeat* clone() const override;
@@ -87,12 +97,11 @@ public:
     FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
 
 private:
-    void advance(double dt);
+    void advance(double dt) override;
 
     Ref<FiniteTimeAction> m_inner;
     unsigned int m_times = 1;
     unsigned int m_completed = 0;
-    double m_consumed = 0;
     double m_overshoot = 0;
 };
 
