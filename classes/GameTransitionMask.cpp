@@ -1,9 +1,10 @@
 #include "GameTransitionMask.h"
 
+#include "GameRandom.h"
+
 #include <cstdio>
 
 #include "engine/actions/Actions.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/RenderTexture.h"
@@ -18,10 +19,7 @@ namespace {
 constexpr int kMaskCount = 5;
 
 // The percent draw over the five mask images: 1 … 5.
-int randomMaskIndex() {
-    double r = RandomSource::getInstance().nextUnit();
-    return static_cast<int>(r * 100) % kMaskCount + 1;
-}
+int randomMaskIndex() { return percentDrawIndex(kMaskCount) + 1; }
 
 Sprite* maskSprite(int index) {
     char name[32];

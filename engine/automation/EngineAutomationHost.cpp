@@ -9,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/RecordingSoundBackend.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/automation/DriverScenes.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
 #include "engine/input/TouchDispatcher.h"
@@ -176,6 +177,48 @@ void EngineAutomationHost::writeScene(JsonWriter& json) {
         json.null();
     }
     json.endObject();
+}
+
+bool EngineAutomationHost::startScene(const std::string& name,
+                                      const std::vector<std::string>& arguments,
+                                      std::string& error) {
+    Scene* scene = makeDriverScene(name, arguments, error);
+    if (!scene) return false;
+    Director::getInstance()->replaceScene(scene);
+    // The change takes effect in a frame, so the scene runs (and is drawn) when this returns.
+    stepFrame();
+    return true;
+}
+
+namespace {
+
+// Screens and popups in drawing order: a node's children with z < 0, the node, the rest.
+void writeDriverStates(JsonWriter& json, const Node* node) {
+    if (!node) return;
+    if (node->hasDriverState()) {
+        json.beginObject().key("class").value(node->className());
+        node->writeDriverState(json);
+        json.endObject();
+    }
+    for (const Node* child : node->getChildren()) writeDriverStates(json, child);
+}
+
+}  // namespace
+
+void EngineAutomationHost::writeGame(JsonWriter& json) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    json.beginObject().key("scene");
+    if (scene) {
+        json.value(scene->className());
+    } else {
+        json.null();
+    }
+    json.key("screens").beginArray();
+    auto* transition = dynamic_cast<TransitionScene*>(scene);
+    writeDriverStates(json, transition && transition->getInScene()
+                                ? static_cast<const Node*>(transition->getInScene())
+                                : scene);
+    json.endArray().endObject();
 }
 
 void EngineAutomationHost::writeTree(JsonWriter& json) {

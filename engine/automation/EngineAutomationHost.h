@@ -41,7 +41,10 @@ public:
     bool setDataDirectory(const std::string& directory, std::string& error) override;
     void enterBackground() override;
     void enterForeground() override;
+    bool startScene(const std::string& name, const std::vector<std::string>& arguments,
+                    std::string& error) override;
     void writeScene(JsonWriter& json) override;
+    void writeGame(JsonWriter& json) override;
     void writeTree(JsonWriter& json) override;
     void writeFind(JsonWriter& json, bool byImage, const std::string& what) override;
     void writeStore(JsonWriter& json) override;

@@ -54,11 +54,12 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
         }
         std::string_view value;
         if (name == "--script" || name == "--data-dir" || name == "--dump-plist" ||
-            name == "--resources") {
+            name == "--resources" || name == "--start") {
             if (!takeValue(value)) return false;
             (name == "--script"      ? options.script
              : name == "--data-dir"  ? options.dataDirectory
              : name == "--resources" ? options.resourceRoot
+             : name == "--start"     ? options.startScene
                                      : options.dumpPlist) = std::string(value);
         } else if (name == "--seed") {
             if (!takeValue(value)) return false;
@@ -87,7 +88,7 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
 
 const char* runnerUsage() {
     return "usage: carrotfield --headless --script FILE|- [--data-dir DIR] [--seed N]\n"
-           "                  [--clock YYYY-MM-DDTHH:MM:SS] [--resources DIR]\n"
+           "                  [--clock YYYY-MM-DDTHH:MM:SS] [--resources DIR] [--start SCENE]\n"
            "       carrotfield --dump-plist FILE\n"
            "The script language is described in docs/automation.md.\n";
 }

@@ -19,6 +19,8 @@ struct RunnerOptions {
     std::optional<ScriptDateTime> clock;
     /// Folder of the game's files; empty for the default.
     std::string resourceRoot;
+    /// A registered scene to run in place of the first one (as the `start` command does).
+    std::string startScene;
     /// Property list to print as JSON instead of running; empty when none.
     std::string dumpPlist;
     bool help = false;
@@ -29,7 +31,7 @@ struct RunnerOptions {
 bool wantsHeadlessRunner(int argc, const char* const* argv);
 
 /// Reads --headless, --script FILE|-, --data-dir DIR, --resources DIR, --seed N, --clock
-/// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE and --help (values also as --name=value).
+/// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE, --start SCENE and --help (values also as --name=value).
 /// Returns false with `error` for an unknown option, a missing value or a bad seed or clock.
 bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
                         std::string& error);

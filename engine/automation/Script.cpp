@@ -180,6 +180,7 @@ struct Parser {
             {"background", ScriptCommandKind::Background},
             {"foreground", ScriptCommandKind::Foreground},
             {"scene", ScriptCommandKind::Scene},
+            {"game", ScriptCommandKind::Game},
             {"tree", ScriptCommandKind::Tree},
             {"store", ScriptCommandKind::Store},
             {"sounds", ScriptCommandKind::Sounds},
@@ -226,6 +227,14 @@ struct Parser {
         }
 
         std::vector<std::string_view> words = splitWords(rest);
+        if (name == "start") {
+            if (words.empty()) return fail("missing argument; usage: start SCENE [ARGUMENT...]");
+            command.kind = ScriptCommandKind::Start;
+            command.argument = std::string(words[0]);
+            for (std::size_t i = 1; i < words.size(); ++i) command.arguments.emplace_back(words[i]);
+            result.command = std::move(command);
+            return result;
+        }
         auto badNumber = [&](std::string_view word, const char* what) {
             return fail("bad " + std::string(what) + " \"" + std::string(word) + "\"");
         };

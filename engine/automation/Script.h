@@ -34,7 +34,9 @@ enum class ScriptCommandKind {
     DataDir,
     Background,
     Foreground,
+    Start,
     Scene,
+    Game,
     Tree,
     FindImage,
     FindText,
@@ -59,8 +61,11 @@ struct ScriptCommand {
     int finger = 0;
     std::uint32_t seed = 0;
     ScriptDateTime clock;
-    /// find image/text: the name or text; screenshot and data-dir: the path.
+    /// find image/text: the name or text; screenshot and data-dir: the path; start: the
+    /// scene's name.
     std::string argument;
+    /// start: the words after the scene's name, handed to its factory.
+    std::vector<std::string> arguments;
 };
 
 /// A bad line: where it is and what is wrong with it.

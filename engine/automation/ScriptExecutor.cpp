@@ -55,6 +55,9 @@ ScriptExecutor::Status ScriptExecutor::execute(const ScriptCommand& command, Scr
         case Kind::Foreground:
             if (!m_background) return fail("the app is not in the background");
             break;
+        case Kind::Start:
+            if (m_background) return fail("a scene cannot start in the background");
+            break;
         default: break;
     }
 
@@ -108,7 +111,20 @@ ScriptExecutor::Status ScriptExecutor::execute(const ScriptCommand& command, Scr
             m_background = false;
             m_host.enterForeground();
             break;
+        case Kind::Start: {
+            // The old scene's handlers go with it, so no finger stays claimed by them.
+            std::map<int, Vec2> fingers = m_fingers;
+            for (const auto& [finger, location] : fingers) {
+                touch(ScriptTouchPhase::Cancelled, finger, location);
+            }
+            std::string problem;
+            if (!m_host.startScene(command.argument, command.arguments, problem)) {
+                return fail(problem);
+            }
+            break;
+        }
         case Kind::Scene: m_host.writeScene(json); break;
+        case Kind::Game: m_host.writeGame(json); break;
         case Kind::Tree: m_host.writeTree(json); break;
         case Kind::FindImage: m_host.writeFind(json, true, command.argument); break;
         case Kind::FindText: m_host.writeFind(json, false, command.argument); break;
@@ -148,7 +164,11 @@ public:
     bool setDataDirectory(const std::string&, std::string&) override { return true; }
     void enterBackground() override {}
     void enterForeground() override {}
+    bool startScene(const std::string&, const std::vector<std::string>&, std::string&) override {
+        return true;
+    }
     void writeScene(JsonWriter& json) override { json.null(); }
+    void writeGame(JsonWriter& json) override { json.null(); }
     void writeTree(JsonWriter& json) override { json.null(); }
     void writeFind(JsonWriter& json, bool, const std::string&) override { json.null(); }
     void writeStore(JsonWriter& json) override { json.null(); }

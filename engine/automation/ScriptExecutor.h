@@ -31,8 +31,14 @@ public:
     virtual bool setDataDirectory(const std::string& directory, std::string& error) = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
+    /// Replaces the running scene, without a transition, by the scene the driver registry
+    /// makes for `name` from `arguments`; false with `error` when it cannot.
+    virtual bool startScene(const std::string& name, const std::vector<std::string>& arguments,
+                            std::string& error) = 0;
     /// Each query writer writes exactly one JSON value.
     virtual void writeScene(JsonWriter& json) = 0;
+    /// The running screen's own state, as its nodes describe themselves.
+    virtual void writeGame(JsonWriter& json) = 0;
     virtual void writeTree(JsonWriter& json) = 0;
     /// Nodes whose image or frame is `what` (byImage) or labels whose text is `what`.
     virtual void writeFind(JsonWriter& json, bool byImage, const std::string& what) = 0;

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Action;
+class JsonWriter;
 class Renderer;
 class Scheduler;
 class ActionManager;
@@ -180,6 +181,12 @@ public:
     /// Fills in what the node shows (image, sprite frame, label text) for the automation
     /// driver; sprites and labels override it. A plain node shows nothing.
     virtual void describe(NodeDescription& description) const {}
+    /// True when the node is a screen (or popup) with state of its own for the automation
+    /// driver's `game` query; such nodes override writeDriverState too.
+    virtual bool hasDriverState() const { return false; }
+    /// Writes the node's state as members of an object the driver has already opened (and
+    /// whose "class" it has written): key/value pairs only.
+    virtual void writeDriverState(JsonWriter& json) const {}
 
 protected:
     /// Recomputes the displayed opacity from the parent's; subclasses that cache vertex

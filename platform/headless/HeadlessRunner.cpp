@@ -248,6 +248,13 @@ private:
             engine::Director::getInstance()->runWithScene(scene);
         }
         m_started = true;
+        if (!m_options.startScene.empty()) {
+            std::string problem;
+            if (!m_automation.startScene(m_options.startScene, {}, problem)) {
+                printError(problem);
+                return false;
+            }
+        }
         return true;
     }
 

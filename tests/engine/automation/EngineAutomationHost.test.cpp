@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/automation/DriverScenes.h"
 #include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/AutoreleasePool.h"
@@ -68,6 +69,20 @@ public:
     Node* marker = nullptr;
 };
 
+// A screen with state of its own for the `game` query.
+class CounterLayer : public Layer {
+public:
+    static CounterLayer* create(int count) {
+        CounterLayer* layer = createAutoreleased<CounterLayer>();
+        if (layer) layer->count = count;
+        return layer;
+    }
+    const char* className() const override { return "CounterLayer"; }
+    bool hasDriverState() const override { return true; }
+    void writeDriverState(JsonWriter& json) const override { json.key("count").value(count); }
+    int count = 0;
+};
+
 class EngineAutomationHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,6 +97,7 @@ protected:
         Director::getInstance()->runWithScene(m_scene);
     }
     void TearDown() override {
+        clearDriverScenes();
         Director::getInstance()->reset();
         DeviceClock::getInstance().useRealClock();
         AutoreleasePool::pop();
@@ -130,6 +146,32 @@ TEST_F(EngineAutomationHostTest, TreeAndFindDescribeTheScene) {
     EXPECT_EQ(image.rfind("{\"nodes\":[{\"class\":\"Shown\",\"tag\":7,", 0), 0u) << image;
     EXPECT_NE(text.find("\"text\":\"Hello \\\"you\\\"\""), std::string::npos) << text;
     EXPECT_EQ(none, "{\"nodes\":[]}");
+}
+
+TEST_F(EngineAutomationHostTest, StartRunsARegisteredSceneAndGameShowsItsScreens) {
+    registerDriverScene("Counter", [](const std::vector<std::string>& words, std::string& error) {
+        if (words.size() != 1) {
+            error = "usage: start Counter N";
+            return static_cast<Scene*>(nullptr);
+        }
+        Scene* scene = Scene::create();
+        scene->addChild(CounterLayer::create(std::stoi(words[0])));
+        scene->addChild(CounterLayer::create(2), -1);
+        return scene;
+    });
+    EXPECT_EQ(run("game\n"), "{\"scene\":\"Scene\",\"screens\":[]}\n");
+    unsigned long before = Director::getInstance()->getTotalFrames();
+    EXPECT_EQ(run("start Counter 5\ngame\n"),
+              "{\"scene\":\"Scene\",\"screens\":[{\"class\":\"CounterLayer\",\"count\":2},"
+              "{\"class\":\"CounterLayer\",\"count\":5}]}\n");
+    EXPECT_EQ(Director::getInstance()->getTotalFrames() - before, 1u);
+    EXPECT_EQ(m_layer->getParent(), nullptr);
+
+    std::string error;
+    EXPECT_EQ(makeDriverScene("Counter", {}, error), nullptr);
+    EXPECT_EQ(error, "scene \"Counter\" could not start: usage: start Counter N");
+    EXPECT_EQ(makeDriverScene("Nope", {}, error), nullptr);
+    EXPECT_EQ(error, "unknown scene \"Nope\" (known: Counter)");
 }
 
 TEST_F(EngineAutomationHostTest, DragMovesTheNodeThroughTheDispatcher) {

@@ -55,11 +55,17 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(parseOne("background").kind, ScriptCommandKind::Background);
     EXPECT_EQ(parseOne("foreground").kind, ScriptCommandKind::Foreground);
     EXPECT_EQ(parseOne("scene").kind, ScriptCommandKind::Scene);
+    EXPECT_EQ(parseOne("game").kind, ScriptCommandKind::Game);
     EXPECT_EQ(parseOne("tree").kind, ScriptCommandKind::Tree);
     EXPECT_EQ(parseOne("store").kind, ScriptCommandKind::Store);
     EXPECT_EQ(parseOne("sounds").kind, ScriptCommandKind::Sounds);
     EXPECT_EQ(parseOne("log").kind, ScriptCommandKind::Log);
     EXPECT_EQ(parseOne("quit").kind, ScriptCommandKind::Quit);
+
+    c = parseOne("start GameScoreScene 10  0 7");
+    EXPECT_EQ(c.kind, ScriptCommandKind::Start);
+    EXPECT_EQ(c.argument, "GameScoreScene");
+    EXPECT_EQ(c.arguments, (std::vector<std::string>{"10", "0", "7"}));
 }
 
 TEST(ScriptParser, FreeTextArguments) {

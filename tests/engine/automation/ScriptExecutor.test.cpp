@@ -34,8 +34,19 @@ public:
     }
     void enterBackground() override { calls.push_back("background"); }
     void enterForeground() override { calls.push_back("foreground"); }
+    bool startScene(const std::string& name, const std::vector<std::string>& arguments,
+                    std::string& error) override {
+        std::string call = "start " + name;
+        for (const std::string& argument : arguments) call += " " + argument;
+        calls.push_back(call);
+        error = "no scene " + name;
+        return name != "Missing";
+    }
     void writeScene(JsonWriter& json) override {
         json.beginObject().key("scene").value("S").endObject();
+    }
+    void writeGame(JsonWriter& json) override {
+        json.beginObject().key("screens").beginArray().endArray().endObject();
     }
     void writeTree(JsonWriter& json) override { json.beginObject().endObject(); }
     void writeFind(JsonWriter& json, bool byImage, const std::string& what) override {
@@ -149,6 +160,15 @@ TEST_F(ScriptExecutorTest, BackgroundCancelsFingersAndFramesStillPass) {
     EXPECT_EQ(m_host.calls,
               (Calls{"began 0 1,1", "began 3 2,2", "cancelled 0 1,1", "cancelled 3 2,2",
                      "background", "frame", "foreground", "began 0 4,4"}));
+}
+
+TEST_F(ScriptExecutorTest, StartCancelsFingersPassesItsWordsAndNamesAnUnknownScene) {
+    EXPECT_EQ(run("down 1 1\nstart GameScoreScene 10 0 3\ngame\nstart Missing"), 4);
+    EXPECT_EQ(m_host.calls, (Calls{"began 0 1,1", "cancelled 0 1,1", "start GameScoreScene 10 0 3",
+                                   "start Missing"}));
+    EXPECT_EQ(m_out.str(), "{\"screens\":[]}\n");
+    EXPECT_EQ(m_error.message, "no scene Missing");
+    EXPECT_EQ(run("background\nstart GamePlayScene"), 2);
 }
 
 TEST_F(ScriptExecutorTest, QueriesPrintOneLineEachAndQuitStops) {

@@ -1,0 +1,6 @@
+#include "GameDriverScenes.h"
+
+#include "engine/automation/DriverScenes.h"
+
+// One line per screen; a factory that takes words checks them and says what it expects.
+void registerGameDriverScenes() {}

@@ -1,0 +1,28 @@
+#include "GameSound.h"
+
+#include "UserDataManager.h"
+#include "engine/audio/SimpleAudioEngine.h"
+
+namespace GameSound {
+
+unsigned playEffect(const std::string& file, bool loop) {
+    if (!UserDataManager::sharedUserDataManager()->isPlaySound()) return 0;
+    return engine::SoundEngine::getInstance().playEffect(file, loop);
+}
+
+void stopEffect(unsigned id) {
+    if (id != 0) engine::SoundEngine::getInstance().stopEffect(id);
+}
+
+void playBackgroundMusic(const std::string& file) {
+    engine::SoundEngine& sound = engine::SoundEngine::getInstance();
+    if (!UserDataManager::sharedUserDataManager()->isPlayMusic()) {
+        sound.stopBackgroundMusic();
+        return;
+    }
+    sound.playBackgroundMusic(file, true);
+}
+
+void stopBackgroundMusic() { engine::SoundEngine::getInstance().stopBackgroundMusic(); }
+
+}  // namespace GameSound

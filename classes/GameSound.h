@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+/// The game's sounds go through here, so each obeys the player's switches: effects play only
+/// while the record's isPlaySound is true, music only while isPlayMusic is true.
+namespace GameSound {
+
+/// Plays an effect when sound is on; returns its id, or 0 when nothing was played.
+unsigned playEffect(const std::string& file, bool loop = false);
+/// Stops an effect started by playEffect; 0 is ignored.
+void stopEffect(unsigned id);
+/// Starts looping background music when music is on; otherwise stops any that plays.
+void playBackgroundMusic(const std::string& file);
+/// Stops the background music (always allowed, whatever the switch says).
+void stopBackgroundMusic();
+
+}  // namespace GameSound
