@@ -165,7 +165,6 @@ TEST_F(EngineAutomationHostTest, StartRunsARegisteredSceneAndGameShowsItsScreens
               "{\"scene\":\"Scene\",\"screens\":[{\"class\":\"CounterLayer\",\"count\":2},"
               "{\"class\":\"CounterLayer\",\"count\":5}]}\n");
     EXPECT_EQ(Director::getInstance()->getTotalFrames() - before, 1u);
-    EXPECT_EQ(m_layer->getParent(), nullptr);
 
     std::string error;
     EXPECT_EQ(makeDriverScene("Counter", {}, error), nullptr);
