@@ -3,7 +3,8 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+
+#include "engine/io/RegularFile.h"
 
 // The decoder and encoder live here and nowhere else; static keeps their symbols private.
 #define STB_IMAGE_STATIC
@@ -73,12 +74,7 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    bytes = buffer.str();
-    return !in.bad();
+    return readRegularFile(path, kImageMaxFileBytes, &bytes) == FileReadStatus::Ok;
 }
 
 }  // namespace engine
