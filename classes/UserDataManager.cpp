@@ -50,6 +50,12 @@ std::int32_t parseStoredStartTime(const std::string& text) {
     return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
+// Counts read from the store are held to their ranges before any arithmetic sees them: the
+// game never writes more, so a larger value is a damaged or edited store.
+std::int32_t storedCount(std::int32_t value, std::int64_t most) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, most));
+}
+
 std::int32_t lookup(const std::map<std::string, std::int32_t>& map, const std::string& id) {
     auto found = map.find(id);
     return found == map.end() ? 0 : found->second;
@@ -94,13 +100,16 @@ void UserDataManager::load() {
         parseStoredUnsigned(settings.getStringForKey("gameUserDefaultOldRankGroupIndex", ""));
     m_currentRankGroupIndex =
         parseStoredUnsigned(settings.getStringForKey("gameUserDefaultCurrentRankGroupIndex", ""));
-    m_diamondCount = parseStoredUnsigned(settings.getStringForKey("gameUserDefaultDiamondKey", ""));
+    m_diamondCount =
+        std::min(parseStoredUnsigned(settings.getStringForKey("gameUserDefaultDiamondKey", "")),
+                 kMaxDiamonds);
 
     engine::Array* cardIDs = CardTypeManager::sharedCardTypeManager()->allCardTypeID();
     for (const auto& element : *cardIDs) {
         const std::string& id = static_cast<engine::String*>(element.get())->getString();
-        m_cardCounts[id] =
-            settings.getIntegerForKey(keyWith("gameUserDefaultCardCountDataKey_", id), 0);
+        m_cardCounts[id] = storedCount(
+            settings.getIntegerForKey(keyWith("gameUserDefaultCardCountDataKey_", id), 0),
+            kMaxCards);
         m_cardCollected[id] =
             settings.getBoolForKey(keyWith("gameUserDefaultCardUnlockDataKey_", id), false);
     }
@@ -117,8 +126,8 @@ void UserDataManager::load() {
         const std::string& id = item->getItemTypeID()->getString();
         m_itemLevels[id] =
             settings.getIntegerForKey(keyWith("gameUserDefaultItemLevelKey_", id), 0);
-        m_itemCounts[id] =
-            settings.getIntegerForKey(keyWith("gameUserDefaultItemCountKey_", id), 0);
+        m_itemCounts[id] = storedCount(
+            settings.getIntegerForKey(keyWith("gameUserDefaultItemCountKey_", id), 0), kMaxItems);
     }
 
     for (unsigned index = 0; index < kMaxLocalRanks; ++index) {

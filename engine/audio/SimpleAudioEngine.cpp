@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/audio/SoundFileCheck.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
 namespace {
+
+// Far above the shipped music (a few hundred kilobytes).
+constexpr std::size_t kSoundMaxFileBytes = 64u * 1024u * 1024u;
 
 class SilentSoundBackend : public SoundBackend {
 public:
@@ -62,6 +67,20 @@ bool SoundEngine::resolve(const std::string& file, SoundFile* resolved) {
         ENGINE_LOG_ERROR("SoundEngine: cannot find the sound file '%s'", file.c_str());
         return false;
     }
+    auto checked = m_checkedFiles.find(path);
+    if (checked == m_checkedFiles.end()) {
+        // Read once per file, like a decoder's load: a damaged file is caught here, before
+        // a backend would play what it could of it.
+        std::string bytes;
+        std::string problem;
+        bool ok =
+            readRegularFile(path, kSoundMaxFileBytes, &bytes, &problem) == FileReadStatus::Ok &&
+            checkSoundFile(bytes, &problem);
+        if (!ok)
+            ENGINE_LOG_ERROR("SoundEngine: '%s' is damaged: %s", path.c_str(), problem.c_str());
+        checked = m_checkedFiles.emplace(path, ok).first;
+    }
+    if (!checked->second) return false;
     *resolved = SoundFile{file, path};
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/audio/SoundBackend.h"
 
@@ -54,6 +55,9 @@ private:
 
     std::unique_ptr<SoundBackend> m_backend;
     unsigned m_nextEffectId = 1;
+    /// Whether each sound file found so far passed its check; a damaged one is reported the
+    /// first time it is used and refused quietly after that.
+    std::unordered_map<std::string, bool> m_checkedFiles;
     float m_effectsVolume = 1.0f;
     float m_musicVolume = 1.0f;
 };

@@ -139,7 +139,12 @@ bool EngineAutomationHost::setDataDirectory(const std::string& directory, std::s
                 (code ? ": " + code.message() : std::string());
         return false;
     }
-    UserDefault::getInstance().setStorePath(directory);
+    UserDefault& store = UserDefault::getInstance();
+    store.setStorePath(directory);
+    if (store.isLockedOut()) {
+        error = "the data directory \"" + directory + "\" is in use by another game";
+        return false;
+    }
     return true;
 }
 

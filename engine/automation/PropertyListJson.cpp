@@ -1,14 +1,12 @@
 #include "engine/automation/PropertyListJson.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Dictionary.h"
 #include "engine/io/PropertyList.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -32,21 +30,21 @@ void writePropertyListJson(JsonWriter& json, const Object* root) {
 }
 
 bool propertyListFileToJson(const std::string& path, std::string& json, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string contents;
+    std::string reason;
+    FileReadStatus status = readRegularFile(path, kPropertyListMaxBytes, &contents, &reason);
+    if (status == FileReadStatus::Absent) {
         error = path + ": cannot open the file";
         return false;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) {
-        error = path + ": cannot read the file";
+    if (status != FileReadStatus::Ok) {
+        error = path + ": cannot read the file: " + reason;
         return false;
     }
     std::string problem;
     // The reader hands out autoreleased objects; this may run outside any frame.
     AutoreleasePool::push();
-    Object* root = parsePropertyList(contents.str(), &problem);
+    Object* root = parsePropertyList(contents, &problem);
     if (root) {
         JsonWriter writer;
         writePropertyListJson(writer, root);

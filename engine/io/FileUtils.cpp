@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
@@ -95,35 +95,12 @@ std::optional<std::string> FileUtils::readFile(const std::string& fullPath,
         ENGINE_LOG_ERROR("FileUtils: cannot read a file without a path");
         return std::nullopt;
     }
-    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) {
-        ENGINE_LOG_ERROR("FileUtils: cannot open '%s': %s", fullPath.c_str(), std::strerror(errno));
+    std::string contents;
+    std::string reason;
+    if (readRegularFile(fullPath, maxBytes, &contents, &reason) != FileReadStatus::Ok) {
+        ENGINE_LOG_ERROR("FileUtils: cannot read '%s': %s", fullPath.c_str(), reason.c_str());
         return std::nullopt;
     }
-    std::string contents;
-    char buffer[64 * 1024];
-    bool ok = true;
-    while (true) {
-        std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-        if (got > 0) {
-            if (contents.size() + got > maxBytes) {
-                ENGINE_LOG_ERROR("FileUtils: '%s' is larger than %zu bytes; not read",
-                                 fullPath.c_str(), maxBytes);
-                ok = false;
-                break;
-            }
-            contents.append(buffer, got);
-        }
-        if (got < sizeof buffer) {
-            if (std::ferror(file)) {
-                ENGINE_LOG_ERROR("FileUtils: error reading '%s'", fullPath.c_str());
-                ok = false;
-            }
-            break;
-        }
-    }
-    std::fclose(file);
-    if (!ok) return std::nullopt;
     return contents;
 }
 

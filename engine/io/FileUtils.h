@@ -34,8 +34,8 @@ public:
     std::string fullPathForFilename(const std::string& fileName);
     /// True when `fullPathForFilename` finds the file.
     bool isFileExist(const std::string& fileName);
-    /// Whole contents of the file at `fullPath`, or nothing when it cannot be read or is larger
-    /// than `maxBytes` (logged either way).
+    /// Whole contents of the regular file at `fullPath`, or nothing when it cannot be read, is
+    /// not a regular file (a FIFO, a device) or is larger than `maxBytes` (logged either way).
     std::optional<std::string> readFile(const std::string& fullPath,
                                         std::size_t maxBytes = kDefaultReadLimit) const;
 

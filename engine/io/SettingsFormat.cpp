@@ -29,8 +29,9 @@ bool readNumber(std::string_view data, std::size_t* pos, char end, std::uint64_t
     std::size_t start = *pos;
     std::uint64_t number = 0;
     while (*pos < data.size() && data[*pos] >= '0' && data[*pos] <= '9') {
-        if (number > (UINT64_MAX - 9) / 10) return false;
-        number = number * 10 + static_cast<std::uint64_t>(data[*pos] - '0');
+        auto digit = static_cast<std::uint64_t>(data[*pos] - '0');
+        if (number > (UINT64_MAX - digit) / 10) return false;
+        number = number * 10 + digit;
         ++*pos;
     }
     std::size_t digits = *pos - start;
@@ -62,6 +63,12 @@ std::uint32_t crc32(std::string_view data) {
     std::uint32_t c = 0xFFFFFFFFu;
     for (unsigned char byte : data) c = kCrcTable[(c ^ byte) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
+}
+
+std::size_t encodedEntrySize(const std::string& key, const SettingsValue& value) {
+    // "<T> <key length> <value length>\n<key><value>\n"
+    return 5 + std::to_string(key.size()).size() + std::to_string(value.text.size()).size() +
+           key.size() + value.text.size();
 }
 
 std::string encodeSettings(const SettingsMap& values, std::uint64_t generation) {

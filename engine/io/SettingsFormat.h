@@ -23,6 +23,22 @@ struct SettingsValue {
 
 using SettingsMap = std::map<std::string, SettingsValue>;
 
+/// Largest store file that is read, and so the most the store lets itself grow to: far above
+/// the few kilobytes of a player record, far below what would exhaust a phone.
+constexpr std::size_t kSettingsMaxBytes = 16u * 1024u * 1024u;
+/// Bytes of the framing around the entries, at most (magic, generation, count, checksum).
+constexpr std::size_t kSettingsFramingBytes = 128;
+
+/// Bytes one entry takes in the file.
+std::size_t encodedEntrySize(const std::string& key, const SettingsValue& value);
+
+/// True when generation `a` was written after `b`. Generations advance by one and wrap
+/// around at 2^64, so they compare in serial order: no stored value can stop the next save
+/// from being the newest. Values exactly half the range apart are not newer either way.
+constexpr bool isNewerGeneration(std::uint64_t a, std::uint64_t b) {
+    return a != b && a - b < (std::uint64_t{1} << 63);
+}
+
 /// Encodes one generation of the store (format in docs/settings-store.md).
 std::string encodeSettings(const SettingsMap& values, std::uint64_t generation);
 /// Decodes a whole file; false with a reason in `error` when it is truncated, altered or not a

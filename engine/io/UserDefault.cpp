@@ -1,6 +1,8 @@
 #include "engine/io/UserDefault.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +31,7 @@ UserDefault::~UserDefault() {
     if (m_listening) Director::getInstance()->removeLifecycleListener(this);  // never destroyed
     if (m_open) waitFor(handOff(true));
     stopWriter();
+    if (m_lockHandle >= 0) m_files->unlockDirectory(m_lockHandle);
 }
 
 std::string UserDefault::defaultStorePath() {
@@ -40,14 +43,7 @@ std::string UserDefault::defaultStorePath() {
 }
 
 void UserDefault::setStorePath(const std::string& directory) {
-    if (m_open) {
-        flush();
-        stopWriter();
-        m_open = false;
-        m_openResult = StoreOpenResult::NotOpened;
-        m_values.clear();
-        m_pending.clear();
-    }
+    if (m_open) close();
     m_directory = directory;
     while (m_directory.size() > 1 && m_directory.back() == '/') m_directory.pop_back();
 }
@@ -58,8 +54,46 @@ void UserDefault::ensureOpen() {
     if (!m_open) open();
 }
 
+void UserDefault::close() {
+    flush();
+    stopWriter();
+    if (m_lockHandle >= 0) m_files->unlockDirectory(m_lockHandle);
+    m_lockHandle = -1;
+    m_lockedOut = false;
+    m_open = false;
+    m_openResult = StoreOpenResult::NotOpened;
+    m_values.clear();
+    m_pending.clear();
+}
+
+void UserDefault::lockFolder() {
+    m_lockedOut = false;
+    // The folder is made here rather than at the first save, so that the lock covers it from
+    // the start: two games starting on a new folder must not both write.
+    if (!m_files->makeDirectories(m_directory)) return;  // saves will report it
+    switch (m_files->lockDirectory(m_directory, &m_lockHandle)) {
+        case StoreLockStatus::Acquired: break;
+        case StoreLockStatus::HeldElsewhere:
+            m_lockHandle = -1;
+            m_lockedOut = true;
+            ENGINE_LOG_ERROR(
+                "UserDefault: the data folder '%s' is in use by another game; this one will not "
+                "save to it",
+                m_directory.c_str());
+            break;
+        case StoreLockStatus::Unavailable:
+            m_lockHandle = -1;
+            ENGINE_LOG_WARNING(
+                "UserDefault: cannot lock the data folder '%s' (%s); a second game on it would go "
+                "unnoticed",
+                m_directory.c_str(), std::strerror(errno));
+            break;
+    }
+}
+
 void UserDefault::open() {
     if (m_directory.empty()) m_directory = defaultStorePath();
+    lockFolder();
     struct Slot {
         SlotState state = SlotState::Absent;
         std::uint64_t generation = 0;
@@ -70,14 +104,16 @@ void UserDefault::open() {
     for (int i = 0; i < 2; ++i) {
         std::string path = slotPath(i);
         std::string data;
-        StoreReadStatus status = m_files->readFile(path, &data);
-        if (status == StoreReadStatus::Absent) continue;
         std::string reason;
+        StoreReadStatus status = m_files->readFile(path, kSettingsMaxBytes, &data, &reason);
+        if (status == StoreReadStatus::Absent) continue;
         if (status == StoreReadStatus::Unreadable) {
-            reason = std::string("cannot be read: ") + std::strerror(errno);
+            reason = "cannot be read: " + reason;
         } else if (decodeSettings(data, &slots[i].values, &slots[i].generation, &reason)) {
             slots[i].state = SlotState::Good;
-            if (best < 0 || slots[i].generation > slots[best].generation) best = i;
+            if (best < 0 || isNewerGeneration(slots[i].generation, slots[best].generation)) {
+                best = i;
+            }
             continue;
         }
         slots[i].state = SlotState::Damaged;
@@ -104,6 +140,8 @@ void UserDefault::open() {
                              m_directory.c_str());
         }
     }
+    m_valueBytes = 0;
+    for (const auto& [key, value] : m_values) m_valueBytes += encodedEntrySize(key, value);
     m_diskValues = m_values;
     m_writerFailing = false;
     m_open = true;
@@ -148,6 +186,13 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     set(key, SettingsType::String, value);
 }
 
+int UserDefault::addToIntegerForKey(const std::string& key, int delta, int defaultValue) {
+    long long sum = static_cast<long long>(getIntegerForKey(key, defaultValue)) + delta;
+    int value = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    setIntegerForKey(key, value);
+    return getIntegerForKey(key, defaultValue);
+}
+
 void UserDefault::set(const std::string& key, SettingsType type, std::string text) {
     ensureOpen();
     auto found = m_values.find(key);
@@ -155,6 +200,18 @@ void UserDefault::set(const std::string& key, SettingsType type, std::string tex
         return;  // the player record rewrites whole groups; unchanged keys cost no save
     }
     SettingsValue value{type, std::move(text)};
+    std::size_t oldBytes = found == m_values.end() ? 0 : encodedEntrySize(key, found->second);
+    std::size_t newBytes = encodedEntrySize(key, value);
+    // A store that could not be read back would lose everything in it.
+    if (newBytes > oldBytes &&
+        m_valueBytes - oldBytes + newBytes > kSettingsMaxBytes - kSettingsFramingBytes) {
+        ENGINE_LOG_ERROR(
+            "UserDefault: refused a %zu-byte value for '%.64s': the store would grow past %zu "
+            "bytes",
+            value.text.size(), key.c_str(), kSettingsMaxBytes);
+        return;
+    }
+    m_valueBytes = m_valueBytes - oldBytes + newBytes;
     if (found == m_values.end()) {
         m_values.emplace(key, value);
     } else {
@@ -255,6 +312,10 @@ void UserDefault::writerLoop() {
 }
 
 bool UserDefault::writeGeneration() {
+    if (m_lockedOut) {
+        logWriter("not saved: the data folder '" + m_directory + "' is in use by another game");
+        return false;
+    }
     if (!m_files->makeDirectories(m_directory)) {
         logWriter("cannot create the folder '" + m_directory + "': " + std::strerror(errno));
         return false;
@@ -272,6 +333,7 @@ bool UserDefault::writeGeneration() {
         logWriter("no store file can be written without losing an unreadable one");
         return false;
     }
+    // Unsigned: past 2^64 - 1 the count wraps to 0, which still compares as newer.
     if (!writeSlot(slot, encodeSettings(m_diskValues, m_generation + 1))) return false;
     ++m_generation;
     m_newestSlot = slot;
@@ -282,11 +344,13 @@ bool UserDefault::writeGeneration() {
 bool UserDefault::setAside(int slot) {
     std::string path = slotPath(slot);
     std::string aside;
-    for (int n = 0; n < 1000; ++n) {
+    // The first free number; the rename itself refuses a name that exists, so an earlier
+    // copy is never written over, not even one that appears meanwhile.
+    for (std::uint64_t n = 0;; ++n) {
         aside = path + ".unreadable-" + std::to_string(n);
-        if (!m_files->fileExists(aside)) break;
-    }
-    if (!m_files->renameFile(path, aside)) {
+        if (m_files->fileExists(aside)) continue;
+        if (m_files->renameWithoutReplacing(path, aside)) break;
+        if (errno == EEXIST) continue;
         logWriter("cannot set aside '" + path + "': " + std::strerror(errno));
         return false;
     }

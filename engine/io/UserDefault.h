@@ -55,9 +55,14 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
     bool hasKey(const std::string& key);
 
+    /// A change that would make the store file larger than kSettingsMaxBytes is refused
+    /// (logged) and the old value kept, so the store can always be read back.
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     void setStringForKey(const std::string& key, const std::string& value);
+    /// Adds `delta` to the integer under `key` (`defaultValue` when absent or of another
+    /// type), held within the 32-bit range instead of overflowing; returns the stored value.
+    int addToIntegerForKey(const std::string& key, int delta, int defaultValue = 0);
 
     /// Writes every change so far durably (temporary file, fsync, rename, fsync of the folder)
     /// and returns true once it is on disk; false (logged) when the disk refused, in which case
@@ -70,6 +75,14 @@ public:
     void onEnterBackground() override;
     /// The app ends: saves, waits, and stops the writer (a later change starts it again).
     void onExit() override;
+
+    /// True when another process (or another store of this one) holds the store's folder:
+    /// this store reads it but never writes, and every save fails (logged once). Opens the
+    /// store when it is not yet. The hosts refuse to start on such a folder.
+    bool isLockedOut() {
+        ensureOpen();
+        return m_lockedOut;
+    }
 
     /// Every entry, sorted by key (for dumps).
     std::vector<std::pair<std::string, SettingsValue>> entries();
@@ -92,6 +105,8 @@ private:
 
     void ensureOpen();
     void open();
+    void close();
+    void lockFolder();
     void set(const std::string& key, SettingsType type, std::string text);
     const SettingsValue* find(const std::string& key, SettingsType type);
     std::uint64_t handOff(bool force);
@@ -110,9 +125,13 @@ private:
     std::string m_directory;
     bool m_open = false;
     StoreOpenResult m_openResult = StoreOpenResult::NotOpened;
+    int m_lockHandle = -1;
+    // Set by open() before the writer starts; read by both threads after.
+    bool m_lockedOut = false;
 
     // Main thread only.
     SettingsMap m_values;
+    std::size_t m_valueBytes = 0;  // the entries' bytes in the file
     std::vector<Change> m_pending;
 
     // Shared with the writer, under m_mutex.

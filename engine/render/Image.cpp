@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+
+#include "engine/io/RegularFile.h"
+#include "engine/io/SettingsFormat.h"
 
 // The decoder and encoder live here and nowhere else; static keeps their symbols private.
 #define STB_IMAGE_STATIC
@@ -11,6 +13,8 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+// No texture is larger (the GL limit); a tiny file cannot ask for gigabytes of pixels.
+#define STBI_MAX_DIMENSIONS 16384
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -24,10 +28,79 @@
 
 namespace engine {
 
+namespace {
+
+bool damaged(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Every chunk whole and its CRC right, up to IEND: the decoder alone would show a PNG cut
+// inside its last rows as an image with blank rows.
+bool checkPng(std::string_view data, std::string* error) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    std::size_t pos = 8;
+    while (true) {
+        if (data.size() - pos < 12) return damaged(error, "cut short (no IEND chunk)");
+        std::uint64_t length = bigEndian32(bytes + pos);
+        if (length > data.size() - pos - 12) {
+            return damaged(
+                error, "cut short inside chunk \"" + std::string(data.substr(pos + 4, 4)) + "\"");
+        }
+        std::string_view typed = data.substr(pos + 4, 4 + length);
+        if (crc32(typed) != bigEndian32(bytes + pos + 8 + length)) {
+            return damaged(error, "damaged: the CRC of chunk \"" + std::string(typed.substr(0, 4)) +
+                                      "\" at byte " + std::to_string(pos) + " does not match");
+        }
+        if (typed.substr(0, 4) == "IEND") return true;
+        pos += 12 + length;
+    }
+}
+
+// The segments walked up to the end-of-image marker: a cut JPEG decodes without complaint,
+// its missing part grey.
+bool checkJpeg(std::string_view data, std::string* error) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    std::size_t size = data.size();
+    std::size_t pos = 2;
+    while (pos < size) {
+        if (bytes[pos] != 0xFF) return damaged(error, "damaged at byte " + std::to_string(pos));
+        while (pos < size && bytes[pos] == 0xFF) ++pos;
+        if (pos >= size) break;
+        unsigned char marker = bytes[pos++];
+        if (marker == 0xD9) return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (size - pos < 2) break;
+        std::size_t length = std::size_t{bytes[pos]} << 8 | bytes[pos + 1];
+        if (length < 2 || length > size - pos) break;
+        pos += length;
+        if (marker != 0xDA) continue;
+        // Entropy-coded data runs to the next marker that is not a stuffed byte or a restart.
+        while (pos + 1 < size && !(bytes[pos] == 0xFF && bytes[pos + 1] != 0 &&
+                                   !(bytes[pos + 1] >= 0xD0 && bytes[pos + 1] <= 0xD7))) {
+            ++pos;
+        }
+        if (pos + 1 >= size) break;
+    }
+    return damaged(error, "cut short (no end-of-image marker)");
+}
+
+}  // namespace
+
 bool decodeImage(std::string_view bytes, Image& image, std::string* error) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         if (error) *error = "empty or oversized data";
         return false;
+    }
+    if (bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        if (!checkPng(bytes, error)) return false;
+    } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+               static_cast<unsigned char>(bytes[1]) == 0xD8) {
+        if (!checkJpeg(bytes, error)) return false;
     }
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels =
@@ -73,12 +146,7 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    bytes = buffer.str();
-    return !in.bad();
+    return readRegularFile(path, kImageMaxFileBytes, &bytes) == FileReadStatus::Ok;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@ bool decodeImage(std::string_view bytes, Image& image, std::string* error);
 void premultiplyAlpha(Image& image);
 /// Writes RGBA rows (top first) as a PNG file. Returns false when the file cannot be written.
 bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba);
-/// Reads a whole file; false when it cannot be read.
+/// Largest image file that is read: far above the shipped atlas pages (about a megabyte).
+constexpr std::size_t kImageMaxFileBytes = 64u * 1024u * 1024u;
+/// Reads a whole regular file of at most kImageMaxFileBytes; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace engine

@@ -68,6 +68,11 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& wher
     std::string line;
     int lineNumber = 0;
     bool haveCommon = false;
+    // The counts the file announces: a file cut at a line's end still parses, but holds fewer.
+    float announcedChars = -1;
+    float announcedKernings = -1;
+    std::size_t charLines = 0;
+    std::size_t kerningLines = 0;
     auto fail = [&](const char* what) {
         ENGINE_LOG_ERROR("bitmap font: \"%s\" line %d: %s", where.c_str(), lineNumber, what);
         return false;
@@ -91,7 +96,14 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& wher
             auto index = static_cast<std::size_t>(id);
             if (pageFiles.size() <= index) pageFiles.resize(index + 1);
             pageFiles[index] = file->second;
+        } else if (tag == "chars") {
+            if (!number(fields, "count", announcedChars) || announcedChars < 0)
+                return fail("bad chars count");
+        } else if (tag == "kernings") {
+            if (!number(fields, "count", announcedKernings) || announcedKernings < 0)
+                return fail("bad kernings count");
         } else if (tag == "char") {
+            ++charLines;
             float id, x, y, w, h, xo, yo, adv, page = 0;
             if (!number(fields, "id", id) || !number(fields, "x", x) || !number(fields, "y", y) ||
                 !number(fields, "width", w) || !number(fields, "height", h) ||
@@ -107,6 +119,7 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& wher
             glyph.page = static_cast<int>(page);
             glyphs[static_cast<char32_t>(id)] = glyph;
         } else if (tag == "kerning") {
+            ++kerningLines;
             float first, second, amount;
             if (!number(fields, "first", first) || !number(fields, "second", second) ||
                 !number(fields, "amount", amount))
@@ -116,6 +129,9 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& wher
     }
     lineNumber = 0;
     if (!haveCommon) return fail("no common line");
+    if ((announcedChars >= 0 && static_cast<std::size_t>(announcedChars) != charLines) ||
+        (announcedKernings >= 0 && static_cast<std::size_t>(announcedKernings) != kerningLines))
+        return fail("holds fewer or more chars or kernings than it announces (cut short?)");
     if (pageFiles.empty()) return fail("no page");
     for (const auto& entry : glyphs)
         if (entry.second.page < 0 ||

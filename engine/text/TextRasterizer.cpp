@@ -5,33 +5,104 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/io/RegularFile.h"
 
 namespace engine {
 
 namespace {
 
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Checks that the table directory of the font at `offset` lies inside the file; a font cut
+// short otherwise opens fine and fails glyph by glyph later, without a word.
+bool checkFontTables(const std::string& data, std::size_t offset, std::string* problem) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    if (offset > data.size() || data.size() - offset < 12) {
+        *problem = "it is cut short before its table directory";
+        return false;
+    }
+    std::uint32_t version = bigEndian32(bytes + offset);
+    if (version != 0x00010000u && version != 0x4F54544Fu /* OTTO */ &&
+        version != 0x74727565u /* true */) {
+        *problem = "it is not a TrueType or OpenType font";
+        return false;
+    }
+    std::size_t tables = std::size_t{bytes[offset + 4]} << 8 | bytes[offset + 5];
+    if (data.size() - offset - 12 < tables * 16) {
+        *problem = "it is cut short inside its table directory";
+        return false;
+    }
+    for (std::size_t i = 0; i < tables; ++i) {
+        const unsigned char* record = bytes + offset + 12 + i * 16;
+        std::uint64_t start = bigEndian32(record + 8);
+        std::uint64_t length = bigEndian32(record + 12);
+        if (start + length > data.size()) {
+            *problem = "it is cut short: table \"" +
+                       std::string(reinterpret_cast<const char*>(record), 4) + "\" ends at byte " +
+                       std::to_string(start + length) + " of " + std::to_string(data.size());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool checkFontFile(const std::string& data, std::string* problem) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    if (data.size() >= 12 && data.compare(0, 4, "ttcf") == 0) {
+        std::size_t fonts = bigEndian32(bytes + 8);
+        if ((data.size() - 12) / 4 < fonts) {
+            *problem = "it is cut short inside its collection header";
+            return false;
+        }
+        for (std::size_t i = 0; i < fonts; ++i) {
+            if (!checkFontTables(data, bigEndian32(bytes + 12 + i * 4), problem)) return false;
+        }
+        return fonts > 0 || (*problem = "its collection holds no font", false);
+    }
+    return checkFontTables(data, 0, problem);
+}
+
+// Largest font file that is read: the bundled one is a few hundred kilobytes, complete CJK
+// fonts a few tens of megabytes.
+constexpr std::size_t kFontMaxFileBytes = 64u * 1024u * 1024u;
+
 struct FontLibrary {
     FT_Library library = nullptr;
+    // Faces by path; a null face is a file that failed, reported once. The bytes a face
+    // reads from stay alive beside it.
     std::map<std::string, FT_Face> faces;
+    std::map<std::string, std::string> files;
     FontLibrary() {
         if (FT_Init_FreeType(&library) != 0) library = nullptr;
     }
     ~FontLibrary() {
-        for (auto& entry : faces) FT_Done_Face(entry.second);
+        for (auto& entry : faces)
+            if (entry.second) FT_Done_Face(entry.second);
         if (library) FT_Done_FreeType(library);
     }
     FT_Face face(const std::string& path) {
         auto it = faces.find(path);
         if (it != faces.end()) return it->second;
-        FT_Face face = nullptr;
-        if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+        FT_Face& face = faces[path];
+        std::string& data = files[path];
+        std::string problem;
+        if (readRegularFile(path, kFontMaxFileBytes, &data, &problem) != FileReadStatus::Ok) {
+            ENGINE_LOG_ERROR("font: cannot read \"%s\": %s", path.c_str(), problem.c_str());
+        } else if (!checkFontFile(data, &problem)) {
+            ENGINE_LOG_ERROR("font: \"%s\" is damaged: %s", path.c_str(), problem.c_str());
+        } else if (!library ||
+                   FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()),
+                                      static_cast<FT_Long>(data.size()), 0, &face) != 0) {
             ENGINE_LOG_ERROR("font: cannot open \"%s\"", path.c_str());
-            return nullptr;
+            face = nullptr;
         }
-        faces[path] = face;
+        if (!face) files.erase(path);
         return face;
     }
 };

@@ -275,6 +275,14 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options) {
 }
 
 int runDesktopHost(const DesktopOptions& options) {
+    // Before any window: a second game on the same data folder would lose one game's saves.
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    if (!options.dataDir.empty()) store.setStorePath(options.dataDir);
+    if (store.isLockedOut()) {
+        std::fprintf(stderr, "carrotfield: the data folder \"%s\" is in use by another game\n",
+                     store.getStorePath().c_str());
+        return 1;
+    }
     // The window system and the driver keep some set-up allocations until exit.
     std::optional<engine::GLDriverScope> setUp(std::in_place);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -317,7 +325,6 @@ int runDesktopHost(const DesktopOptions& options) {
         files.setResourceRoot(std::string(CF_SOURCE_DIR) + "/resources");
     else
         files.setResourceRoot(std::string(CF_SOURCE_DIR) + "/tests/fixtures/render");
-    if (!options.dataDir.empty()) engine::UserDefault::getInstance().setStorePath(options.dataDir);
     engine::SoundEngine::getInstance().setBackend(engine::createSdlMixerSoundBackend());
 
     host.renderer = std::make_unique<engine::Renderer>();

@@ -47,7 +47,7 @@ void GalleryTouchLayer::touchEnded(Touch* touch) {
     if (touch->getId() == m_dragFinger) m_dragFinger = -1;
     if (touch->getLocation().distance(touch->getStartLocation()) <= kTapSlop) {
         UserDefault& store = UserDefault::getInstance();
-        store.setIntegerForKey(kTapCountKey, store.getIntegerForKey(kTapCountKey, 0) + 1);
+        store.addToIntegerForKey(kTapCountKey, 1);
     }
 }
 

@@ -197,6 +197,39 @@ def case_dump_plist(exe, work):
                                                     result.stderr))
 
 
+def case_hostile_files(exe, work):
+    """Special files are refused at once, and a data folder in use is refused by every host."""
+    fifo = os.path.join(work, "table.plist")
+    os.mkfifo(fifo)
+    zero = os.path.join(work, "zero.plist")
+    os.symlink("/dev/zero", zero)
+    for path in (fifo, zero, "/dev/zero"):
+        result = run(exe, ["--dump-plist", path])
+        if (result.returncode != 1 or result.stdout or
+                b"not a regular file" not in result.stderr):
+            fail("--dump-plist %s: exit %d, out %r, err %r" % (
+                path, result.returncode, result.stdout[:80], result.stderr))
+
+    import fcntl
+    data = os.path.join(work, "data")
+    os.makedirs(data)
+    holder = os.open(data, os.O_RDONLY)
+    fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    try:
+        for args in (["--headless", "--data-dir", data, "--script", "-"], ["--data-dir", data]):
+            result = subprocess.run([exe] + args, input=b"tap 320 700\n", capture_output=True,
+                                    timeout=120)
+            if result.returncode != 1 or b"in use by another game" not in result.stderr:
+                fail("%s on a locked folder: exit %d, err %r" % (args, result.returncode,
+                                                                  result.stderr))
+        if os.listdir(data):
+            fail("a refused run wrote into the folder: %s" % os.listdir(data))
+    finally:
+        os.close(holder)
+    result = run(exe, ["--headless", "--data-dir", data], "-", b"tap 320 700\n")
+    check_ok(result, "run after the lock was released")
+
+
 def main():
     exe, work, case = sys.argv[1], sys.argv[2], sys.argv[3]
     work = os.path.join(work, case)

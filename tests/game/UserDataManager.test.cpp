@@ -1,7 +1,9 @@
 #include "UserDataManager.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <climits>
 
 #include <filesystem>
 #include <string>
@@ -213,6 +215,22 @@ TEST_F(RecordTest, NegativeStoredCountsReadAsZero) {
     EXPECT_EQ(data->cardHoldCountWithTypeID("3002"), 2u);
     EXPECT_EQ(data->getDiamondCount(), 0u);  // text not beginning with a digit
     EXPECT_EQ(data->getUserRank(), 2u);
+}
+
+TEST_F(RecordTest, OversizedStoredCountsAreHeldToTheirRanges) {
+    store().setIntegerForKey("gameUserDefaultCardCountDataKey_3002", INT_MAX);
+    store().setBoolForKey("gameUserDefaultCardUnlockDataKey_3002", true);
+    store().setIntegerForKey("gameUserDefaultItemCountKey_1001", INT_MAX);
+    store().setStringForKey("gameUserDefaultDiamondKey", "99999999999999999999");
+    UserDataManager* data = record();
+    EXPECT_EQ(data->cardHoldCountWithTypeID("3002"), 99999u);
+    EXPECT_EQ(data->itemCount("1001"), 99u);
+    EXPECT_EQ(data->getDiamondCount(), 999999u);
+    // What a screen adds to or takes from them stays in range too.
+    EXPECT_TRUE(data->useItem("1001", 99));
+    EXPECT_EQ(data->itemCount("1001"), 0u);
+    EXPECT_TRUE(data->useDiamond(999999));
+    EXPECT_EQ(data->getDiamondCount(), 0u);
 }
 
 TEST_F(RecordTest, AnEmptyRankingSlotNeverComesBackAsADuplicate) {

@@ -87,7 +87,13 @@ TEST_F(SoundEngineTest, MissingRefusedOrUndecodableFilesAreLoggedAndDoNothing) {
         EXPECT_EQ(m_sound.playEffect(name), 0u) << name;
         m_sound.preloadEffect(name);
         m_sound.playBackgroundMusic(name, false);
-        EXPECT_GE(log.errors().size(), 3u) << name;
+        // A damaged file is reported once, naming it; a missing or refused name at each use.
+        if (std::string(name) == "broken.mp3") {
+            ASSERT_EQ(log.errors().size(), 1u);
+            EXPECT_NE(log.errors()[0].find("broken.mp3' is damaged"), std::string::npos);
+        } else {
+            EXPECT_GE(log.errors().size(), 3u) << name;
+        }
     }
     EXPECT_TRUE(m_sound.isBackgroundMusicPlaying());        // the old music goes on
     EXPECT_EQ(m_sound.playEffect("tone.mp3"), before + 1);  // failures use up no id
@@ -138,7 +144,7 @@ TEST_F(SoundEngineTest, SdlMixerPlaysMp3EffectsAndMusicOnTheDummyDriver) {
     EXPECT_EQ(m_sound.playEffect("broken.mp3"), 0u);
     m_sound.playBackgroundMusic("broken.mp3", true);
     EXPECT_TRUE(m_sound.isBackgroundMusicPlaying());
-    EXPECT_GE(log.errors().size(), 2u);
+    EXPECT_EQ(log.errors().size(), 1u);
     m_sound.stopBackgroundMusic();
     m_sound.setBackend(nullptr);  // closes the device
 }

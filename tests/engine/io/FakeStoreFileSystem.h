@@ -73,16 +73,23 @@ public:
         return out;
     }
 
-    engine::StoreReadStatus readFile(const std::string& path, std::string* data) override {
+    engine::StoreReadStatus readFile(const std::string& path, std::size_t maxBytes,
+                                     std::string* data, std::string* reason) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_dead || m_unreadable.count(path)) {
             errno = EIO;
+            *reason = "cannot be read: Input/output error";
             return engine::StoreReadStatus::Unreadable;
         }
         auto found = m_names.find(path);
         if (found == m_names.end()) {
             errno = ENOENT;
             return engine::StoreReadStatus::Absent;
+        }
+        if (found->second->data.size() > maxBytes) {
+            errno = EFBIG;
+            *reason = "larger than " + std::to_string(maxBytes) + " bytes, the most allowed";
+            return engine::StoreReadStatus::Unreadable;
         }
         *data = found->second->data;
         return engine::StoreReadStatus::Ok;
@@ -94,9 +101,9 @@ public:
     int createFile(const std::string& path) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (faulted(Op::Create)) return -1;
-        auto& inode = m_names[path];
-        if (!inode) inode = std::make_shared<Inode>();
-        inode->data.clear();
+        // Always a new file: whatever had the name is unlinked first.
+        auto inode = std::make_shared<Inode>();
+        m_names[path] = inode;
         m_handles[++m_nextHandle] = inode;
         return m_nextHandle;
     }
@@ -139,6 +146,16 @@ public:
         m_names.erase(found);
         return true;
     }
+    bool renameWithoutReplacing(const std::string& from, const std::string& to) override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_names.count(to)) {
+                errno = EEXIST;
+                return false;
+            }
+        }
+        return renameFile(from, to);
+    }
     bool syncDirectory(const std::string&) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (faulted(Op::SyncDirectory)) return false;
@@ -152,6 +169,21 @@ public:
             return false;
         }
         return true;
+    }
+
+    // One lock per folder, as flock gives: a second store on the folder is refused.
+    engine::StoreLockStatus lockDirectory(const std::string& directory, int* handle) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [held, folder] : m_locks) {
+            if (folder == directory) return engine::StoreLockStatus::HeldElsewhere;
+        }
+        *handle = ++m_nextHandle;
+        m_locks[*handle] = directory;
+        return engine::StoreLockStatus::Acquired;
+    }
+    void unlockDirectory(int handle) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_locks.erase(handle);
     }
 
 private:
@@ -189,6 +221,7 @@ private:
     std::map<std::string, std::shared_ptr<Inode>> m_durableNames;
     std::map<int, std::shared_ptr<Inode>> m_handles;
     std::map<std::string, bool> m_unreadable;
+    std::map<int, std::string> m_locks;
     int m_calls[static_cast<int>(Op::Count)] = {};
     int m_nextHandle = 0;
     bool m_dead = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +96,22 @@ TEST_F(FileUtilsTest, RefusesSearchPathsThatLeaveTheRoot) {
     EXPECT_FALSE(files.addSearchPath("../"));
     EXPECT_EQ(log.errors().size(), 2u);
     EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"", "rankicon"}));
+}
+
+// Tables, atlases, fonts and images are all read here: what is not a regular file is refused
+// at once, whether it is named directly or reached through a link.
+TEST_F(FileUtilsTest, SpecialFilesAreRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo((m_root / "fifo.plist").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", m_root / "zero.png");
+    fs::create_symlink("home.png", m_root / "link.png");
+    FileUtils& files = FileUtils::getInstance();
+    for (const char* name : {"fifo.plist", "zero.png"}) {
+        testing_io::LogCapture log;
+        EXPECT_FALSE(files.readFile((m_root / name).string())) << name;
+        EXPECT_TRUE(log.contains((m_root / name).string() + "': not a regular file")) << name;
+        EXPECT_EQ(files.fullPathForFilename(name), "") << name;
+    }
+    EXPECT_EQ(files.readFile((m_root / "link.png").string()), "home");  // a link to a file is fine
 }
 
 TEST_F(FileUtilsTest, ReadLimitIsEnforced) {
