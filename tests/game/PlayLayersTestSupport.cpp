@@ -58,7 +58,6 @@ void PlayLayersTest::useFixture(const std::string& name) {
 }
 
 Scene* PlayLayersTest::runWith(Node* node) {
-    resetDirector();
     Scene* scene = Scene::create();
     scene->addChild(node);
     Director::getInstance()->runWithScene(scene);
