@@ -10,16 +10,14 @@
 #include <time.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "../tests/game/PlayScreenAssembly.h"
+#include "BenchSupport.h"
 #include "UserDataManager.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -28,23 +26,13 @@ using namespace engine;
 namespace {
 
 platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
+    static bool storeMade = false;
+    if (!storeMade) {
         char pattern[] = "/tmp/bench_layers_XXXXXX";
-        UserDefault::getInstance().setStorePath(mkdtemp(pattern));
-        instance.start(640, 1136);
-        auto pages = std::filesystem::path(CF_SOURCE_DIR) / "resources/pages";
-        for (const auto& entry : std::filesystem::directory_iterator(pages)) {
-            if (entry.path().extension() != ".plist" || entry.path().stem() == "index") continue;
-            TextureCache::getInstance()->addImageRegionIndex("pages/" +
-                                                             entry.path().filename().string());
-        }
+        engine::UserDefault::getInstance().setStorePath(mkdtemp(pattern));
+        storeMade = true;
     }
-    return instance;
+    return bench_support::shippedHost();
 }
 
 double threadMilliseconds() {
