@@ -4,7 +4,7 @@
 // (every effect in flight, the clock bar refilling, the pause menu opening, the count-down
 // running). Engine-side CPU is the main thread's CPU time for a whole frame (scheduler,
 // actions, visit, batching) with GL submission off; draw calls are counted on frames drawn
-// with submission on.
+// with submission on; quads are those batched in the last measured frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -78,16 +78,19 @@ void measure(benchmark::State& state, Frame frame) {
     renderer->setGLSubmission(false);
     double cpu = 0;
     int i = 0;
+    int quads = 0;
     for (auto _ : state) {
         double before = threadMilliseconds();
         frame(screen, i++);
         host().step(1);
         cpu += threadMilliseconds() - before;
+        quads = renderer->lastFrameStats().quads;
     }
     renderer->setGLSubmission(true);
     state.counters["engineCpuMsPerFrame"] =
         state.iterations() ? cpu / static_cast<double>(state.iterations()) : 0;
     state.counters["drawCalls"] = mostDrawCalls;
+    state.counters["quads"] = quads;
     Director::getInstance()->reset();
 }
 
