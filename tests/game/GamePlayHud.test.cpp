@@ -162,6 +162,16 @@ TEST_F(PauseMenuTest, RestartAndHomeReportAtOnceAndKeepTheMenuOpen) {
     EXPECT_TRUE(menu->isVisible());
 }
 
+TEST_F(PauseMenuTest, AnUndecodableSoundIsLoggedAndTheButtonStillWorks) {
+    sounds()->setUndecodable("button_effect.mp3");
+    menu->showWithOutAnimated();
+    runFrames(1);
+    pieces_test::LogCapture log;
+    pieces_test::tapAt(worldCentre(menu->getRestartButton()));
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"onRestart"});
+    EXPECT_TRUE(log.contains("button_effect.mp3"));
+}
+
 TEST_F(PauseMenuTest, TheDimmedAreaSwallowsEveryTouchOnlyWhileOpen) {
     menu->showAnimated();
     runSeconds(0.3f);
