@@ -15,16 +15,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-Ref<T> makeOwned() {
-    T* object = new T();
-    Ref<T> ref(object);
-    object->release();
-    return ref;
-}
-}  // namespace
-
 Director* Director::getInstance() {
     // Never destroyed: nodes that die during static destruction still reach the scheduler.
     static Director* instance = new Director();
@@ -32,9 +22,9 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : m_scheduler(makeOwned<Scheduler>()),
-      m_actionManager(makeOwned<ActionManager>()),
-      m_touchDispatcher(makeOwned<TouchDispatcher>()) {}
+    : m_scheduler(adopt(new Scheduler())),
+      m_actionManager(adopt(new ActionManager())),
+      m_touchDispatcher(adopt(new TouchDispatcher())) {}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
