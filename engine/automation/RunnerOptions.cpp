@@ -100,20 +100,15 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
             if (!takeValue(value)) return false;
             options.frames = parsePositive(value);
             if (!options.frames) {
-                error =
-                    "bad frame count "
-                    " + std::string(value) + "
-                    "; expected a whole number above 0";
+                error = "bad frame count \"" + std::string(value) +
+                        "\"; expected a whole number above 0";
                 return false;
             }
         } else if (name == "--quit-after") {
             if (!takeValue(value)) return false;
             options.quitAfter = parseSeconds(value);
             if (!options.quitAfter) {
-                error =
-                    "bad seconds "
-                    " + std::string(value) + "
-                    "; expected a number, 0 or more";
+                error = "bad seconds \"" + std::string(value) + "\"; expected a number, 0 or more";
                 return false;
             }
         } else if (name == "--log-level") {
