@@ -1,5 +1,7 @@
 #include "UserDataManager.h"
 
+#include "SharedInstance.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,7 +19,7 @@
 
 namespace {
 
-UserDataManager* s_shared = nullptr;
+SharedInstance<UserDataManager> s_shared;
 
 const char* const kAddTimeItemID = "2001";
 const char* const kScoreKey = "GamePlayLocalRankDataScoreKey";
@@ -68,17 +70,11 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
 }  // namespace
 
 UserDataManager* UserDataManager::sharedUserDataManager() {
-    if (!s_shared) {
-        s_shared = new UserDataManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new UserDataManager(); },
+                        [](UserDataManager* made) { made->load(); });
 }
 
-void UserDataManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void UserDataManager::resetForTesting() { s_shared.reset(); }
 
 UserDataManager::~UserDataManager() {
     scheduler()->unscheduleSelector(schedule_selector(UserDataManager::userDataSchedule), this);
