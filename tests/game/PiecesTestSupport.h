@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessHost.h"
+#include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
 
 namespace pieces_test {
@@ -82,26 +83,7 @@ public:
     }
 };
 
-/// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        m_previous = engine::setLogSink(
-            [this](engine::LogLevel, const std::string& line) { m_lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(m_previous); }
-    bool contains(const std::string& text) const {
-        for (const auto& line : m_lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    const std::vector<std::string>& lines() const { return m_lines; }
-
-private:
-    engine::LogSink m_previous;
-    std::vector<std::string> m_lines;
-};
+using LogCapture = testsupport::LogCapture;
 
 }  // namespace pieces_test
 

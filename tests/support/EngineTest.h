@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/FrameRenderer.h"
 #include "engine/scene/Node.h"
+#include "support/LogCapture.h"
 
 namespace enginetest {
 
@@ -103,24 +104,7 @@ private:
     int* m_steps = nullptr;
 };
 
-/// Captures log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        m_previous = engine::setLogSink(
-            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(m_previous); }
-    bool contains(const std::string& part) const {
-        for (const auto& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink m_previous;
-};
+using LogCapture = testsupport::LogCapture;
 
 /// Resets the director around each test and checks that no engine object leaks.
 class EngineTest : public ::testing::Test {
