@@ -1,0 +1,5 @@
+#include "GameLocalRankingLayer.h"
+
+GameLocalRankingLayer* GameLocalRankingLayer::localRankingLayer() {
+    return engine::createAutoreleased<GameLocalRankingLayer>();
+}
