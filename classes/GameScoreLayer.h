@@ -11,7 +11,8 @@ class LabelBMFont;
 class LabelTTF;
 class Menu;
 class MenuItem;
-class MenuItemImage;
+class MenuItemSprite;
+class Scene;
 class Sprite;
 }  // namespace engine
 
@@ -91,6 +92,8 @@ public:
     unsigned getFinalScore() const { return m_finalScore; }
     /// Counter k (0 … 5: seedlings, mature, withered, cards, combo, diamonds).
     engine::LabelBMFont* getCounter(int k) const { return m_counters[k]; }
+    /// The number counter k shows.
+    unsigned counterValue(int k) const;
     engine::Sprite* getBottle() const { return m_bottle; }
     engine::Sprite* getBottleFront() const { return m_bottleFront; }
     engine::Sprite* getBottleBack() const { return m_bottleBack; }
@@ -101,10 +104,10 @@ public:
     engine::Sprite* getGroupEmblem() const { return m_groupEmblem; }
     engine::LabelTTF* getRankLabel() const { return m_rankLabel; }
     engine::Menu* getButtonMenu() const { return m_menu; }
-    engine::MenuItemImage* getHomeButton() const { return m_homeButton; }
-    engine::MenuItemImage* getRetryButton() const { return m_retryButton; }
-    engine::MenuItemImage* getShopButton() const { return m_shopButton; }
-    engine::MenuItemImage* getRankingButton() const { return m_rankingButton; }
+    engine::MenuItemSprite* getHomeButton() const { return m_homeButton; }
+    engine::MenuItemSprite* getRetryButton() const { return m_retryButton; }
+    engine::MenuItemSprite* getShopButton() const { return m_shopButton; }
+    engine::MenuItemSprite* getRankingButton() const { return m_rankingButton; }
     /// Whether this layer is suspended under a popup opened from its buttons.
     bool isSuspended() const { return m_suspended; }
 
@@ -121,9 +124,9 @@ private:
     void throwOff(engine::Node* node, float duration, float baseThrow, float throwRange,
                   float baseHeight, float heightRange);
     void updateCounters(unsigned flown);
-    void addPulseEffect(engine::Node* button);
-    void runPulse(engine::Node* node, float delayFirst);
-    void pauseContainerExcept(engine::Node* keep);
+    void startShowcase(engine::Sprite* carrot);
+    void addPulseEffect(engine::MenuItemSprite* button);
+    void leaveTo(engine::Scene* next);
 
     GameRoundTotals m_totals;
     unsigned m_finalScore = 0;
@@ -151,9 +154,9 @@ private:
     engine::Sprite* m_corkHint = nullptr;
     engine::Sprite* m_bottleHint = nullptr;
     engine::Menu* m_menu = nullptr;
-    engine::MenuItemImage* m_homeButton = nullptr;
-    engine::MenuItemImage* m_retryButton = nullptr;
-    engine::MenuItemImage* m_shopButton = nullptr;
-    engine::MenuItemImage* m_rankingButton = nullptr;
+    engine::MenuItemSprite* m_homeButton = nullptr;
+    engine::MenuItemSprite* m_retryButton = nullptr;
+    engine::MenuItemSprite* m_shopButton = nullptr;
+    engine::MenuItemSprite* m_rankingButton = nullptr;
     engine::Sprite* m_newRankTip = nullptr;
 };
