@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Common/UIModal.h"
+#include "GamePulse.h"
 #include "engine/actions/Actions.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Log.h"
@@ -30,12 +31,6 @@ ControlButton* makeButton(const std::string& normal, const std::string& pressed,
     button->setZoomOnTouchDown(false);
     button->setTouchPriority(kPopupTouchPriority);
     return button;
-}
-
-// Scale by 0.8 in 0.5 s and back, for ever.
-Action* pulse() {
-    ScaleBy* shrink = ScaleBy::create(0.5f, 0.8f);
-    return RepeatForever::create(Sequence::create(shrink, shrink->reverse()));
 }
 
 }  // namespace
@@ -86,7 +81,7 @@ bool GameBox::init(BOXTYPE type, bool okOnTouchDown) {
         ControlEvent::TouchUpInside);
     m_content->addChild(m_closeButton);
 
-    m_okButton->runAction(pulse());
+    m_okButton->runAction(gameButtonPulse());
     m_content->setScale(0);
     m_content->runAction(EaseOut::create(ScaleTo::create(0.3f, 1), 1));
     return true;
