@@ -78,3 +78,14 @@ protected:
 };
 
 }  // namespace front_test
+
+namespace front_test {
+
+/// Whether `calls` holds a line that starts with `prefix`.
+inline int countCalls(const std::vector<std::string>& calls, const std::string& prefix) {
+    int n = 0;
+    for (const auto& call : calls) n += call.compare(0, prefix.size(), prefix) == 0;
+    return n;
+}
+
+}  // namespace front_test
