@@ -44,12 +44,14 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
             return true;
         };
 
-        if (name == "--headless" || name == "--help") {
+        if (name == "--headless" || name == "--help" || name == "--gallery") {
             if (inlineValue) {
                 error = std::string(name) + " takes no value";
                 return false;
             }
-            (name == "--help" ? options.help : options.headless) = true;
+            (name == "--help"      ? options.help
+             : name == "--gallery" ? options.gallery
+                                   : options.headless) = true;
             continue;
         }
         std::string_view value;
@@ -89,6 +91,7 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
 const char* runnerUsage() {
     return "usage: carrotfield --headless --script FILE|- [--data-dir DIR] [--seed N]\n"
            "                  [--clock YYYY-MM-DDTHH:MM:SS] [--resources DIR] [--start SCENE]\n"
+           "                  [--gallery]\n"
            "       carrotfield --dump-plist FILE\n"
            "The script language is described in docs/automation.md.\n";
 }

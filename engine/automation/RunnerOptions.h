@@ -24,6 +24,8 @@ struct RunnerOptions {
     /// Property list to print as JSON instead of running; empty when none.
     std::string dumpPlist;
     bool help = false;
+    /// Run the engine's gallery instead of the game (a developer option).
+    bool gallery = false;
 };
 
 /// True when the command line asks for the headless runner rather than a window
@@ -31,8 +33,9 @@ struct RunnerOptions {
 bool wantsHeadlessRunner(int argc, const char* const* argv);
 
 /// Reads --headless, --script FILE|-, --data-dir DIR, --resources DIR, --seed N, --clock
-/// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE, --start SCENE and --help (values also as --name=value).
-/// Returns false with `error` for an unknown option, a missing value or a bad seed or clock.
+/// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE, --start SCENE, --gallery and --help (values also as
+/// --name=value). Returns false with `error` for an unknown option, a missing value or a bad seed
+/// or clock.
 bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
                         std::string& error);
 

@@ -92,7 +92,8 @@ void pushWindowEvent(SDL_Window* window, Uint8 what) {
 void usage() {
     std::fprintf(stderr,
                  "usage: carrotfield [--frames N] [--quit-after SECONDS] [--data-dir DIR]\n"
-                 "                   [--resources DIR] [--screenshot FILE] [--self-test-drag]\n");
+                 "                   [--resources DIR] [--screenshot FILE] [--self-test-drag]\n"
+                 "                   [--gallery]\n");
 }
 
 // Largest window of the design aspect that fits the usable screen.
@@ -265,6 +266,8 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options) {
             options.screenshot = v;
         } else if (arg == "--self-test-drag") {
             options.selfTestDrag = true;
+        } else if (arg == "--gallery") {
+            options.gallery = true;
         } else {
             std::fprintf(stderr, "carrotfield: unknown option %s\n", arg.c_str());
             usage();
@@ -310,7 +313,8 @@ int runDesktopHost(const DesktopOptions& options) {
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
     std::unique_ptr<engine::Application> ownApp;
-    engine::Application* app = createGameApplication ? createGameApplication() : nullptr;
+    engine::Application* app =
+        createGameApplication && !options.gallery ? createGameApplication() : nullptr;
     if (!options.resourceRoot.empty())
         files.setResourceRoot(options.resourceRoot);
     else if (app)

@@ -20,6 +20,7 @@ struct DesktopOptions {
     std::string resourceRoot;   // --resources DIR
     bool selfTestDrag = false;  // --self-test-drag: inject a mouse drag, check the touches
     std::string screenshot;     // --screenshot FILE: the last frame as PNG, at exit
+    bool gallery = false;       // --gallery: the engine's gallery instead of the game
 };
 
 /// Parses argv; returns false (and prints usage) on an unknown or incomplete option.

@@ -200,7 +200,9 @@ public:
 private:
     bool start() {
         engine::Application* application = engine::Application::getInstance();
-        if (!application && createGameApplication) application = createGameApplication();
+        // The gallery stays reachable as a developer option, even with the game linked in.
+        if (!application && createGameApplication && !m_options.gallery)
+            application = createGameApplication();
         // The gallery reads its own images unless told otherwise.
         if (application || !m_options.resourceRoot.empty()) {
             engine::FileUtils::getInstance().setResourceRoot(

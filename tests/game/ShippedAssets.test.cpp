@@ -49,6 +49,7 @@ const NumberedPattern kNumberedPatterns[] = {
     {"status_time_effect_%d.png", 1, 9},    // GamePlayStatusView: the ring
     {"status_flash_effect_%d.png", 1, 7},   // GamePlayStatusView: the flash
     {"color_add_time_point_%d.png", 1, 5},  // GamePlayTimeProgressBar: the refill marker
+    {"game_help_%d.jpg", 0, 0},             // GameHelpLayer: its one page
 };
 
 // What bitmap-font labels are asked to show: counts and scores in "score.fnt"; the combo
@@ -287,6 +288,7 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
     pieces_test::LogCapture log;
     std::map<std::string, std::string> named;  // name -> who names it
     std::set<std::string> tables;
+    std::set<std::string> indexes;
     for (const Literal& literal : codeLiterals()) {
         if (!isAssetName(literal.text)) continue;
         if (literal.text.find('%') == std::string::npos) {
@@ -309,7 +311,10 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
     for (const auto& [name, where] : named) {
         if (!endsWith(name, ".plist")) continue;
         Dictionary* root = readPlist(name);
-        if (!root || root->valueForKey<Dictionary>("frames")) continue;
+        // Atlases and the page index (checked above) are not tables.
+        if (root && root->valueForKey<Array>("pages")) indexes.insert(name);
+        if (!root || root->valueForKey<Dictionary>("frames") || root->valueForKey<Array>("pages"))
+            continue;
         tables.insert(name);
     }
     ASSERT_FALSE(tables.empty()) << "the code names no table";
@@ -328,7 +333,7 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
 
     for (auto* source : {&named, &fromTables}) {
         for (const auto& [name, where] : *source) {
-            if (!tables.count(name) && !kinds.count(name)) {
+            if (!tables.count(name) && !indexes.count(name) && !kinds.count(name)) {
                 ADD_FAILURE() << name << " (named by " << where
                               << ") is not in assets/manifest.txt";
             }
