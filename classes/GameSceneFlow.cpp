@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "GameLotteryLayer.h"
 #include "GameTransitionMask.h"
 #include "engine/automation/DriverScenes.h"
 #include "engine/base/Log.h"
@@ -18,9 +19,15 @@ engine::Scene* newPlayScene() {
     return scene;
 }
 
-engine::Layer* newLotteryLayer() {
-    ENGINE_LOG_ERROR("GameSceneFlow: no lottery wheel in this build");
-    return nullptr;
+bool openLotteryIn(engine::Node* parent, int zOrder) {
+    GameLotteryLayer* lottery = GameLotteryLayer::layer(true);
+    if (!parent || !lottery) {
+        ENGINE_LOG_ERROR("GameSceneFlow: the lottery wheel could not be opened");
+        return false;
+    }
+    lottery->showIn(parent);
+    parent->reorderChild(lottery, zOrder);
+    return true;
 }
 
 bool replaceWithMask(engine::Scene* next) {

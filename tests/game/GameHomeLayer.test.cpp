@@ -6,6 +6,7 @@
 #include "GameHelpLayer.h"
 #include "GameHomeScene.h"
 #include "GameLoginLayer.h"
+#include "GameLotteryLayer.h"
 #include "GameTransitionMask.h"
 #include "ItemTypeManager.h"
 #include "engine/automation/DriverScenes.h"
@@ -168,6 +169,16 @@ TEST_F(GameHomeTest, HelpButtonOpensAPageThatReturnsHome) {
     EXPECT_EQ(playScenesMade, 0);
     EXPECT_TRUE(store().getBoolForKey("game_first"));
     EXPECT_TRUE(home->getMainMenu()->isEnabled());
+}
+
+TEST_F(GameHomeTest, LotteryButtonOpensTheWheelOverTheHome) {
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_NE(visit(), nullptr);
+    pieces_test::tapAt(Vec2(60, 80));
+    GameLotteryLayer* lottery = find<GameLotteryLayer>(home);
+    ASSERT_NE(lottery, nullptr);
+    EXPECT_EQ(lottery->getParent(), home);
+    EXPECT_EQ(lottery->getZOrder(), 10);
 }
 
 TEST_F(GameHomeTest, MusicPlaysOnEntryAndTheToggleStartsAtZeroOnEveryVisit) {
