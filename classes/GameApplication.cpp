@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -16,22 +17,20 @@ using namespace engine;
 
 namespace {
 
-FrameRenderer* g_glView = nullptr;
 int g_launchCount = 0;
 
 }  // namespace
-
-void GameApplication::setGLView(FrameRenderer* view) { g_glView = view; }
-
-FrameRenderer* GameApplication::getGLView() { return g_glView; }
 
 int GameApplication::launchCount() { return g_launchCount; }
 
 bool GameApplication::applicationDidFinishLaunching() {
     ++g_launchCount;
     Director* director = Director::getInstance();
-    if (g_glView) director->setRenderer(g_glView);
-    director->setDesignResolutionSize(640, 1136, ResolutionPolicy::ExactFit);
+    // The host's runner has made the GL view; attach it if the director does not have it yet.
+    if (!director->getRenderer() && Renderer::current()) director->setRenderer(Renderer::current());
+    // The fit is the host's: phones stretch the design area over the screen (exact fit), a
+    // desktop window letterboxes it so that resizing never distorts the art.
+    director->setDesignResolutionSize(640, 1136, director->getResolutionPolicy());
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     FileUtils::getInstance().addSearchPath("rankicon");

@@ -10,6 +10,7 @@
 #include "GameHomeScene.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/host/HostCall.h"
+#include "engine/host/HostRunner.h"
 #include "platform/entry/GameEntry.h"
 #include "platform/entry/GameHostBridge.h"
 
@@ -49,19 +50,27 @@ protected:
     }
 };
 
-TEST_F(GameApplicationTest, RendererInitStartsOnceAndASecondInitOnlyRestoresAndPostsOnce) {
-    ASSERT_EQ(platform::gameApplication(), nullptr) << "one renderer-init test per process";
-    Director* director = Director::getInstance();
-    director->setRenderer(nullptr);
+// The shared off-screen host gave the runner its first surface without the game; here the
+// runner starts as a phone host starts it, so the next surface launches the application.
+TEST_F(GameApplicationTest, FirstSurfaceLaunchesOnceAndASecondOnlyRestoresAndPostsOnce) {
+    HostRunner& runner = HostRunner::getInstance();
+    ASSERT_FALSE(runner.isLaunched());
+    host().stop();
+    HostStartOptions options = platform::gameStartOptions();
+    options.resourceRoot = std::string(CF_SOURCE_DIR) + "/resources";
+    options.dataDirectory = m_storeDirectory;
+    ASSERT_TRUE(runner.start(std::move(options)));
     int launchesBefore = GameApplication::launchCount();
+    ASSERT_TRUE(host().start(320, 568));
 
-    platform::gameRendererInit(host().width(), host().height());
-    Application* app = platform::gameApplication();
-    ASSERT_NE(app, nullptr);
+    Director* director = Director::getInstance();
+    Application* app = Application::getInstance();
+    ASSERT_NE(dynamic_cast<GameApplication*>(app), nullptr);
     EXPECT_EQ(GameApplication::launchCount(), launchesBefore + 1);
-    EXPECT_EQ(director->getRenderer(), host().renderer()) << "start-up attaches the view";
+    EXPECT_EQ(director->getRenderer(), host().renderer());
     EXPECT_STREQ(director->getRunningScene()->className(), "GameHomeScene");
     EXPECT_EQ(director->getWinSize(), Size(640, 1136));
+    EXPECT_EQ(director->getResolutionPolicy(), ResolutionPolicy::ExactFit);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
     EXPECT_TRUE(searches("rankicon"));
@@ -70,17 +79,24 @@ TEST_F(GameApplicationTest, RendererInitStartsOnceAndASecondInitOnlyRestoresAndP
     runFrames(2);
 
     PostCounter foreground("event_come_to_foreground");
-    platform::gameRendererInit(host().width(), host().height());
-    EXPECT_EQ(platform::gameApplication(), app);
+    host().loseContext();
+    ASSERT_TRUE(host().recreateContext());
+    EXPECT_EQ(Application::getInstance(), app);
     EXPECT_EQ(GameApplication::launchCount(), launchesBefore + 1);
     EXPECT_EQ(foreground.posts, 1);
     EXPECT_STREQ(director->getRunningScene()->className(), "GameHomeScene");
     runFrames(2);
-    // The home screen still draws after the restore: its background is not the clear colour.
+    // The home screen still draws after the restore: its sky is not the clear colour.
     pieces_test::Pixel p =
         pieces_test::pixelAt(host().readPixels(), host().width(), host().height(), 320, 1100);
-    EXPECT_GT(p.r + p.g + p.b, 60);
+    EXPECT_GT(p.r + p.g + p.b, 200);
     EXPECT_NE(AlbumTypeManager::sharedAlbumTypeManager(), nullptr);
+
+    // Back to the shared host without the game for the other tests.
+    host().stop();
+    runner.stop();
+    ASSERT_TRUE(host().start(320, 568));
+    FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) + "/resources");
 }
 
 TEST_F(GameApplicationTest, BackgroundAndForegroundStopTheLoopAndPauseMusicOnlyWhenItIsOn) {
