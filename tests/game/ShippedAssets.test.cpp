@@ -52,6 +52,7 @@ const NumberedPattern kNumberedPatterns[] = {
     {"status_time_effect_%d.png", 1, 9},    // GamePlayStatusView: the ring
     {"status_flash_effect_%d.png", 1, 7},   // GamePlayStatusView: the flash
     {"color_add_time_point_%d.png", 1, 5},  // GamePlayTimeProgressBar: the refill marker
+    {"game_help_%d.jpg", 0, 0},             // GameHelpLayer: its one page
     // The five rank groups' emblems (GameLocalRankingCell, GameLocalRankingLayer) and their
     // 17 unlock frames (GameRankGroupEffects).
     {"local_rank_group_%d_icon.png", 0, 4},
@@ -297,6 +298,7 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
     pieces_test::LogCapture log;
     std::map<std::string, std::string> named;  // name -> who names it
     std::set<std::string> tables;
+    std::set<std::string> indexes;
     for (const Literal& literal : codeLiterals()) {
         if (!isAssetName(literal.text)) continue;
         if (literal.text.find('%') == std::string::npos) {
@@ -321,7 +323,10 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
     for (const auto& [name, where] : named) {
         if (!endsWith(name, ".plist")) continue;
         Dictionary* root = readPlist(name);
-        if (!root || root->valueForKey<Dictionary>("frames")) continue;
+        // Atlases and the page index (checked above) are not tables.
+        if (root && root->valueForKey<Array>("pages")) indexes.insert(name);
+        if (!root || root->valueForKey<Dictionary>("frames") || root->valueForKey<Array>("pages"))
+            continue;
         tables.insert(name);
     }
     ASSERT_FALSE(tables.empty()) << "the code names no table";
@@ -340,7 +345,7 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
 
     for (auto* source : {&named, &fromTables}) {
         for (const auto& [name, where] : *source) {
-            if (!tables.count(name) && !kinds.count(name)) {
+            if (!tables.count(name) && !indexes.count(name) && !kinds.count(name)) {
                 ADD_FAILURE() << name << " (named by " << where
                               << ") is not in assets/manifest.txt";
             }
