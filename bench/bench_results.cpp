@@ -16,6 +16,7 @@
 #include <string>
 
 #include "CarrotTypeManager.h"
+#include "GameBenchHost.h"
 #include "GameLocalRankingLayer.h"
 #include "GameScoreLayer.h"
 #include "GameScoreScene.h"
@@ -37,25 +38,9 @@ using namespace engine;
 
 namespace {
 
-platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist");
-        char pattern[] = "/tmp/bench_results_XXXXXX";
-        UserDefault::getInstance().setStorePath(mkdtemp(pattern));
-    }
-    return instance;
-}
+platform::HeadlessHost& host() { return gameBenchHost(); }
 
-void freshDirector() {
-    Director::getInstance()->reset();
-    Director::getInstance()->setRenderer(host().renderer());
-}
+void freshDirector() { freshBenchDirector(); }
 
 double threadCpuMilliseconds() {
     timespec now{};
