@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "GameBenchHost.h"
 #include "GamePlayCarrot.h"
 #include "GamePlayStatusView.h"
 #include "GamePlayTimeProgressBar.h"
@@ -34,9 +33,28 @@ using namespace engine;
 
 namespace {
 
-platform::HeadlessHost& host() { return gameBenchHost(); }
+platform::HeadlessHost& host() {
+    static platform::HeadlessHost instance;
+    if (!instance.isStarted()) {
+        FileUtils& files = FileUtils::getInstance();
+        files.setResourceRoot(CF_SOURCE_DIR);
+        files.removeAllSearchPaths();
+        files.addSearchPath("resources");
+        instance.start(640, 1136);
+        auto pages = std::filesystem::path(CF_SOURCE_DIR) / "resources/pages";
+        for (const auto& entry : std::filesystem::directory_iterator(pages)) {
+            if (entry.path().extension() != ".plist" || entry.path().stem() == "index") continue;
+            TextureCache::getInstance()->addImageRegionIndex("pages/" +
+                                                             entry.path().filename().string());
+        }
+    }
+    return instance;
+}
 
-void freshDirector() { freshBenchDirector(); }
+void freshDirector() {
+    Director::getInstance()->reset();
+    Director::getInstance()->setRenderer(host().renderer());
+}
 
 Scene* screen(Color4B color) {
     Scene* scene = Scene::create();

@@ -7,6 +7,7 @@
 // scheduler, actions, tree walk, batching) and the most draw calls of any frame. Then, for
 // `worstFrameMs`, the same frames again drawn by Mesa's llvmpipe: the slowest wall-clock frame.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
@@ -15,8 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchSupport.h"
 #include "CarrotTypeManager.h"
-#include "GameBenchHost.h"
 #include "GameLocalRankingLayer.h"
 #include "GameScoreLayer.h"
 #include "GameScoreScene.h"
@@ -38,9 +39,23 @@ using namespace engine;
 
 namespace {
 
-platform::HeadlessHost& host() { return gameBenchHost(); }
+// The shared host, with the rank-group emblems indexed too and a store of its own.
+platform::HeadlessHost& host() {
+    static bool ready = false;
+    platform::HeadlessHost& shipped = bench_support::shippedHost();
+    if (!ready) {
+        ready = true;
+        TextureCache::getInstance()->addImageRegionIndex("rankicon/rankicon_0.plist");
+        char pattern[] = "/tmp/bench_results_XXXXXX";
+        if (const char* folder = mkdtemp(pattern)) UserDefault::getInstance().setStorePath(folder);
+    }
+    return shipped;
+}
 
-void freshDirector() { freshBenchDirector(); }
+void freshDirector() {
+    Director::getInstance()->reset();
+    Director::getInstance()->setRenderer(host().renderer());
+}
 
 double threadCpuMilliseconds() {
     timespec now{};
