@@ -8,6 +8,7 @@
 
 #include "GameLocalRankingLayer.h"
 #include "GameLotteryLayer.h"
+#include "GameScoreRoutes.h"
 #include "GameScoreScene.h"
 #include "ResultsTestSupport.h"
 #include "engine/base/Boxes.h"
@@ -396,15 +397,17 @@ TEST_F(ScoreLayerTest, HomeLeavesBehindTheMaskAndStopsTheMusic) {
     EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameHomeScene");
 }
 
-TEST_F(ScoreLayerTest, RetryWithoutARoundScreenLeavesTheScoreScreenRunning) {
+TEST_F(ScoreLayerTest, RetryStartsANewRoundOrStaysWhenTheGameHasNoRoundScreen) {
+    const bool hasRound = GameScoreRoutes::playScene() != nullptr;
     pieces_test::LogCapture log;
     GameScoreLayer* layer = start({}, {});
     pullCork(60);
     runUntilTallied(layer);
     layer->retryButtonDown(nullptr);
-    runFrames(2);
-    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameScoreScene");
-    EXPECT_TRUE(log.contains("not available"));
+    runSeconds(1.7f);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(),
+                 hasRound ? "GamePlayScene" : "GameScoreScene");
+    EXPECT_EQ(log.contains("not available"), !hasRound);
 }
 
 TEST_F(ScoreLayerTest, NothingIsLeftAliveAfterPopupsCloseOrTheScreenIsLeft) {
