@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+/// The screens and play pieces the tutorials lead into that belong to the rest of the game.
+/// Each is one small function, so a tutorial never holds a button that leads nowhere: a
+/// screen that cannot be made is logged once and the tutorial stays where it is.
+namespace GameTeachingRoutes {
+
+/// Autoreleased home screen, or nullptr when it cannot be made.
+engine::Scene* homeScene();
+/// Autoreleased loading screen that leads into a new round, or nullptr.
+engine::Scene* playAfterwardsScene();
+/// Replaces the running scene by `next` behind the transition mask (1.6 s); a null `next`
+/// logs "<what> is not available" and changes nothing. Returns whether a change began.
+bool replaceScene(engine::Scene* next, const char* what);
+
+/// Autoreleased layer that plays the round's effects (the diamond burst).
+engine::Node* effectLayer();
+/// The diamond burst of `amount` from `from` to `to` on a layer made by effectLayer().
+void playAddDiamondEffect(engine::Node* effectLayer, unsigned amount, engine::Vec2 from,
+                          engine::Vec2 to);
+
+}  // namespace GameTeachingRoutes
