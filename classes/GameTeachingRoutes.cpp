@@ -10,11 +10,33 @@ using namespace engine;
 
 namespace GameTeachingRoutes {
 
+namespace {
+
+SceneFactory& homeFactory() {
+    static SceneFactory factory;
+    return factory;
+}
+
+SceneFactory& playAfterwardsFactory() {
+    static SceneFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void setHomeSceneFactory(SceneFactory factory) { homeFactory() = std::move(factory); }
+
+void setPlayAfterwardsSceneFactory(SceneFactory factory) {
+    playAfterwardsFactory() = std::move(factory);
+}
+
 // The home, loading and play screens come with the front door and the round; until they are
 // built into this library these give none, and the tutorial stays on its own screen.
-Scene* homeScene() { return nullptr; }
+Scene* homeScene() { return homeFactory() ? homeFactory()() : nullptr; }
 
-Scene* playAfterwardsScene() { return nullptr; }
+Scene* playAfterwardsScene() {
+    return playAfterwardsFactory() ? playAfterwardsFactory()() : nullptr;
+}
 
 bool replaceScene(Scene* next, const char* what) {
     if (!next) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/math/Geometry.h"
 
 namespace engine {
@@ -19,6 +21,13 @@ engine::Scene* playAfterwardsScene();
 /// Replaces the running scene by `next` behind the transition mask (1.6 s); a null `next`
 /// logs "<what> is not available" and changes nothing. Returns whether a change began.
 bool replaceScene(engine::Scene* next, const char* what);
+
+/// Makes a screen: an autoreleased scene, or nullptr.
+using SceneFactory = std::function<engine::Scene*()>;
+/// Replaces where homeScene() and playAfterwardsScene() lead (null: back to the game's own
+/// screens); for tests and tools.
+void setHomeSceneFactory(SceneFactory factory);
+void setPlayAfterwardsSceneFactory(SceneFactory factory);
 
 /// Autoreleased layer that plays the round's effects (the diamond burst).
 engine::Node* effectLayer();
