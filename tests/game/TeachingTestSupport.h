@@ -34,12 +34,7 @@ protected:
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.removeAllSearchPaths();
         files.addSearchPath("resources");
-        std::filesystem::path pages = std::filesystem::path(CF_SOURCE_DIR) / "resources/pages";
-        for (const auto& entry : std::filesystem::directory_iterator(pages)) {
-            if (entry.path().extension() != ".plist" || entry.path().stem() == "index") continue;
-            engine::TextureCache::getInstance()->addImageRegionIndex(
-                "pages/" + entry.path().filename().string());
-        }
+        indexPages();
         char pattern[] = "/tmp/teaching_test_XXXXXX";
         m_storeDirectory = mkdtemp(pattern);
         engine::UserDefault::getInstance().setStorePath(m_storeDirectory);
@@ -62,6 +57,16 @@ protected:
         std::filesystem::remove_all(m_storeDirectory);
         engine::DeviceClock::getInstance().useRealClock();
         SceneTest::TearDown();
+    }
+
+    /// Start-up indexes the shared atlas pages; here every page that ships.
+    static void indexPages() {
+        std::filesystem::path pages = std::filesystem::path(CF_SOURCE_DIR) / "resources/pages";
+        for (const auto& entry : std::filesystem::directory_iterator(pages)) {
+            if (entry.path().extension() != ".plist" || entry.path().stem() == "index") continue;
+            engine::TextureCache::getInstance()->addImageRegionIndex(
+                "pages/" + entry.path().filename().string());
+        }
     }
 
     /// Puts the tests' tables in `directory` (under tests/fixtures/teach) before the shipped ones.
