@@ -29,6 +29,10 @@ constexpr float kSnailY = 760;
 const Vec2 kStatusViewPosition(75, 960);
 const Vec2 kFingerStart(370, 720);
 const Vec2 kFingerEnd(370, 850);
+const std::vector<std::string> kSnailLines = {"游戏过程中会有蜗牛从屏幕上方跑过",
+                                              "在哇牛消失前碰触他"};
+const std::vector<std::string> kItemLines = {"击破蜗牛会获得随机道具", "不同的道具有不同的效果",
+                                             "游戏中还有更多惊喜等着你去发现", "加油吧"};
 
 Animation* frameAnimation(const char* prefix, int count, Size size, float delay) {
     Animation* animation = Animation::create();
@@ -95,6 +99,9 @@ bool GameItemTeachingLayer::init(bool playAfterwards) {
     m_finger->setVisible(false);
     addChild(m_finger, 200);
 
+    prepareTeachingInfo(kSnailLines, true);
+    prepareTeachingInfo(kItemLines, true);
+    prepareTeachingInfo({"Good！"}, false);
     addTeachingButtons({"to_teaching_button_normal.png", Vec2(172, 202), Teaching::Basic, -1},
                        {"to_time_teaching_button_normal.png", Vec2(472, 214), Teaching::Time, 9});
 
@@ -128,7 +135,7 @@ void GameItemTeachingLayer::startTeachingStep1() {
 
 void GameItemTeachingLayer::startTeachingStep2() {
     setTeachingStep(2);
-    refreshTeachingInfoWithArray({"游戏过程中会有蜗牛从屏幕上方跑过", "在哇牛消失前碰触他"}, true);
+    refreshTeachingInfoWithArray(kSnailLines, true);
     runAfter(5, [this] { startTeachingStep3(); });
 }
 
@@ -156,9 +163,7 @@ void GameItemTeachingLayer::startTeachingStep4() {
     m_finger->stopAllActions();
     m_finger->setVisible(false);
     refreshTeachingInfoWithArray({"Good！"}, false);
-    refreshTeachingInfoWithArray({"击破蜗牛会获得随机道具", "不同的道具有不同的效果",
-                                  "游戏中还有更多惊喜等着你去发现", "加油吧"},
-                                 true);
+    refreshTeachingInfoWithArray(kItemLines, true);
     runAfter(12, [this] { startTeachingStep5(); });
 }
 

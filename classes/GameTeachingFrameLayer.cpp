@@ -156,6 +156,12 @@ void GameTeachingFrameLayer::setTeachingInfo(Object* record) {
     (isUp->getValue() ? m_upInfoLabel : m_downInfoLabel)->setString(info->getString());
 }
 
+void GameTeachingFrameLayer::prepareTeachingInfo(const std::vector<std::string>& texts,
+                                                 bool isUpInfo) {
+    LabelTTF* label = isUpInfo ? m_upInfoLabel : m_downInfoLabel;
+    for (const std::string& text : texts) label->prepareString(text);
+}
+
 void GameTeachingFrameLayer::runAfter(float seconds, std::function<void()> step) {
     runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(step))));
 }

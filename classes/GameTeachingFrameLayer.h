@@ -78,6 +78,9 @@ protected:
     /// The exit button (menu at z-order 20) and the two switch buttons (one menu at z-order
     /// 20), hidden with the play-afterwards flag and each by its rank bound otherwise.
     void addTeachingButtons(const SwitchButton& first, const SwitchButton& second);
+    /// Rasterises the lines a box will show now, at set-up, so showing them later costs a
+    /// frame nothing.
+    void prepareTeachingInfo(const std::vector<std::string>& texts, bool isUpInfo);
     /// Calls `step` after `seconds` by an action on this layer.
     void runAfter(float seconds, std::function<void()> step);
     /// Records itself as finished in the player record, then leads on: into play with the

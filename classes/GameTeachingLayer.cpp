@@ -21,6 +21,18 @@ const Vec2 kFingerStart(500, 356);
 const Vec2 kFingerEnd(500, 506);
 constexpr float kPictureScale = 0.67f;
 
+const std::vector<std::string> kWaitLines = {"等待叶子长大变成熟", "长大的叶子会发光",
+                                             "用手指把豆芽仔拔出来"};
+const std::vector<std::string> kComboLines = {"太棒了！", "连续拔出豆芽仔可以进入combo状态",
+                                              "维持combo状态可以获得时间帮助"};
+const std::vector<std::string> kTimeCarrotLines = {
+    "在时间道具消失前拔到他", "可以增加3秒的游戏时间", "维持combo状态还可以获得幸运星"};
+const std::vector<std::string> kLuckyStarLines = {
+    "在幸运星消失前拔到他", "界面上所有的萝卜会连带一同拔起来", "你很优秀，go ahead！"};
+const std::vector<std::string> kPracticeLines = {"你拔到了一株豆芽仔", "让我们再拔四株练习看看吧"};
+const std::vector<std::string> kJudgmentLines = {"刚刚好！", "非常好！！", "太早了！",
+                                                 "太迟了！", "wow！",      "赞！"};
+
 // The picture of a pulled carrot that is not kept: it rises, is held, fades, then `then` runs
 // (when given) and the picture goes.
 FiniteTimeAction* riseAndFade(GameTeachingLayer* layer, std::function<void()> then) {
@@ -46,6 +58,12 @@ bool GameTeachingLayer::init(bool playAfterwards) {
         rim->setPosition(440, 356);
         addChild(rim);
     }
+    for (const auto* lines :
+         {&kWaitLines, &kComboLines, &kTimeCarrotLines, &kLuckyStarLines, &kPracticeLines}) {
+        prepareTeachingInfo(*lines, true);
+    }
+    prepareTeachingInfo(kJudgmentLines, false);
+    preloadCarrots();
     addTeachingButtons({"to_item_teaching_button_normal.png", Vec2(472, 218), Teaching::Item, 16},
                        {"to_time_teaching_button_normal.png", Vec2(172, 214), Teaching::Time, 9});
     return true;
@@ -60,8 +78,7 @@ void GameTeachingLayer::startTeachingStep1() {
 
 void GameTeachingLayer::startTeachingStep2() {
     setTeachingStep(2);
-    refreshTeachingInfoWithArray({"等待叶子长大变成熟", "长大的叶子会发光", "用手指把豆芽仔拔出来"},
-                                 true);
+    refreshTeachingInfoWithArray(kWaitLines, true);
     runAfter(3, [this] { startTeachingStep3(); });
 }
 
@@ -84,8 +101,7 @@ void GameTeachingLayer::startTeachingStep5() {
 void GameTeachingLayer::startTeachingStep6() {
     setTeachingStep(6);
     enableTouches(false);
-    refreshTeachingInfoWithArray(
-        {"太棒了！", "连续拔出豆芽仔可以进入combo状态", "维持combo状态可以获得时间帮助"}, true);
+    refreshTeachingInfoWithArray(kComboLines, true);
     runAfter(10, [this] { startTeachingStep7(); });
 }
 
@@ -104,8 +120,7 @@ void GameTeachingLayer::startTeachingStep8() {
 void GameTeachingLayer::startTeachingStep9() {
     setTeachingStep(9);
     enableTouches(false);
-    refreshTeachingInfoWithArray(
-        {"在时间道具消失前拔到他", "可以增加3秒的游戏时间", "维持combo状态还可以获得幸运星"}, true);
+    refreshTeachingInfoWithArray(kTimeCarrotLines, true);
     refreshTeachingInfoWithArray({"wow！"}, false);
     runAfter(10, [this] { startTeachingStep10(); });
 }
@@ -125,8 +140,7 @@ void GameTeachingLayer::startTeachingStep11() {
 void GameTeachingLayer::startTeachingStep12() {
     setTeachingStep(12);
     enableTouches(false);
-    refreshTeachingInfoWithArray(
-        {"在幸运星消失前拔到他", "界面上所有的萝卜会连带一同拔起来", "你很优秀，go ahead！"}, true);
+    refreshTeachingInfoWithArray(kLuckyStarLines, true);
     refreshTeachingInfoWithArray({"赞！"}, false);
     runAfter(11, [this] { startTeachingStep13(); });
 }
@@ -170,6 +184,26 @@ void GameTeachingLayer::clearCarrot() {
 void GameTeachingLayer::carrotPulledOutAnimatedEnd(Node* node) {
     node->stopAllActions();
     node->removeFromParent();
+}
+
+void GameTeachingLayer::preloadCarrots() {
+    // Made and dropped at once: their frames, their page and the pictures of their three
+    // kinds are then loaded before the first frame that shows them.
+    for (const char* seedlingID : {"1", "4", "5"}) {
+        GamePlayCarrot* carrot = GamePlayCarrot::carrot(String::create(seedlingID));
+        if (!carrot) continue;
+        CarrotSeedlingTypeData* seedling =
+            CarrotSeedlingTypeManager::sharedCarrotSeedlingTypeManager()
+                ->carrotSeedlingTypeDataByID(seedlingID);
+        if (!seedling) continue;
+        for (String* kindID :
+             {seedling->getSeedlingCarrotTypeID(), seedling->getMatureCarrotTypeID(),
+              seedling->getWitherCarrotTypeID()}) {
+            CarrotTypeData* kind =
+                CarrotTypeManager::sharedCarrotTypeManager()->carrotTypeDataByID(kindID);
+            if (kind && kind->getMetaName()) Sprite::create(kind->getMetaName()->getString());
+        }
+    }
 }
 
 void GameTeachingLayer::showFinger() {
@@ -315,7 +349,7 @@ void GameTeachingLayer::onCarrotPulledOut(GamePlayCarrot* carrot) {
         clearCarrot();
         if (p == 1) {
             removeFinger();
-            refreshTeachingInfoWithArray({"你拔到了一株豆芽仔", "让我们再拔四株练习看看吧"}, true);
+            refreshTeachingInfoWithArray(kPracticeLines, true);
             runAfter(3.5f, [this] { startTeachingStep5(); });
         }
         if (stage == CarrotGrowthStageTypeMature) {

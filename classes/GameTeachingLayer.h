@@ -68,6 +68,7 @@ protected:
     void writeTeachingState(engine::JsonWriter& json) const override;
 
 private:
+    void preloadCarrots();
     void showFinger();
     void removeFinger();
     void enableTouches(bool enabled);

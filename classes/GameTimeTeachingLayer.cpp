@@ -27,6 +27,14 @@ const Vec2 kItemPosition(570, 888);
 const Vec2 kFingerPosition(615, 880);
 constexpr float kTickInterval = 0.01f;
 constexpr unsigned kItemTeachingFromRank = 17;
+const std::vector<std::string> kItemLines = {"在游戏过程中，可以使用时间道具",
+                                             "尝试点击右边的道具按钮"};
+const std::vector<std::string> kDoubleTapLines = {"使用时间道具可以获得额外的游戏时间",
+                                                  "尝试连续点击右边的道具按钮"};
+const std::vector<std::string> kEndLines = {"连续使用时间道具可以快速回复时间",
+                                            "活用时间道具可以得到更高的分数",
+                                            "还可以延长和豆芽仔的玩耍时间", "加油吧"};
+const std::vector<std::string> kJudgmentLines = {"Good！", "太慢了！"};
 
 }  // namespace
 
@@ -79,6 +87,10 @@ bool GameTimeTeachingLayer::init(bool playAfterwards) {
     m_useEffect->setVisible(false);
     addChild(m_useEffect);
 
+    for (const auto* lines : {&kItemLines, &kDoubleTapLines, &kEndLines}) {
+        prepareTeachingInfo(*lines, true);
+    }
+    prepareTeachingInfo(kJudgmentLines, false);
     addTeachingButtons({"to_teaching_button_normal.png", Vec2(172, 202), Teaching::Basic, -1},
                        {"to_item_teaching_button_normal.png", Vec2(472, 218), Teaching::Item,
                         static_cast<long>(kItemTeachingFromRank) - 1});
@@ -106,8 +118,7 @@ void GameTimeTeachingLayer::startTeachingStep1() {
     m_timeBar->startAnimated();
     schedule(schedule_selector(GameTimeTeachingLayer::refreshTimeProgressBarPercentage),
              kTickInterval);
-    refreshTeachingInfoWithArray({"在游戏过程中，可以使用时间道具", "尝试点击右边的道具按钮"},
-                                 true);
+    refreshTeachingInfoWithArray(kItemLines, true);
     runAfter(6, [this] { startTeachingStep2(); });
 }
 
@@ -122,8 +133,7 @@ void GameTimeTeachingLayer::startTeachingStep3() {
     setItemMenuEnabled(false);
     hideFinger();
     refreshTeachingInfoWithArray({"Good！"}, false);
-    refreshTeachingInfoWithArray(
-        {"使用时间道具可以获得额外的游戏时间", "尝试连续点击右边的道具按钮"}, true);
+    refreshTeachingInfoWithArray(kDoubleTapLines, true);
     runAfter(6, [this] { startTeachingStep4(); });
 }
 
@@ -144,10 +154,7 @@ void GameTimeTeachingLayer::startTeachingStep5() {
     m_firstTapPending = false;
     m_firstTapTime = 0;
     refreshTeachingInfoWithArray({"Good！"}, false);
-    refreshTeachingInfoWithArray(
-        {"连续使用时间道具可以快速回复时间", "活用时间道具可以得到更高的分数",
-         "还可以延长和豆芽仔的玩耍时间", "加油吧"},
-        true);
+    refreshTeachingInfoWithArray(kEndLines, true);
     runAfter(14, [this] { startTeachingStep6(); });
 }
 
