@@ -1,10 +1,12 @@
 #include "GameItemTeachingLayer.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "GamePlayStatusView.h"
 #include "GameRandom.h"
 #include "GameSound.h"
+#include "GameSpriteHelpers.h"
 #include "GameTeachingRoutes.h"
 #include "ItemTypeManager.h"
 #include "StatusTypeManager.h"
@@ -34,23 +36,6 @@ const std::vector<std::string> kSnailLines = {"游戏过程中会有蜗牛从屏
 const std::vector<std::string> kItemLines = {"击破蜗牛会获得随机道具", "不同的道具有不同的效果",
                                              "游戏中还有更多惊喜等着你去发现", "加油吧"};
 
-Animation* frameAnimation(const char* prefix, int count, Size size, float delay) {
-    Animation* animation = Animation::create();
-    for (int i = 1; i <= count; ++i) {
-        const std::string name = prefix + std::to_string(i) + ".png";
-        if (SpriteFrame* frame = SpriteFrame::create(name, Rect(0, 0, size.width, size.height))) {
-            animation->addSpriteFrame(frame);
-        }
-    }
-    animation->setDelayPerUnit(delay);
-    return animation;
-}
-
-Sprite* spriteOrEmpty(const char* file) {
-    Sprite* sprite = Sprite::create(file);
-    return sprite ? sprite : Sprite::create();
-}
-
 }  // namespace
 
 GameItemTeachingLayer* GameItemTeachingLayer::layer(bool playAfterwards) {
@@ -72,8 +57,8 @@ bool GameItemTeachingLayer::init(bool playAfterwards) {
 
     Sprite* logo = spriteOrEmpty("play_item_snail_logo_1.png");
     logo->setPosition(118, 80);
-    logo->runAction(RepeatForever::create(
-        Animate::create(frameAnimation("play_item_snail_logo_", 2, logo->getContentSize(), 0.2f))));
+    logo->runAction(RepeatForever::create(Animate::create(
+        frameAnimation("play_item_snail_logo_%d.png", 2, logo->getContentSize(), 0.2f))));
     m_snail->addChild(logo);
 
     m_snailTail = spriteOrEmpty("play_item_snail_tailing.png");
@@ -217,7 +202,7 @@ void GameItemTeachingLayer::useItem(Object*) {
     m_snailHitEffect->stopAllActions();
     m_snailHitEffect->setOpacity(255);
     m_snailHitEffect->runAction(
-        Sequence::create(Animate::create(frameAnimation("play_item_snail_effect_", 9,
+        Sequence::create(Animate::create(frameAnimation("play_item_snail_effect_%d.png", 9,
                                                         m_snailHitEffect->getContentSize(), 0.08f)),
                          FadeTo::create(0, 0)));
     GameSound::playEffect("snail_touch_effect.mp3");

@@ -6,6 +6,7 @@
 #include "GameItemTeachingScene.h"
 #include "GamePlayTimeProgressBar.h"
 #include "GameSound.h"
+#include "GameSpriteHelpers.h"
 #include "GameTeachingRoutes.h"
 #include "ItemTypeManager.h"
 #include "UserDataManager.h"
@@ -54,8 +55,7 @@ bool GameTimeTeachingLayer::init(bool playAfterwards) {
     m_timeBar->setProgressPosition(Director::getInstance()->getWinSize().width * 0.5f, 985);
     addChild(m_timeBar);
 
-    m_finger = Sprite::create("score_finger.png");
-    if (!m_finger) m_finger = Sprite::create();
+    m_finger = spriteOrEmpty("score_finger.png");
     m_finger->setPosition(0, 0);
     m_finger->setOpacity(0);
     m_finger->setVisible(false);
@@ -81,8 +81,7 @@ bool GameTimeTeachingLayer::init(bool playAfterwards) {
         addChild(m_itemMenu);
     }
 
-    m_useEffect = Sprite::create("add_time_item_effect_1.png");
-    if (!m_useEffect) m_useEffect = Sprite::create();
+    m_useEffect = spriteOrEmpty("add_time_item_effect_1.png");
     m_useEffect->setPosition(kItemPosition);
     m_useEffect->setVisible(false);
     addChild(m_useEffect);
@@ -214,15 +213,8 @@ void GameTimeTeachingLayer::startUseAddTimeItemAnimated() {
         m_itemMenu->setVisible(false);
     }
     m_useEffect->setVisible(true);
-    Animation* flash = Animation::create();
-    Size size = m_useEffect->getContentSize();
-    for (int i = 1; i <= 9; ++i) {
-        const std::string name = "add_time_item_effect_" + std::to_string(i) + ".png";
-        if (SpriteFrame* frame = SpriteFrame::create(name, Rect(0, 0, size.width, size.height))) {
-            flash->addSpriteFrame(frame);
-        }
-    }
-    flash->setDelayPerUnit(0.05f);
+    Animation* flash =
+        frameAnimation("add_time_item_effect_%d.png", 9, m_useEffect->getContentSize(), 0.05f);
     m_useEffect->stopAllActions();
     m_useEffect->runAction(Sequence::create(
         Animate::create(flash), CallFunc::create([this] { useAddTimeItemAnimatedEnd(); })));

@@ -45,10 +45,16 @@ struct NumberedPattern {
     int last;
 };
 const NumberedPattern kNumberedPatterns[] = {
-    {"mask_%d.png", 1, 5},                  // GameTransitionMask: kMaskCount masks
-    {"status_time_effect_%d.png", 1, 9},    // GamePlayStatusView: the ring
-    {"status_flash_effect_%d.png", 1, 7},   // GamePlayStatusView: the flash
-    {"color_add_time_point_%d.png", 1, 5},  // GamePlayTimeProgressBar: the refill marker
+    {"mask_%d.png", 1, 5},                    // GameTransitionMask: kMaskCount masks
+    {"status_time_effect_%d.png", 1, 9},      // GamePlayStatusView: the ring
+    {"status_flash_effect_%d.png", 1, 7},     // GamePlayStatusView: the flash
+    {"color_add_time_point_%d.png", 1, 5},    // GamePlayTimeProgressBar: the refill marker
+    {"seedling_carrot_effect_%d.mp3", 1, 3},  // GameTeachingLayer: pull sounds by stage
+    {"mature_carrot_effect_%d.mp3", 1, 4},
+    {"wither_carrot_effect_%d.mp3", 1, 3},
+    {"add_time_item_effect_%d.png", 1, 9},    // GameTimeTeachingLayer: the use flash
+    {"play_item_snail_logo_%d.png", 1, 2},    // GameItemTeachingLayer: the snail's bubble
+    {"play_item_snail_effect_%d.png", 1, 9},  // GameItemTeachingLayer: the hit burst
 };
 
 // What bitmap-font labels are asked to show: counts and scores in "score.fnt"; the combo
