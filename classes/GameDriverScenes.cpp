@@ -2,6 +2,9 @@
 
 #include "GameHomeScene.h"
 #include "GameLoadingScene.h"
+#include "GameLocalRankingLayer.h"
+#include "GameLotteryLayer.h"
+#include "GameScoreScene.h"
 #include "engine/automation/DriverScenes.h"
 
 using engine::Scene;
@@ -23,4 +26,7 @@ void registerGameDriverScenes() {
                 engine::makeDriverScene(words.empty() ? "GameHomeScene" : words[0], rest, error);
             return next ? GameLoadingScene::scene(next) : nullptr;
         });
+    engine::registerDriverScene("GameScoreScene", GameScoreScene::driverScene);
+    engine::registerDriverScene("GameLocalRankingLayer", GameLocalRankingLayer::driverScene);
+    engine::registerDriverScene("GameLotteryLayer", GameLotteryLayer::driverScene);
 }
