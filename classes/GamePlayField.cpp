@@ -1,42 +1,56 @@
 #include "GamePlayField.h"
 
-#include <cstdlib>
-#include <iterator>
-
+#include "GameArt.h"
+#include "GamePlayHoleFrontLayer.h"
+#include "MapTypeData.h"
+#include "MapTypeManager.h"
+#include "UserDataManager.h"
+#include "engine/base/Array.h"
 #include "engine/base/Boxes.h"
+#include "engine/render/Sprite.h"
 
-GamePlayField::GamePlayField()
-    : m_emptyHoles(engine::Dictionary::create()), m_carrotsByHole(engine::Dictionary::create()) {}
+using namespace engine;
 
-void GamePlayField::reset(const std::vector<engine::Vec2>& carrotPositions) {
-    m_carrotPositions = carrotPositions;
-    m_carrotsByHole->removeAllObjects();
-    m_emptyHoles->removeAllObjects();
-    for (int hole = 0; hole < kHoleKeyCount; ++hole)
-        m_emptyHoles->setObject(engine::String::create("empty"), std::to_string(hole));
+namespace GamePlayField {
+
+namespace {
+
+Sprite* bottomAnchored(const std::string& image, Vec2 position) {
+    Sprite* sprite = GameArt::spriteOrEmpty(image);
+    sprite->setAnchorPoint(Vec2(0.5f, 0));
+    sprite->setPosition(position);
+    return sprite;
 }
 
-int GamePlayField::emptyHoleAtDraw(int r) const {
-    if (m_emptyHoles->empty() || r < 0) return -1;
-    auto entry = m_emptyHoles->begin();
-    std::advance(entry, r % static_cast<int>(m_emptyHoles->count()));
-    return std::atoi(entry->first.c_str());
+}  // namespace
+
+MapTypeData* currentMap() {
+    return MapTypeManager::sharedMapTypeManager()->mapTypeDataByID(
+        UserDataManager::sharedUserDataManager()->getMapTypeID());
 }
 
-void GamePlayField::placeCarrot(int hole, engine::Object* carrot) {
-    const std::string key = std::to_string(hole);
-    m_carrotsByHole->setObject(carrot, key);
-    m_emptyHoles->removeObjectForKey(key);
+Layer* holeFrontContainer(GamePlayTimeType timeType) {
+    Layer* container = Layer::create();
+    MapTypeData* map = currentMap();
+    if (!map) return container;
+    Array* rows = map->allRows();
+    for (std::size_t i = 0; i < rows->count(); ++i) {
+        Integer* row = rows->at<Integer>(i);
+        if (!row || row->getValue() < 0) continue;
+        auto number = static_cast<std::uint32_t>(row->getValue());
+        if (GamePlayHoleFrontLayer* front = GamePlayHoleFrontLayer::layer(timeType, number)) {
+            container->addChild(front, frontLayerZOrder(number));
+        }
+    }
+    return container;
 }
 
-void GamePlayField::clearHole(int hole) {
-    const std::string key = std::to_string(hole);
-    m_carrotsByHole->removeObjectForKey(key);
-    m_emptyHoles->setObject(engine::String::create("empty"), key);
+Sprite* bottle(GamePlayTimeType timeType) {
+    return bottomAnchored(GameArt::timeOfDayImage("bottle_", timeType), Vec2(73, 665));
 }
 
-engine::Array* GamePlayField::allCarrots() const {
-    engine::Array* carrots = engine::Array::create();
-    for (const auto& entry : *m_carrotsByHole) carrots->addObject(entry.second);
-    return carrots;
+Sprite* bottleLeaf(GamePlayTimeType timeType) {
+    return bottomAnchored(GameArt::timeOfDayImage("bottle_leaf_", timeType), Vec2(77, 629));
 }
+
+}  // namespace GamePlayField

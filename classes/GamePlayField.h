@@ -1,55 +1,40 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
-#include "engine/base/Array.h"
-#include "engine/base/Boxes.h"
-#include "engine/base/Dictionary.h"
-#include "engine/base/Ref.h"
-#include "engine/math/Geometry.h"
+#include "GameTypes.h"
 
-/// The field's maps: which holes are free, which carrot stands in which hole, and where each
-/// hole's carrot stands. Holes are keyed by their index as decimal text; both dictionaries
-/// keep insertion order, so a freed hole goes to the end of the free ones.
-class GamePlayField {
-public:
-    /// Holes the free-hole map starts with, whatever the map's hole count.
-    static constexpr int kHoleKeyCount = 14;
+namespace engine {
+class Layer;
+class Sprite;
+}  // namespace engine
+class MapTypeData;
 
-    GamePlayField();
+/// The parts of the field that the play layer stacks itself: the current map, the
+/// hole-front container and the bottle with its leaf, and the z-orders of the stack.
+namespace GamePlayField {
 
-    /// Starts a round: the carrot positions of the map's holes (in hole order), free holes
-    /// "0" to "13", no carrots.
-    void reset(const std::vector<engine::Vec2>& carrotPositions);
+constexpr int kBackLayerZOrder = 1;
+constexpr int kHoleBackZOrder = 2;
+constexpr int kHoleFrontContainerZOrder = 3;
+constexpr int kBottleZOrder = 4;
+constexpr int kBottleLeafZOrder = 5;
+constexpr int kHudZOrder = 7;
+constexpr int kEffectZOrder = 200;
+constexpr int kPauseMenuZOrder = 201;
+constexpr int kCountDownZOrder = 202;
 
-    /// The hole index of the `r mod n`-th free hole (n free holes), or -1 when none is free.
-    int emptyHoleAtDraw(int r) const;
-    bool isHoleEmpty(int hole) const { return m_emptyHoles->hasKey(std::to_string(hole)); }
-    std::size_t emptyHoleCount() const { return m_emptyHoles->count(); }
-    /// Whether `hole` has a carrot position on this map.
-    bool hasCarrotPosition(int hole) const {
-        return hole >= 0 && hole < static_cast<int>(m_carrotPositions.size());
-    }
-    engine::Vec2 getCarrotPosition(int hole) const { return m_carrotPositions.at(hole); }
-    std::size_t carrotPositionCount() const { return m_carrotPositions.size(); }
+/// The map of the player's rank, or nullptr when the map table has no such row.
+MapTypeData* currentMap();
+/// Front rims of row r go at 2r in the hole-front container, its carrots at 2r − 1.
+inline int frontLayerZOrder(std::uint32_t row) { return static_cast<int>(2 * row); }
+inline int carrotZOrder(std::uint32_t row) { return static_cast<int>(2 * row) - 1; }
+/// Autoreleased full-window layer holding every row's GamePlayHoleFrontLayer of the current
+/// map at frontLayerZOrder(row); empty for an unknown map.
+engine::Layer* holeFrontContainer(GamePlayTimeType timeType);
+/// The bottle, anchor (0.5, 0) at (73, 665); autoreleased, empty when its image is missing.
+engine::Sprite* bottle(GamePlayTimeType timeType);
+/// The bottle's leaf, anchor (0.5, 0) at (77, 629).
+engine::Sprite* bottleLeaf(GamePlayTimeType timeType);
 
-    /// Puts `carrot` (retained) into `hole` and takes the hole from the free ones.
-    void placeCarrot(int hole, engine::Object* carrot);
-    /// Frees `hole`: its carrot (if any) is let go and the hole goes back to the free ones.
-    void clearHole(int hole);
-    engine::Object* carrotAtHole(int hole) const {
-        return m_carrotsByHole->objectForKey(std::to_string(hole));
-    }
-    std::size_t carrotCount() const { return m_carrotsByHole->count(); }
-    /// The carrots in the key order of the carrots-by-hole map, as an autoreleased array: safe
-    /// to walk while carrots are cleared.
-    engine::Array* allCarrots() const;
-    const engine::Dictionary* getEmptyHoles() const { return m_emptyHoles; }
-    const engine::Dictionary* getCarrotsByHole() const { return m_carrotsByHole; }
-
-private:
-    std::vector<engine::Vec2> m_carrotPositions;
-    engine::Ref<engine::Dictionary> m_emptyHoles;
-    engine::Ref<engine::Dictionary> m_carrotsByHole;
-};
+}  // namespace GamePlayField

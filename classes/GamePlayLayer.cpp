@@ -9,6 +9,7 @@
 #include "GameGlobalData.h"
 #include "GameHomeScene.h"
 #include "GamePlayEffectLayer.h"
+#include "GamePlayField.h"
 #include "GamePlayHoleBackLayer.h"
 #include "GamePlayHoleFrontLayer.h"
 #include "GamePlayScene.h"
@@ -37,16 +38,6 @@ namespace {
 const char* const kAddTimeItemID = "2001";
 const char* const kComboGiftItemID = "1005";
 const char* const kPowerModelFirstSeedling = "5";
-const Vec2 kBottlePosition(73, 665);
-const Vec2 kBottleLeafPosition(77, 629);
-
-const char* byTime(GamePlayTimeType type, const char* morning, const char* evening,
-                   const char* night) {
-    return type == GamePlayTimeTypeMorning   ? morning
-           : type == GamePlayTimeTypeEvening ? evening
-                                             : night;
-}
-
 // The status view pauses with its children, the way a node leaving the screen does.
 void pauseTree(Node* node) {
     node->pauseSchedulerAndActions();
@@ -111,13 +102,13 @@ bool GamePlayLayer::init() {
     m_countDownLayer = GamePlayCountDownLayer::layer();
     if (!m_uiLayer || !m_effectLayer || !m_pauseMenuLayer || !m_countDownLayer) return false;
     m_uiLayer->delegate = this;
-    addChild(m_uiLayer, 7);
-    addChild(m_effectLayer, 200);
+    addChild(m_uiLayer, GamePlayField::kHudZOrder);
+    addChild(m_effectLayer, GamePlayField::kEffectZOrder);
     m_pauseMenuLayer->setVisible(false);
     m_pauseMenuLayer->delegate = this;
-    addChild(m_pauseMenuLayer, 201);
+    addChild(m_pauseMenuLayer, GamePlayField::kPauseMenuZOrder);
     m_countDownLayer->delegate = this;
-    addChild(m_countDownLayer, 202);
+    addChild(m_countDownLayer, GamePlayField::kCountDownZOrder);
 
     setTouchMode(TouchMode::OneByOne);
     setTouchEnabled(true);
@@ -166,32 +157,15 @@ void GamePlayLayer::buildField() {
     m_backLayer = GamePlayBackLayer::layer(m_timeType);
     if (m_backLayer) {
         m_backLayer->delegate = this;
-        addChild(m_backLayer, 1);
+        addChild(m_backLayer, GamePlayField::kBackLayerZOrder);
     }
     if (GamePlayHoleBackLayer* holeBack = GamePlayHoleBackLayer::layer(m_timeType))
-        addChild(holeBack, 2);
-    m_holeFrontContainer = Layer::create();
-    addChild(m_holeFrontContainer, 3);
-    m_bottle = Sprite::create(
-        byTime(m_timeType, "bottle_morning.png", "bottle_evening.png", "bottle_night.png"));
-    if (m_bottle) {
-        m_bottle->setAnchorPoint(Vec2(0.5f, 0));
-        m_bottle->setPosition(kBottlePosition);
-        addChild(m_bottle, 4);
-    }
-    if (Sprite* leaf = Sprite::create(byTime(m_timeType, "bottle_leaf_morning.png",
-                                             "bottle_leaf_evening.png", "bottle_leaf_night.png"))) {
-        leaf->setAnchorPoint(Vec2(0.5f, 0));
-        leaf->setPosition(kBottleLeafPosition);
-        addChild(leaf, 5);
-    }
-    MapTypeData* map = MapTypeManager::sharedMapTypeManager()->mapTypeDataByID(m_mapTypeID);
-    Array* rows = map ? map->allRows() : nullptr;
-    for (unsigned i = 0; rows && i < rows->count(); ++i) {
-        const int row = rows->at<Integer>(i)->getValue();
-        if (GamePlayHoleFrontLayer* front = GamePlayHoleFrontLayer::layer(m_timeType, row))
-            m_holeFrontContainer->addChild(front, 2 * row);
-    }
+        addChild(holeBack, GamePlayField::kHoleBackZOrder);
+    m_holeFrontContainer = GamePlayField::holeFrontContainer(m_timeType);
+    addChild(m_holeFrontContainer, GamePlayField::kHoleFrontContainerZOrder);
+    m_bottle = GamePlayField::bottle(m_timeType);
+    addChild(m_bottle, GamePlayField::kBottleZOrder);
+    addChild(GamePlayField::bottleLeaf(m_timeType), GamePlayField::kBottleLeafZOrder);
 }
 
 Vec2 GamePlayLayer::statusViewPosition() const {

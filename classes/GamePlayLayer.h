@@ -7,7 +7,7 @@
 #include "GamePlayBackLayer.h"
 #include "GamePlayCarrot.h"
 #include "GamePlayCountDownLayer.h"
-#include "GamePlayField.h"
+#include "GamePlayHoleMap.h"
 #include "GamePlayItemDraw.h"
 #include "GamePlayPauseMenuLayer.h"
 #include "GamePlayPlainItemLayer.h"
@@ -23,15 +23,16 @@
 class GamePlayEffectLayer;
 class GamePlayStatusView;
 namespace engine {
+class Scene;
 class Sprite;
-}
+}  // namespace engine
 
 /// Where a round stands; the driver's `game` query reports it.
 enum class GamePlayRoundState { Made, Gift, CountDown, Running, Paused, Offer, TimingOut, Settled };
 
 /// One round: builds the play screen, runs the 30-second clock from one scheduled tick,
 /// routes touches to carrots, and conducts generation, scoring and items. The rules themselves
-/// live in GamePlayRuleJudge, GamePlayRoundTally, GamePlayField and GamePlayItemDraw.
+/// live in GamePlayRuleJudge, GamePlayRoundTally, GamePlayHoleMap and GamePlayItemDraw.
 class GamePlayLayer : public engine::Layer,
                       public GamePlayUIDelegate,
                       public GamePlayCarrotDelegate,
@@ -125,7 +126,7 @@ public:
     GamePlayRoundTally& getTally() { return m_tally; }
     const GamePlayRuleJudge& getRuleJudge() const { return m_judge; }
     GamePlayRuleJudge& getRuleJudge() { return m_judge; }
-    const GamePlayField& getField() const { return m_field; }
+    const GamePlayHoleMap& getField() const { return m_field; }
     const GamePlayItemDraw& getItemDraw() const { return m_itemDraw; }
     GamePlayCarrot* carrotAtHole(int hole) const;
     GamePlayTimeType getTimeType() const { return m_timeType; }
@@ -187,7 +188,7 @@ private:
     float m_generateTimer = kGenerateInterval;
     GamePlayRoundTally m_tally;
     GamePlayRuleJudge m_judge;
-    GamePlayField m_field;
+    GamePlayHoleMap m_field;
     GamePlayItemDraw m_itemDraw;
     std::vector<CarrotTouch> m_activeTouches;
     engine::Ref<GamePlayStatusManger> m_statusManager;
