@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GameArt.h"
+#include "GameFrameAnimation.h"
 #include "GamePlayStatusView.h"
 #include "GameRandom.h"
 #include "GameSound.h"
-#include "GameSpriteHelpers.h"
 #include "GameTeachingRoutes.h"
 #include "ItemTypeManager.h"
 #include "StatusTypeManager.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/MenuItem.h"
 
 using namespace engine;
+using GameArt::spriteOrEmpty;
 
 namespace {
 
@@ -76,6 +78,7 @@ bool GameItemTeachingLayer::init(bool playAfterwards) {
     addChild(m_statusView, 7);
 
     m_effectLayer = GameTeachingRoutes::effectLayer();
+    if (!m_effectLayer) m_effectLayer = Node::create();
     addChild(m_effectLayer, 200);
 
     m_finger = spriteOrEmpty("score_finger.png");
@@ -258,8 +261,7 @@ void GameItemTeachingLayer::useItemDelegate(Object* positionObject) {
             GameTeachingRoutes::playAddDiamondEffect(m_effectLayer, m_shownDiamondCount, position,
                                                      m_statusView->getPosition());
         }
-        m_itemIDBeforeLast = m_lastItemID;
-        m_lastItemID = itemID;
+        m_itemDraw.recordUse(itemID->getString());
     }
     startTeachingStep4();
 }
@@ -267,35 +269,19 @@ void GameItemTeachingLayer::useItemDelegate(Object* positionObject) {
 String* GameItemTeachingLayer::randomUseItemID() {
     ItemTypeManager* items = ItemTypeManager::sharedItemTypeManager();
     UserDataManager* record = UserDataManager::sharedUserDataManager();
-    std::vector<String*> candidates;
+    std::vector<GamePlayItemCandidate> candidates;
     Array* ids = items->allRandomItemTypeID();
     for (std::size_t i = 0; ids && i < ids->count(); ++i) {
-        String* id = ids->at<String>(i);
-        if (id && record->isItemUnlock(id)) candidates.push_back(id);
+        const String* id = ids->at<String>(i);
+        if (!id || !record->isItemUnlock(id)) continue;
+        const ItemTypeData* item = items->randomItemTypeDataByID(id);
+        candidates.push_back(
+            {id->getString(), item != nullptr, item ? item->getGainProbability() : 0});
     }
-    if (candidates.empty()) return String::create("1001");
-    if (candidates.size() == 1) return candidates.front();
-
-    // No item three times running: after two equal draws that item leaves the draw.
-    const bool repeated = m_lastItemID && m_itemIDBeforeLast &&
-                          m_lastItemID->getString() == m_itemIDBeforeLast->getString();
-    std::vector<std::pair<String*, std::uint64_t>> bounds;
-    std::uint64_t total = 0;
-    for (String* id : candidates) {
-        ItemTypeData* row = items->randomItemTypeDataByID(id);
-        if (!row) continue;
-        if (repeated && id->getString() == m_lastItemID->getString()) continue;
-        total += row->getGainProbability();
-        bounds.emplace_back(id, total);
-    }
-    const auto b = static_cast<std::uint64_t>(
-        std::floor(RandomSource::getInstance().nextUnit() * static_cast<double>(total)));
-    std::uint64_t previous = 0;
-    for (const auto& [id, bound] : bounds) {
-        if (b >= previous && b < bound) return id;
-        previous = bound;
-    }
-    return String::create("1001");
+    // The draw of play; one or no candidate takes no random number.
+    const double u = candidates.size() > 1 ? RandomSource::getInstance().nextUnit() : 0;
+    const std::string drawn = m_itemDraw.draw(candidates, u);
+    return String::create(drawn.empty() ? "1001" : drawn);
 }
 
 void GameItemTeachingLayer::addStatusWithTypeID(String* statusTypeID) {
@@ -347,7 +333,7 @@ void GameItemTeachingLayer::GameApplicationWillEnterForeground(Object*) {
 
 void GameItemTeachingLayer::writeTeachingState(JsonWriter& json) const {
     json.key("snailPressed").value(m_snail->isSelected());
-    json.key("lastItemID").value(m_lastItemID ? m_lastItemID->getString() : std::string());
+    json.key("lastItemID").value(m_itemDraw.getLastUsedItemTypeID());
     json.key("statusID").value(m_grantedStatusID);
     json.key("statusRunning").value(m_statusRunning);
     json.key("diamondBurst").value(m_shownDiamondCount);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GamePlayItemDraw.h"
 #include "GameTeachingFrameLayer.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Ref.h"
@@ -55,8 +56,11 @@ public:
     engine::Sprite* getFinger() const { return m_finger; }
     bool isStatusRunning() const { return m_statusRunning; }
     unsigned getStatusSoundID() const { return m_statusSoundID; }
-    engine::String* getLastItemID() const { return m_lastItemID; }
-    engine::String* getItemIDBeforeLast() const { return m_itemIDBeforeLast; }
+    /// The two most recent draws ("" before any).
+    const std::string& getLastItemID() const { return m_itemDraw.getLastUsedItemTypeID(); }
+    const std::string& getItemIDBeforeLast() const {
+        return m_itemDraw.getPreviousUsedItemTypeID();
+    }
     /// Diamonds the last diamond item showed (5, 10 or 688); 0 before any.
     unsigned getShownDiamondCount() const { return m_shownDiamondCount; }
     /// The status the snail granted, or "" before any.
@@ -81,8 +85,7 @@ private:
     engine::Sprite* m_snailHitEffect = nullptr;
     GamePlayStatusView* m_statusView = nullptr;
     engine::Node* m_effectLayer = nullptr;
-    engine::Ref<engine::String> m_lastItemID;
-    engine::Ref<engine::String> m_itemIDBeforeLast;
+    GamePlayItemDraw m_itemDraw;
     unsigned m_shownDiamondCount = 0;
     std::string m_grantedStatusID;
 };

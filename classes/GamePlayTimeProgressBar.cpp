@@ -1,7 +1,7 @@
 #include "GamePlayTimeProgressBar.h"
 
+#include <cstdio>
 
-#include "GameSpriteHelpers.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Boxes.h"
 #include "engine/render/ProgressTimer.h"
@@ -15,6 +15,12 @@ namespace {
 
 constexpr float kDefaultStep = 0.166667f;
 constexpr int kRefillSteps = 50;
+
+// A missing image leaves an empty sprite in its place so the bar still works.
+Sprite* spriteOrEmpty(const char* file) {
+    Sprite* sprite = Sprite::create(file);
+    return sprite ? sprite : Sprite::create();
+}
 
 // A bar-sized sprite of one opaque colour, drawn once into an off-screen image.
 Sprite* solidBar(const Color4F& color) {
@@ -126,7 +132,15 @@ void GamePlayTimeProgressBar::startAddTimeAnimated(float target) {
 
     m_addTimePointer->stopAllActions();
     Size size = m_addTimePointer->getContentSize();
-    Animation* animation = frameAnimation("color_add_time_point_%d.png", 5, size, 0.1f);
+    Animation* animation = Animation::create();
+    for (int i = 1; i <= 5; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "color_add_time_point_%d.png", i);
+        if (SpriteFrame* frame = SpriteFrame::create(name, Rect(0, 0, size.width, size.height))) {
+            animation->addSpriteFrame(frame);
+        }
+    }
+    animation->setDelayPerUnit(0.1f);
     m_addTimePointer->runAction(RepeatForever::create(Animate::create(animation)));
 
     Ref<Float> step(Float::create((target - m_progress->getPercentage()) * 0.02f));

@@ -1,9 +1,12 @@
 #include "GameTeachingRoutes.h"
 
+#include "GameHomeScene.h"
+#include "GameLoadingScene.h"
+#include "GamePlayEffectLayer.h"
+#include "GamePlayScene.h"
 #include "GameTransitionMask.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -30,12 +33,12 @@ void setPlayAfterwardsSceneFactory(SceneFactory factory) {
     playAfterwardsFactory() = std::move(factory);
 }
 
-// The home, loading and play screens come with the front door and the round; until they are
-// built into this library these give none, and the tutorial stays on its own screen.
-Scene* homeScene() { return homeFactory() ? homeFactory()() : nullptr; }
+Scene* homeScene() { return homeFactory() ? homeFactory()() : GameHomeScene::scene(); }
 
 Scene* playAfterwardsScene() {
-    return playAfterwardsFactory() ? playAfterwardsFactory()() : nullptr;
+    if (playAfterwardsFactory()) return playAfterwardsFactory()();
+    GamePlayScene* play = GamePlayScene::scene();
+    return play ? GameLoadingScene::scene(play) : nullptr;
 }
 
 bool replaceScene(Scene* next, const char* what) {
@@ -49,13 +52,12 @@ bool replaceScene(Scene* next, const char* what) {
     return true;
 }
 
-Node* effectLayer() { return Layer::create(); }
+Node* effectLayer() { return GamePlayEffectLayer::layer(); }
 
 void playAddDiamondEffect(Node* effectLayer, unsigned amount, Vec2 from, Vec2 to) {
-    (void)effectLayer;
-    (void)amount;
-    (void)from;
-    (void)to;
+    if (auto* effects = dynamic_cast<GamePlayEffectLayer*>(effectLayer)) {
+        effects->playAddDiamondEffect(amount, from.x, from.y, to.x, to.y);
+    }
 }
 
 }  // namespace GameTeachingRoutes

@@ -9,9 +9,9 @@ class Node;
 class Scene;
 }  // namespace engine
 
-/// The screens and play pieces the tutorials lead into that belong to the rest of the game.
-/// Each is one small function, so a tutorial never holds a button that leads nowhere: a
-/// screen that cannot be made is logged once and the tutorial stays where it is.
+/// The screens and play pieces of the rest of the game that the tutorials lead into or show.
+/// A screen that cannot be made is logged and the tutorial stays where it is, so no button of
+/// a tutorial leads nowhere.
 namespace GameTeachingRoutes {
 
 /// Autoreleased home screen, or nullptr when it cannot be made.
@@ -29,7 +29,7 @@ using SceneFactory = std::function<engine::Scene*()>;
 void setHomeSceneFactory(SceneFactory factory);
 void setPlayAfterwardsSceneFactory(SceneFactory factory);
 
-/// Autoreleased layer that plays the round's effects (the diamond burst).
+/// Autoreleased layer of the round's effects (the diamond burst), or nullptr.
 engine::Node* effectLayer();
 /// The diamond burst of `amount` from `from` to `to` on a layer made by effectLayer().
 void playAddDiamondEffect(engine::Node* effectLayer, unsigned amount, engine::Vec2 from,

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GameArt.h"
+#include "GameFrameAnimation.h"
 #include "GameItemTeachingScene.h"
 #include "GamePlayTimeProgressBar.h"
 #include "GameSound.h"
-#include "GameSpriteHelpers.h"
 #include "GameTeachingRoutes.h"
 #include "ItemTypeManager.h"
 #include "UserDataManager.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Menu.h"
 
 using namespace engine;
+using GameArt::spriteOrEmpty;
 
 namespace {
 

@@ -83,8 +83,7 @@ TEST_F(ItemTeachingTest, ANewPlayerWithoutRandomItemsGetsTheDoubleScore) {
     startTeaching();
     hitSnail();
     ASSERT_TRUE(runUntilStep(4, 1));
-    ASSERT_NE(layer->getLastItemID(), nullptr);
-    EXPECT_EQ(layer->getLastItemID()->getString(), "1001");
+    EXPECT_EQ(layer->getLastItemID(), "1001");
     runSeconds(0.4f);  // the icon flies to the badge
     EXPECT_EQ(layer->getGrantedStatusID(), "1");
     EXPECT_TRUE(layer->getStatusView()->isVisible());
@@ -96,7 +95,7 @@ TEST_F(ItemTeachingTest, TheDiamondItemOnlyShowsItsBurst) {
     startTeaching();
     hitSnail();
     ASSERT_TRUE(runUntilStep(4, 1));
-    EXPECT_EQ(layer->getLastItemID()->getString(), "1005");
+    EXPECT_EQ(layer->getLastItemID(), "1005");
     const unsigned shown = layer->getShownDiamondCount();
     EXPECT_TRUE(shown == 5 || shown == 10 || shown == 688) << shown;
     EXPECT_EQ(record()->getDiamondCount(), 0u);
@@ -109,7 +108,7 @@ TEST_F(ItemTeachingTest, NoItemIsDrawnThreeTimesRunning) {
     std::vector<std::string> draws;
     for (int i = 0; i < 200; ++i) {
         layer->useItemDelegate(pointAt(Vec2(300, 760)));
-        draws.push_back(layer->getLastItemID()->getString());
+        draws.push_back(layer->getLastItemID());
     }
     for (std::size_t i = 2; i < draws.size(); ++i) {
         EXPECT_FALSE(draws[i] == draws[i - 1] && draws[i] == draws[i - 2]) << "at draw " << i;

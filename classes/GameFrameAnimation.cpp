@@ -1,17 +1,11 @@
-#include "GameSpriteHelpers.h"
+#include "GameFrameAnimation.h"
 
 #include <cstdio>
 
 #include "engine/actions/Animation.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 
 using namespace engine;
-
-Sprite* spriteOrEmpty(const char* file) {
-    Sprite* sprite = Sprite::create(file);
-    return sprite ? sprite : Sprite::create();
-}
 
 Animation* frameAnimation(const char* pattern, int count, Size size, float delay) {
     Animation* animation = Animation::create();
