@@ -66,6 +66,8 @@ const NumberedPattern kNumberedPatterns[] = {
     {"add_time_item_effect_%d.png", 1, 9},    // GameTimeTeachingLayer: the use flash
     {"play_item_snail_logo_%d.png", 1, 2},    // GameItemTeachingLayer: the snail's bubble
     {"play_item_snail_effect_%d.png", 1, 9},  // GameItemTeachingLayer: the hit burst
+    {"effect_star_%d.png", 1, 6},             // GamePlayStarEffect: type 0
+    {"effect_star2_%d.png", 1, 5},            // GamePlayStarEffect: type 1
 };
 
 // What bitmap-font labels are asked to show: counts and scores in "score.fnt"; the combo
