@@ -3,10 +3,8 @@
 #include "GameHomeScene.h"
 #include "GameLoadingScene.h"
 #include "GamePlayEffectLayer.h"
-#include "GamePlayScene.h"
-#include "GameTransitionMask.h"
+#include "GameSceneFlow.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -37,7 +35,7 @@ Scene* homeScene() { return homeFactory() ? homeFactory()() : GameHomeScene::sce
 
 Scene* playAfterwardsScene() {
     if (playAfterwardsFactory()) return playAfterwardsFactory()();
-    GamePlayScene* play = GamePlayScene::scene();
+    Scene* play = GameSceneFlow::newPlayScene();
     return play ? GameLoadingScene::scene(play) : nullptr;
 }
 
@@ -46,10 +44,7 @@ bool replaceScene(Scene* next, const char* what) {
         logMessage(LogLevel::Error, "%s is not available", what);
         return false;
     }
-    GameTransitionMask* mask = GameTransitionMask::create(1.6f, next);
-    if (!mask) return false;
-    Director::getInstance()->replaceScene(mask);
-    return true;
+    return GameSceneFlow::replaceWithMask(next);
 }
 
 Node* effectLayer() { return GamePlayEffectLayer::layer(); }

@@ -7,6 +7,8 @@
 #include "GameHomeScene.h"
 #include "GameLoginLayer.h"
 #include "GameLotteryLayer.h"
+#include "GameTeachingLayer.h"
+#include "GameTeachingScene.h"
 #include "GameTransitionMask.h"
 #include "ItemTypeManager.h"
 #include "engine/ui/Menu.h"
@@ -194,6 +196,22 @@ TEST_F(GameHomeTest, MusicPlaysOnEntryAndTheToggleStartsAtZeroOnEveryVisit) {
     pieces_test::tapAt(Vec2(580, 50));
     ASSERT_NE(visit(), nullptr);
     EXPECT_EQ(home->getMusicToggle()->getSelectedIndex(), 0u) << "the state is not stored";
+}
+
+// The tutorials control opens the basic tutorial without its play-afterwards flag, so its
+// exit and its end lead back here; the first-play help path stays as it was.
+TEST_F(GameHomeTest, TutorialsButtonOpensTheBasicTutorialThatReturnsHome) {
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_NE(visit(), nullptr);
+    pieces_test::tapAt(Vec2(580, 160));
+    ASSERT_NE(pendingMask(), nullptr);
+    EXPECT_FALSE(home->getMainMenu()->isEnabled());
+    runSeconds(1.7f);
+    auto* teaching = dynamic_cast<GameTeachingScene*>(Director::getInstance()->getRunningScene());
+    ASSERT_NE(teaching, nullptr);
+    EXPECT_FALSE(teaching->getTeachingLayer()->isPlayAfterwards());
+    EXPECT_TRUE(teaching->getTeachingLayer()->getExitButton()->isVisible());
+    EXPECT_FALSE(store().getBoolForKey("game_first", false));
 }
 
 }  // namespace
