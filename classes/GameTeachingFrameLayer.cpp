@@ -29,8 +29,8 @@ Sprite* plateAt(const char* file, Vec2 position) {
     return plate;
 }
 
-LabelTTF* infoLabelAt(Size box, Vec2 position) {
-    LabelTTF* label = LabelTTF::create("", "Marker Felt", 28, box, TextAlignment::Center,
+LabelTTF* infoLabelAt(Size box, float fontSize, Vec2 position) {
+    LabelTTF* label = LabelTTF::create("", "Marker Felt", fontSize, box, TextAlignment::Center,
                                        VerticalTextAlignment::Center);
     if (!label) return nullptr;
     label->setColor(Color3B{0, 0, 0});
@@ -53,8 +53,10 @@ bool GameTeachingFrameLayer::initFrame(bool playAfterwards, const char* backgrou
     addChild(m_upInfoBack);
     m_downInfoBack = plateAt("teaching_info_down_back.png", Vec2(234, 374));
     addChild(m_downInfoBack);
-    m_upInfoLabel = infoLabelAt(Size(300, 70), Vec2(210, 648));
-    m_downInfoLabel = infoLabelAt(Size(130, 30), Vec2(168, 388));
+    m_upInfoLabel = infoLabelAt(Size(300, 70), 28, Vec2(210, 648));
+    // At 28 points the bundled font is too wide for "非常好！！" in the 130-point box: the
+    // lower box's words get 24 points so each stays on its one line.
+    m_downInfoLabel = infoLabelAt(Size(130, 30), 24, Vec2(168, 388));
     if (!m_upInfoLabel || !m_downInfoLabel) return false;
     addChild(m_upInfoLabel);
     addChild(m_downInfoLabel);

@@ -216,4 +216,18 @@ TEST_F(ItemTeachingTest, TheTimeTutorialButtonWaitsForRankTen) {
     }
 }
 
+// The snail crossing under the finger hint, and the badge of the status its hit granted.
+TEST_F(ItemTeachingTest, KeyStepsLookAsStored) {
+    useTables("locked_items");
+    startTeaching();
+    ASSERT_TRUE(runUntilStep(3, 6));
+    runSeconds(1);
+    EXPECT_TRUE(matchesScreen("teaching_item_snail"));
+    ASSERT_TRUE(runUntil([&] { return snailAt().x < 400; }, 3));
+    tap(snailAt());
+    ASSERT_TRUE(runUntilStep(4, 1));
+    runSeconds(0.5f);
+    EXPECT_TRUE(matchesScreen("teaching_item_status"));
+}
+
 }  // namespace

@@ -280,4 +280,17 @@ TEST_F(BasicTeachingTest, NoHomeScreenIsLoggedAndTheTutorialStays) {
     EXPECT_NE(layer->getCarrot(), nullptr);  // the script goes on
 }
 
+// The key moments as a player sees them: the first carrot glowing under the finger hint, and
+// the five good pulls lined up along the top.
+TEST_F(BasicTeachingTest, KeyStepsLookAsStored) {
+    setRank(20);  // both switch buttons show
+    startTeaching();
+    ASSERT_TRUE(runUntilStep(4));
+    runSeconds(0.8f);
+    EXPECT_TRUE(matchesScreen("teaching_basic_first_pull"));
+    ASSERT_TRUE(playUntilStep(6));
+    runSeconds(1.5f);
+    EXPECT_TRUE(matchesScreen("teaching_basic_practice_done"));
+}
+
 }  // namespace

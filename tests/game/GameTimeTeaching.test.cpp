@@ -230,4 +230,19 @@ TEST_F(TimeTeachingTest, BackgroundPausesTheEffectsInTheMiddleOfAStep) {
     EXPECT_TRUE(runUntilStep(4, 7));  // the script goes on where it was
 }
 
+// The single tap asked for over the draining bar, and the flash of a tap in the double-tap
+// phase with the bar refilling.
+TEST_F(TimeTeachingTest, KeyStepsLookAsStored) {
+    setRank(20);
+    startTeaching();
+    ASSERT_TRUE(runUntilStep(2));
+    runSeconds(0.5f);
+    EXPECT_TRUE(matchesScreen("teaching_time_tap"));
+    tap(kItemButton);
+    ASSERT_TRUE(runUntilStep(4));
+    tap(kItemButton);
+    runSeconds(0.2f);
+    EXPECT_TRUE(matchesScreen("teaching_time_double_tap"));
+}
+
 }  // namespace

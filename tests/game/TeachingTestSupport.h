@@ -137,6 +137,12 @@ protected:
         return engine::Director::getInstance()->getRunningScene();
     }
 
+    /// The last drawn frame against the stored reference `name` (see matchesReference).
+    ::testing::AssertionResult matchesScreen(const std::string& name) {
+        return testsupport::matchesReference(name, host().readPixels(), host().width(),
+                                             host().height());
+    }
+
     /// Whether the running scene is a transition (a change of screen has begun).
     static bool isChangingScene() {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
