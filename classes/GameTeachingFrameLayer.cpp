@@ -175,6 +175,8 @@ void GameTeachingFrameLayer::leaveForScene(Scene* next, const char* what) {
 }
 
 void GameTeachingFrameLayer::leadOnAfterTeaching() {
+    // Left by a button while the mask closes: the end that comes due then records nothing.
+    if (m_leaving) return;
     recordTeachingFinished();
     if (m_playAfterwards) {
         leaveForScene(GameTeachingRoutes::playAfterwardsScene(), "the loading screen");

@@ -161,6 +161,7 @@ void GameTimeTeachingLayer::startTeachingStep5() {
 
 void GameTimeTeachingLayer::startTeachingStep6() {
     setTeachingStep(6);
+    if (isLeaving()) return;  // left by a button while the mask closes: nothing is recorded
     recordTeachingFinished();
     if (!isPlayAfterwards()) {
         exitTeaching();

@@ -269,6 +269,19 @@ TEST_F(BasicTeachingTest, ExitAndSwitchLeaveAtAnyStep) {
     }
 }
 
+// The end comes due while the mask of an exit closes: the exit stands and nothing is recorded.
+TEST_F(BasicTeachingTest, AnExitJustBeforeTheEndRecordsNothing) {
+    startTeaching();
+    ASSERT_TRUE(playUntilStep(12));
+    runSeconds(10.5f);
+    tap(layer->getExitButton()->convertToWorldSpaceAR(Vec2()));
+    ASSERT_TRUE(isChangingScene());
+    runSeconds(0.6f);
+    EXPECT_EQ(layer->getTeachingStep(), 13);
+    EXPECT_FALSE(record()->isBasicTeachingFinished());
+    EXPECT_EQ(sceneAfterChange()->getTag(), kHomeTag);
+}
+
 TEST_F(BasicTeachingTest, NoHomeScreenIsLoggedAndTheTutorialStays) {
     GameTeachingRoutes::setHomeSceneFactory([] { return nullptr; });
     startTeaching();
