@@ -1,12 +1,14 @@
 // Each tutorial walked from its first step to its last as a player would (every carrot pulled
 // when it glows, the snail touched mid-screen, one tap then a quick double tap on the item),
-// on the shipped tables and art on the off-screen GL host. Every frame is timed on the main
-// thread with the renderer's GL submission switched off (batches built, nothing sent): the
-// busiest frame, the 99th percentile and the median, and the most draw calls of any frame.
-// The same walk with GL on and a glFinish after each frame is reported beside it.
+// on the shipped tables and art on the off-screen GL host. Every frame is timed by the main
+// thread's CPU clock with the renderer's GL submission switched off (batches built, nothing
+// sent): the busiest frame, the 99th percentile, the median and the mean, and the most draw
+// calls of any frame. The same walk with GL on and a glFinish after each frame (wall time) is
+// reported beside it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -67,6 +69,20 @@ void touch(void (TouchDispatcher::*phase)(const std::vector<int>&, const std::ve
     (Director::getInstance()->getTouchDispatcher()->*phase)({1}, {at});
 }
 
+// The engine side is the main thread's own CPU time, so a busy machine that preempts the
+// thread does not inflate it; with GL on the wall time counts (the driver works elsewhere).
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double wallMilliseconds() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 struct FrameFigures {
     std::vector<double> milliseconds;
     int mostDrawCalls = 0;
@@ -79,12 +95,11 @@ void walk(FrameFigures& figures, bool glOn, const std::function<void(int)>& play
     renderer->setGLSubmission(glOn);
     for (int frame = 0; frame < 60 * 120 && !done(); ++frame) {
         play(frame);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = glOn ? wallMilliseconds() : threadCpuMilliseconds();
         host().step(1);
         if (glOn) glFinish();
-        const auto end = std::chrono::steady_clock::now();
-        figures.milliseconds.push_back(
-            std::chrono::duration<double, std::milli>(end - start).count());
+        const double end = glOn ? wallMilliseconds() : threadCpuMilliseconds();
+        figures.milliseconds.push_back(end - start);
         figures.mostDrawCalls =
             std::max(figures.mostDrawCalls, renderer->lastFrameStats().drawCalls);
     }
