@@ -9,6 +9,7 @@
 #include "GamePulse.h"
 #include "GameSceneFlow.h"
 #include "GameSound.h"
+#include "GameTeachingScene.h"
 #include "UserDataManager.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Log.h"
@@ -71,6 +72,11 @@ bool GameHomeLayer::init() {
         lottery->setScale(0.8f);
         lottery->runAction(gameButtonPulse());
     }
+    // The tutorials, from the basic one; it returns here when it ends.
+    MenuItemImage* teaching =
+        button("home_teaching_btn_normal.png", "home_teaching_btn_down.png", this,
+               menu_selector(GameHomeLayer::teachingButtonDown), Vec2(580, 160));
+    if (teaching) teaching->setScale(0.8f);
     MenuItemImage* musicOn = MenuItemImage::create("home_music_btn_0.png", "home_music_btn_0.png");
     MenuItemImage* musicOff = MenuItemImage::create("home_music_btn_1.png", "home_music_btn_1.png");
     if (musicOn && musicOff) {
@@ -86,7 +92,7 @@ bool GameHomeLayer::init() {
         title->setPosition(win.width / 2, 920);
         addChild(title);
     }
-    m_mainMenu = Menu::create(start, help, lottery, m_musicToggle);
+    m_mainMenu = Menu::create(start, help, lottery, teaching, m_musicToggle);
     m_mainMenu->setContentSize(win);
     m_mainMenu->setAnchorPoint(Vec2(0, 0));
     m_mainMenu->setPosition(0, 0);
@@ -141,6 +147,15 @@ void GameHomeLayer::startButtonDown(Object*) {
 
 void GameHomeLayer::helpButtonDown(Object*) {
     if (GameHelpLayer* help = GameHelpLayer::create()) addChild(help, kPageZOrder);
+}
+
+void GameHomeLayer::teachingButtonDown(Object*) {
+    GameSound::playEffect("button_effect.mp3");
+    m_mainMenu->setEnabled(false);
+    // Without the flag the tutorial's exit and its end both lead back home.
+    if (!GameSceneFlow::replaceWithMask(GameTeachingScene::scene(false))) {
+        m_mainMenu->setEnabled(true);
+    }
 }
 
 void GameHomeLayer::lotteryButtonDown(Object*) { GameSceneFlow::openLotteryIn(this, kPageZOrder); }

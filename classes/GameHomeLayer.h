@@ -20,6 +20,8 @@ public:
     void startButtonDown(engine::Object* sender);
     void helpButtonDown(engine::Object* sender);
     void lotteryButtonDown(engine::Object* sender);
+    /// Opens the basic tutorial without its play-afterwards flag.
+    void teachingButtonDown(engine::Object* sender);
     /// The toggle's state 1 pauses music and effects, state 0 resumes them.
     void musicButtonDown(engine::Object* toggle);
     /// The first-visit gift was accepted: grants it once for good, then the login step.

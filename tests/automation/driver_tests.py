@@ -233,6 +233,53 @@ def case_hostile_files(exe, work):
     check_ok(result, "run after the lock was released")
 
 
+def case_tutorials(exe, work):
+    """Each tutorial left once in the middle, then walked to its end as a player would."""
+    def walk(name):
+        result = run(exe, ["--headless", "--data-dir", os.path.join(work, name)],
+                     os.path.join(HERE, "teaching_%s_walk.txt" % name))
+        check_ok(result, name + " walk")
+        return documents(result.stdout)
+
+    def layer(doc):
+        return doc["screens"][0]
+
+    def stored(doc, key):
+        return doc["store"].get(key, {}).get("value")
+
+    docs = walk("basic")
+    if docs[0] != {"scene": "GameHomeScene", "incoming": None}:
+        fail("basic tutorial's exit: %s" % docs[0])
+    games = [layer(d) for d in docs if "screens" in d and d["scene"] == "GameTeachingScene"]
+    if games[-1]["judgments"] != ["right"] * 5 + ["time"] or games[-1]["step"] != 11:
+        fail("basic tutorial walk: %s" % games[-1])
+    if not stored(docs[-2], "gameUserDefaultBasicTeachingKey"):
+        fail("basic tutorial not recorded as finished")
+    if docs[-1] != {"scene": "GameHomeScene", "incoming": None}:
+        fail("basic tutorial's end: %s" % docs[-1])
+
+    docs = walk("item")
+    if docs[1] != {"scene": "GameHomeScene", "incoming": None} or stored(
+            docs[2], "gameUserDefaultItemTeachingKey"):
+        fail("item tutorial's exit: %s %s" % (docs[1], docs[2]))
+    hit = layer(docs[3])
+    if not hit["snailPressed"] or hit["step"] != 4 or not hit["lastItemID"]:
+        fail("item tutorial's snail: %s" % hit)
+    if not any(call.get("file") == "snail_touch_effect.mp3" for call in docs[4]["sounds"]):
+        fail("no snail touch sound: %s" % docs[4])
+    if not stored(docs[-1], "gameUserDefaultItemTeachingKey") or docs[-2]["scene"] != "GameHomeScene":
+        fail("item tutorial's end: %s" % docs[-2])
+
+    docs = walk("time")
+    if docs[0]["scene"] != "GameTeachingScene" or stored(docs[1], "gameUserDefaultTimeTeachingKey"):
+        fail("time tutorial's switch: %s" % docs[0])
+    taps = layer(docs[5])
+    if taps["judgments"] != ["single", "tooSlow", "double"] or taps["step"] != 5:
+        fail("time tutorial's taps: %s" % taps)
+    if not stored(docs[-1], "gameUserDefaultTimeTeachingKey") or docs[-2]["scene"] != "GameHomeScene":
+        fail("time tutorial's end: %s" % docs[-2])
+
+
 def main():
     exe, work, case = sys.argv[1], sys.argv[2], sys.argv[3]
     work = os.path.join(work, case)

@@ -600,6 +600,10 @@ def register():
         lambda: round_button(110, UI["pink"], icon=icon_wheel).image())
     add("home_lottery_btn_1.png", f, "home lottery wheel button, pressed",
         lambda: round_button(110, UI["pink"], icon=icon_wheel, state="down").image())
+    add("home_teaching_btn_normal.png", f, "home button \"教学\": the tutorials",
+        lambda: round_button(110, UI["orange"], icon=icon_leafup, label="教学").image())
+    add("home_teaching_btn_down.png", f, "home button \"教学\", pressed",
+        lambda: round_button(110, UI["orange"], icon=icon_leafup, label="教学", state="down").image())
     add("home_music_btn_0.png", f, "music switch: music on",
         lambda: round_button(80, UI["blue"], icon=lambda cv, x, y, r: icon_note(cv, x, y, r)).image())
     add("home_music_btn_1.png", f, "music switch: music off",
