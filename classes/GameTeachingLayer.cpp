@@ -11,6 +11,7 @@
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -201,7 +202,8 @@ void GameTeachingLayer::preloadCarrots() {
               seedling->getWitherCarrotTypeID()}) {
             CarrotTypeData* kind =
                 CarrotTypeManager::sharedCarrotTypeManager()->carrotTypeDataByID(kindID);
-            if (kind && kind->getMetaName()) Sprite::create(kind->getMetaName()->getString());
+            if (kind && kind->getMetaName())
+                TextureCache::getInstance()->addImage(kind->getMetaName()->getString());
         }
     }
 }
