@@ -149,3 +149,41 @@ TEST_F(AlbumPageTest, AnInvisiblePageRefusesTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlbumPageTest, ExchangesThroughThePopupsRefreshSealsAndTheSetButton) {
+    hold("3001", true, 1);
+    hold("3002", true, 2);
+    hold("3003", true, 1);
+    GameAlbumLayer* browser = openAlbum();
+    GameAlbum* album = browser->getAlbums()[0];
+    ASSERT_TRUE(album->getSetExchangeButton()->isEnabled());
+
+    tap(470, 760);  // card 3002
+    auto* view = find<GameAlbumCardView>(scene());
+    ASSERT_NE(view, nullptr);
+    runSeconds(0.5f);
+    view->getCardInfo()->exchange(nullptr);
+    runSeconds(0.4f);
+    view->getCardExchange()->exchangeSubmit(nullptr);
+    EXPECT_EQ(held("3002"), 0u);
+    EXPECT_TRUE(seal(album, 1)->isVisible()) << "the page is told at once";
+    EXPECT_FALSE(album->getSetExchangeButton()->isEnabled());
+    tap(320, 60);
+    runSeconds(0.4f);
+    EXPECT_EQ(find<GameAlbumCardView>(scene()), nullptr);
+
+    hold("3002", true, 1);
+    album->refreshExchangeCardSetStatus();
+    tap(320, 130);  // the set button
+    auto* set = find<GameAlbumCardSetExchangeView>(scene());
+    ASSERT_NE(set, nullptr);
+    runSeconds(0.5f);
+    set->exchangeSubmit(nullptr);
+    for (int slot : {0, 1, 2}) EXPECT_TRUE(seal(album, slot)->isVisible()) << slot;
+    EXPECT_FALSE(album->getSetExchangeButton()->isEnabled());
+    EXPECT_EQ(browser->getCurrentPage(), 1u);
+}
+
+}  // namespace
