@@ -26,3 +26,21 @@ void playBackgroundMusic(const std::string& file) {
 void stopBackgroundMusic() { engine::SoundEngine::getInstance().stopBackgroundMusic(); }
 
 }  // namespace GameSound
+
+namespace GameSound {
+
+void pauseBackgroundMusic() { engine::SoundEngine::getInstance().pauseBackgroundMusic(); }
+
+void resumeBackgroundMusic() {
+    if (UserDataManager::sharedUserDataManager()->isPlayMusic())
+        engine::SoundEngine::getInstance().resumeBackgroundMusic();
+}
+
+void pauseAllEffects() { engine::SoundEngine::getInstance().pauseAllEffects(); }
+
+void resumeAllEffects() {
+    if (UserDataManager::sharedUserDataManager()->isPlaySound())
+        engine::SoundEngine::getInstance().resumeAllEffects();
+}
+
+}  // namespace GameSound

@@ -16,3 +16,16 @@ void playBackgroundMusic(const std::string& file);
 void stopBackgroundMusic();
 
 }  // namespace GameSound
+
+namespace GameSound {
+
+/// Pauses the background music (whatever the switch says: pausing is always allowed).
+void pauseBackgroundMusic();
+/// Resumes paused background music when music is on.
+void resumeBackgroundMusic();
+/// Pauses every playing effect.
+void pauseAllEffects();
+/// Resumes every paused effect when sound is on.
+void resumeAllEffects();
+
+}  // namespace GameSound

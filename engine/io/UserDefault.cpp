@@ -39,15 +39,18 @@ std::string UserDefault::defaultStorePath() {
     return "carrotfield-data";
 }
 
+void UserDefault::close() {
+    if (!m_open) return;
+    flush();
+    stopWriter();
+    m_open = false;
+    m_openResult = StoreOpenResult::NotOpened;
+    m_values.clear();
+    m_pending.clear();
+}
+
 void UserDefault::setStorePath(const std::string& directory) {
-    if (m_open) {
-        flush();
-        stopWriter();
-        m_open = false;
-        m_openResult = StoreOpenResult::NotOpened;
-        m_values.clear();
-        m_pending.clear();
-    }
+    close();
     m_directory = directory;
     while (m_directory.size() > 1 && m_directory.back() == '/') m_directory.pop_back();
 }

@@ -21,6 +21,9 @@ bool decodeImage(std::string_view bytes, Image& image, std::string* error);
 void premultiplyAlpha(Image& image);
 /// Writes RGBA rows (top first) as a PNG file. Returns false when the file cannot be written.
 bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba);
+/// Turns RGBA rows read from GL (bottom row first) into an image (top row first), opaque as
+/// a screen shows it whatever alpha the frame holds. In place.
+void flipRowsOpaque(std::uint8_t* rgba, int width, int height);
 /// Reads a whole file; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);
 

@@ -38,17 +38,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Numbered names the code builds with "%d", and the numbers it fills in.
+// Numbered names the code builds with "%d", and the numbers it fills in (a second "%d"
+// takes the second range).
 struct NumberedPattern {
     const char* pattern;
     int first;
     int last;
+    int secondFirst = 0;
+    int secondLast = 0;
 };
 const NumberedPattern kNumberedPatterns[] = {
     {"mask_%d.png", 1, 5},                  // GameTransitionMask: kMaskCount masks
     {"status_time_effect_%d.png", 1, 9},    // GamePlayStatusView: the ring
     {"status_flash_effect_%d.png", 1, 7},   // GamePlayStatusView: the flash
     {"color_add_time_point_%d.png", 1, 5},  // GamePlayTimeProgressBar: the refill marker
+    {"game_help_%d.jpg", 0, 0},             // GameHelpLayer: its one page
+    // The five rank groups' emblems (GameLocalRankingCell, GameLocalRankingLayer) and their
+    // 17 unlock frames (GameRankGroupEffects).
+    {"local_rank_group_%d_icon.png", 0, 4},
+    {"local_rank_group_%d_gray_icon.png", 0, 4},
+    {"local_rank_group_%d_unlock_icon.png", 0, 4},
+    {"local_rank_group_%d_lock_icon.png", 0, 4},
+    {"local_rank_group_%d_unlock_animate_%d.png", 0, 4, 1, 17},
 };
 
 // What bitmap-font labels are asked to show: counts and scores in "score.fnt"; the combo
@@ -287,6 +298,7 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
     pieces_test::LogCapture log;
     std::map<std::string, std::string> named;  // name -> who names it
     std::set<std::string> tables;
+    std::set<std::string> indexes;
     for (const Literal& literal : codeLiterals()) {
         if (!isAssetName(literal.text)) continue;
         if (literal.text.find('%') == std::string::npos) {
@@ -298,9 +310,11 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
             if (literal.text != p.pattern) continue;
             known = true;
             for (int i = p.first; i <= p.last; ++i) {
-                char name[128];
-                std::snprintf(name, sizeof name, p.pattern, i);
-                named.emplace(name, literal.where + " (" + p.pattern + ")");
+                for (int j = p.secondFirst; j <= p.secondLast; ++j) {
+                    char name[128];
+                    std::snprintf(name, sizeof name, p.pattern, i, j);
+                    named.emplace(name, literal.where + " (" + p.pattern + ")");
+                }
             }
         }
         EXPECT_TRUE(known) << literal.where << ": the numbers of \"" << literal.text
@@ -309,7 +323,10 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
     for (const auto& [name, where] : named) {
         if (!endsWith(name, ".plist")) continue;
         Dictionary* root = readPlist(name);
-        if (!root || root->valueForKey<Dictionary>("frames")) continue;
+        // Atlases and the page index (checked above) are not tables.
+        if (root && root->valueForKey<Array>("pages")) indexes.insert(name);
+        if (!root || root->valueForKey<Dictionary>("frames") || root->valueForKey<Array>("pages"))
+            continue;
         tables.insert(name);
     }
     ASSERT_FALSE(tables.empty()) << "the code names no table";
@@ -328,7 +345,7 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
 
     for (auto* source : {&named, &fromTables}) {
         for (const auto& [name, where] : *source) {
-            if (!tables.count(name) && !kinds.count(name)) {
+            if (!tables.count(name) && !indexes.count(name) && !kinds.count(name)) {
                 ADD_FAILURE() << name << " (named by " << where
                               << ") is not in assets/manifest.txt";
             }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/app/Application.h"
+
+/// The game's application object: start-up sets the director up, runs the home screen and
+/// loads every table; going to the background stops the loop and pauses the music, coming
+/// back undoes both. Each also posts "GameApplicationDidEnterBackground" /
+/// "GameApplicationWillEnterForeground" for the screens that pause themselves.
+class GameApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    /// How many times start-up has run in this process (once, unless a test starts another
+    /// application).
+    static int launchCount();
+};
+
+/// The game's hook the hosts look for: a new application object, created once per process by
+/// the host and never destroyed.
+engine::Application* createGameApplication();

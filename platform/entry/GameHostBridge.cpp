@@ -1,0 +1,28 @@
+#include "platform/entry/GameHostBridge.h"
+
+#include <optional>
+
+#include "engine/host/HostCall.h"
+
+namespace {
+
+void callVoid(const char* method) {
+    engine::HostCall::callStaticVoidMethod(platform::kHostBridgeClass, method, "()V");
+}
+
+}  // namespace
+
+extern "C" {
+
+void platformExitGame() { callVoid("exitGame"); }
+
+void platformAbout() { callVoid("gameAbout"); }
+
+void platformMoreGame() { callVoid("moreGame"); }
+
+bool platformMusic() {
+    std::optional<bool> answer =
+        engine::HostCall::callStaticBooleanMethod(platform::kHostBridgeClass, "isJniMusic", "()Z");
+    return answer.value_or(true);
+}
+}
