@@ -4,6 +4,8 @@
 
 #include "AlbumTypeManager.h"
 #include "GameAlbumParts.h"
+#include "GameHomeLayer.h"
+#include "GameHomeScene.h"
 #include "GameSound.h"
 #include "UserDataManager.h"
 #include "engine/automation/JsonWriter.h"
@@ -274,10 +276,13 @@ Scene* GameAlbumLayer::driverScene(const std::vector<std::string>& words, std::s
         error = "GameAlbumLayer takes no words";
         return nullptr;
     }
-    Scene* scene = Scene::create();
-    // The browser adds itself to the running scene, so it opens once the scene runs.
-    scene->runAction(CallFunc::create([] {
-        if (GameAlbumLayer* album = albumLayer()) album->show();
-    }));
-    return scene;
+    GameHomeScene* home = GameHomeScene::scene();
+    if (!home) {
+        error = "GameAlbumLayer: the home screen under it cannot be made";
+        return nullptr;
+    }
+    // The album adds itself to the running scene, so the home opens it once it runs, as its
+    // album button does.
+    home->runAction(CallFunc::create([home] { home->getHomeLayer()->albumButtonDown(nullptr); }));
+    return home;
 }

@@ -67,8 +67,8 @@ public:
     /// True from the first step of closing on.
     bool isClosing() const { return m_closing; }
 
-    /// The automation driver's `start GameAlbumLayer`: a screen with the browser opened over
-    /// it on its first frame. Takes no words.
+    /// The automation driver's `start GameAlbumLayer`: the home screen, which opens the
+    /// browser through its album button on its first frame. Takes no words.
     static engine::Scene* driverScene(const std::vector<std::string>& words, std::string& error);
 
     bool hasDriverState() const override { return true; }
