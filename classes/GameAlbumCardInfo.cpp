@@ -13,6 +13,8 @@ namespace {
 
 const char* const kFont = "Marker Felt";
 const Color3B kCountColor{255, 96, 2};
+// The art's ink: the panel is cream, where white text would not read.
+const Color3B kTextColor{74, 42, 18};
 
 bool isExchangeable(const String* cardTypeID) {
     UserDataManager* record = UserDataManager::sharedUserDataManager();
@@ -27,6 +29,7 @@ LabelTTF* text(Node* panel, const std::string& string, float size, Size box,
     if (!label) return nullptr;
     label->setAnchorPoint(anchor);
     label->setPosition(position);
+    label->setColor(kTextColor);
     panel->addChild(label);
     return label;
 }
