@@ -44,11 +44,17 @@ protected:
         Director::getInstance()->runWithScene(scene);
         runFrames(1);
         play = scene->getPlayLayer();
-        for (int i = 0; untilRunning && i < 600 && !isRunning(); ++i) runFrames(1);
-        if (untilRunning) {
-            ASSERT_TRUE(isRunning());
-        }
+        if (!untilRunning) return;
+        for (int i = 0; i < 600 && !isRunning(); ++i) runFrames(1);
+        ASSERT_TRUE(isRunning());
+        clearField();
         takeSounds();
+    }
+    /// Takes the carrots the round has made so far off the field.
+    void clearField() {
+        Array* carrots = play->getField().allCarrots();
+        for (unsigned i = 0; i < carrots->count(); ++i)
+            play->clearCarrot(carrots->at<GamePlayCarrot>(i));
     }
     bool isRunning() const { return play->getRoundState() == GamePlayRoundState::Running; }
     /// Runs frames until the round reaches `state`; the frames it took, or -1.
