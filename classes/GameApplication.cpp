@@ -2,6 +2,10 @@
 
 #include "GameDriverScenes.h"
 #include "GameHomeScene.h"
+#include "GameHostBridge.h"
+#include "GamePlayLayer.h"
+#include "GamePlayScene.h"
+#include "GamePlayUILayer.h"
 #include "GameSound.h"
 #include "GameStartup.h"
 #include "UserDataManager.h"
@@ -12,6 +16,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 
 using namespace engine;
 
@@ -61,6 +66,20 @@ void GameApplication::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     if (UserDataManager::sharedUserDataManager()->isPlayMusic()) GameSound::resumeBackgroundMusic();
     NotificationCenter::getInstance()->postNotification("GameApplicationWillEnterForeground");
+}
+
+void GameApplication::applicationDidPressBack() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    // Mid-change of screen nothing is asked: the next screen is about to take over.
+    if (!running || dynamic_cast<TransitionScene*>(running)) return;
+    if (auto* play = dynamic_cast<GamePlayScene*>(running)) {
+        GamePlayLayer* layer = play->getPlayLayer();
+        // The HUD takes touches only while the round runs (not during the count-down,
+        // a gift or the pause menu).
+        if (layer && layer->getUILayer() && layer->getUILayer()->isTouchEnabled()) layer->onPause();
+        return;
+    }
+    if (dynamic_cast<GameHomeScene*>(running)) platformExitGame();
 }
 
 engine::Application* createGameApplication() { return new GameApplication(); }

@@ -11,6 +11,8 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    /// Back pauses a running round and, on the home screen, asks the host whether to quit.
+    void applicationDidPressBack() override;
 
     /// How many times start-up has run in this process (once, unless a test starts another
     /// application).

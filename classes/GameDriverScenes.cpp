@@ -5,6 +5,7 @@
 #include "GameLoadingScene.h"
 #include "GameLocalRankingLayer.h"
 #include "GameLotteryLayer.h"
+#include "GamePlayScene.h"
 #include "GameScoreScene.h"
 #include "engine/automation/DriverScenes.h"
 
@@ -27,6 +28,7 @@ void registerGameDriverScenes() {
                 engine::makeDriverScene(words.empty() ? "GameHomeScene" : words[0], rest, error);
             return next ? GameLoadingScene::scene(next) : nullptr;
         });
+    engine::registerDriverScene("GamePlayScene", GamePlayScene::driverScene);
     engine::registerDriverScene("GameScoreScene", GameScoreScene::driverScene);
     engine::registerDriverScene("GameLocalRankingLayer", GameLocalRankingLayer::driverScene);
     engine::registerDriverScene("GameLotteryLayer", GameLotteryLayer::driverScene);

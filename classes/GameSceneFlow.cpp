@@ -3,8 +3,8 @@
 #include <string>
 
 #include "GameLotteryLayer.h"
+#include "GamePlayScene.h"
 #include "GameTransitionMask.h"
-#include "engine/automation/DriverScenes.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -13,9 +13,8 @@
 namespace GameSceneFlow {
 
 engine::Scene* newPlayScene() {
-    std::string error;
-    engine::Scene* scene = engine::makeDriverScene("GamePlayScene", {}, error);
-    if (!scene) ENGINE_LOG_ERROR("GameSceneFlow: no play scene: %s", error.c_str());
+    engine::Scene* scene = GamePlayScene::scene();
+    if (!scene) ENGINE_LOG_ERROR("GameSceneFlow: the play scene could not be made");
     return scene;
 }
 

@@ -7,12 +7,15 @@
 
 #include "AlbumTypeManager.h"
 #include "FrontTestSupport.h"
+#include "GameBox.h"
 #include "GameHomeScene.h"
+#include "GameHostBridge.h"
+#include "GamePlayLayer.h"
+#include "GamePlayScene.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
 #include "platform/entry/GameEntry.h"
-#include "platform/entry/GameHostBridge.h"
 
 using namespace engine;
 using front_test::countCalls;
@@ -174,10 +177,43 @@ TEST_F(GameApplicationTest, DamagedOrMissingFilesAreNamedAndHomeIsStillReached) 
     }
 }
 
+TEST_F(GameApplicationTest, BackPausesARunningRoundAndAsksToQuitAtHome) {
+    store().setBoolForKey("Free_Box", true);
+    int asked = 0;
+    HostCall::registry().registerStaticVoidMethod(kGameHostBridgeClass, "exitGame", "()V",
+                                                  [&asked] { ++asked; });
+    GameApplication app;
+    ASSERT_EQ(app.run(), 0);
+    runFrames(2);
+    app.applicationDidPressBack();
+    EXPECT_EQ(asked, 1) << "home asks the host";
+
+    // A new player's round opens on a gift: back then leaves it alone, as it does the
+    // count-down; once the round runs, back pauses it.
+    record()->setItemCount("2001", 3);
+    GamePlayScene* play = GamePlayScene::scene();
+    ASSERT_NE(play, nullptr);
+    Director::getInstance()->replaceScene(play);
+    runFrames(1);
+    GamePlayLayer* layer = play->getPlayLayer();
+    for (int i = 0; i < 600 && layer->getRoundState() != GamePlayRoundState::Running; ++i) {
+        if (layer->getRoundState() != GamePlayRoundState::Running) app.applicationDidPressBack();
+        EXPECT_NE(layer->getRoundState(), GamePlayRoundState::Paused);
+        if (GameBox* gift = find<GameBox>(play)) gift->menuCancel(nullptr);
+        runFrames(1);
+    }
+    ASSERT_EQ(layer->getRoundState(), GamePlayRoundState::Running);
+    app.applicationDidPressBack();
+    EXPECT_EQ(layer->getRoundState(), GamePlayRoundState::Paused);
+    EXPECT_EQ(asked, 1);
+    HostCall::registry().unregisterAllStaticMethods();
+    resetDirector();
+}
+
 TEST(GameHostBridgeTest, EachCallReachesItsMethodAndAMissingOneFallsBack) {
     HostCallRegistry& registry = HostCall::registry();
     registry.unregisterAllStaticMethods();
-    const char* bridge = platform::kHostBridgeClass;
+    const char* bridge = kGameHostBridgeClass;
     EXPECT_TRUE(platformMusic()) << "no host method: music on";
     platformExitGame();
     platformAbout();

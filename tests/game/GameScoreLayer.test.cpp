@@ -1,5 +1,6 @@
 #include "GameScoreLayer.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -367,13 +368,26 @@ TEST_F(ScoreLayerTest, ButtonsOpenThePopupsAndRemoveTheirPulse) {
     EXPECT_EQ(layer->getShopButton()->getChildByTag(GameScoreLayer::kPulseEffectTag), nullptr);
 }
 
-TEST_F(ScoreLayerTest, HomeAndRetryWithoutTheirScreensLeaveTheScoreScreenRunning) {
+TEST_F(ScoreLayerTest, HomeLeavesBehindTheMaskAndStopsTheMusic) {
+    GameScoreLayer* layer = start({}, {});
+    pullCork(60);
+    runUntilTallied(layer);
+    takeSounds();
+    layer->homeButtonDown(nullptr);
+    const std::vector<std::string> sounds = takeSounds();
+    EXPECT_TRUE(playedEffect(sounds, "button_effect.mp3"));
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "stopBackgroundMusic"), sounds.end());
+    runFrames(1);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameTransitionMask");
+    runSeconds(1.7f);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameHomeScene");
+}
+
+TEST_F(ScoreLayerTest, RetryWithoutARoundScreenLeavesTheScoreScreenRunning) {
     pieces_test::LogCapture log;
     GameScoreLayer* layer = start({}, {});
     pullCork(60);
     runUntilTallied(layer);
-    runSeconds(1);
-    layer->homeButtonDown(nullptr);
     layer->retryButtonDown(nullptr);
     runFrames(2);
     EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameScoreScene");

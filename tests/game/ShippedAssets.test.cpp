@@ -48,11 +48,14 @@ struct NumberedPattern {
     int secondLast = 0;
 };
 const NumberedPattern kNumberedPatterns[] = {
-    {"mask_%d.png", 1, 5},                  // GameTransitionMask: kMaskCount masks
-    {"status_time_effect_%d.png", 1, 9},    // GamePlayStatusView: the ring
-    {"status_flash_effect_%d.png", 1, 7},   // GamePlayStatusView: the flash
-    {"color_add_time_point_%d.png", 1, 5},  // GamePlayTimeProgressBar: the refill marker
-    {"game_help_%d.jpg", 0, 0},             // GameHelpLayer: its one page
+    {"mask_%d.png", 1, 5},                    // GameTransitionMask: kMaskCount masks
+    {"status_time_effect_%d.png", 1, 9},      // GamePlayStatusView: the ring
+    {"status_flash_effect_%d.png", 1, 7},     // GamePlayStatusView: the flash
+    {"color_add_time_point_%d.png", 1, 5},    // GamePlayTimeProgressBar: the refill marker
+    {"seedling_carrot_effect_%d.mp3", 1, 3},  // GamePlayLayer: pull-out sounds by stage
+    {"mature_carrot_effect_%d.mp3", 1, 4},
+    {"wither_carrot_effect_%d.mp3", 1, 3},
+    {"game_help_%d.jpg", 0, 0},  // GameHelpLayer: its one page
     // The five rank groups' emblems (GameLocalRankingCell, GameLocalRankingLayer) and their
     // 17 unlock frames (GameRankGroupEffects).
     {"local_rank_group_%d_icon.png", 0, 4},

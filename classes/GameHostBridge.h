@@ -4,12 +4,8 @@
 // host's bridge class by name and signature at the moment of the call (through the engine's
 // host-call facility) and calls it; a method the host lacks is skipped silently.
 
-namespace platform {
-
 /// The host's bridge class, in the host VM's notation.
-inline constexpr const char* kHostBridgeClass = "org/carrotfield/app/GameBridge";
-
-}  // namespace platform
+inline constexpr const char* kGameHostBridgeClass = "org/carrotfield/app/GameBridge";
 
 extern "C" {
 

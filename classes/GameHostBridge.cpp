@@ -1,4 +1,4 @@
-#include "platform/entry/GameHostBridge.h"
+#include "GameHostBridge.h"
 
 #include <optional>
 
@@ -7,7 +7,7 @@
 namespace {
 
 void callVoid(const char* method) {
-    engine::HostCall::callStaticVoidMethod(platform::kHostBridgeClass, method, "()V");
+    engine::HostCall::callStaticVoidMethod(kGameHostBridgeClass, method, "()V");
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void platformMoreGame() { callVoid("moreGame"); }
 
 bool platformMusic() {
     std::optional<bool> answer =
-        engine::HostCall::callStaticBooleanMethod(platform::kHostBridgeClass, "isJniMusic", "()Z");
+        engine::HostCall::callStaticBooleanMethod(kGameHostBridgeClass, "isJniMusic", "()Z");
     return answer.value_or(true);
 }
 }

@@ -1,0 +1,148 @@
+#include "GamePlayPauseMenuLayer.h"
+
+#include "GameArt.h"
+#include "GameSound.h"
+#include "engine/actions/Actions.h"
+#include "engine/automation/JsonWriter.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFade = 0.3f;
+
+// Two window-sized sprites of one black sheet at 80 % (the mask's normal and selected
+// images); plain window-sized holders when no off-screen image can be made, so the mask
+// still swallows touches.
+void maskImages(Sprite*& normal, Sprite*& selected) {
+    const Size window = Director::getInstance()->getWinSize();
+    RenderTexture* sheet =
+        RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
+    if (sheet) {
+        sheet->beginWithClear(0, 0, 0, 0.8f);
+        sheet->end();
+        normal = Sprite::createWithTexture(sheet->getSprite()->getTexture());
+        selected = Sprite::createWithTexture(sheet->getSprite()->getTexture());
+    }
+    if (!normal || !selected) {
+        normal = Sprite::create();
+        normal->setContentSize(window);
+        selected = Sprite::create();
+        selected->setContentSize(window);
+    }
+}
+
+MenuItemSprite* button(const char* normal, const char* selected, Object* target,
+                       MenuHandler handler, Vec2 position) {
+    MenuItemSprite* item = MenuItemSprite::create(
+        GameArt::spriteOrEmpty(normal), GameArt::spriteOrEmpty(selected), target, handler);
+    item->setPosition(position);
+    return item;
+}
+
+void fade(Node* node, FiniteTimeAction* action) {
+    node->stopAllActions();
+    node->runAction(action);
+}
+
+}  // namespace
+
+GamePlayPauseMenuLayer* GamePlayPauseMenuLayer::layer() {
+    return createAutoreleased<GamePlayPauseMenuLayer>();
+}
+
+bool GamePlayPauseMenuLayer::init() {
+    if (!Layer::init()) return false;
+    const Size window = Director::getInstance()->getWinSize();
+
+    Sprite* normal = nullptr;
+    Sprite* selected = nullptr;
+    maskImages(normal, selected);
+    m_mask = MenuItemSprite::create(normal, selected, this,
+                                    menu_selector(GamePlayPauseMenuLayer::maskTouchDown));
+    m_mask->setPosition(0, 0);
+    addChild(Menu::create(m_mask));
+
+    m_panel = Sprite::create();
+    m_panel->setContentSize(Size(640, 1136));
+    m_panel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_panel->setPosition(window.width * 0.5f, window.height * 0.5f);
+    addChild(m_panel);
+
+    m_back = GameArt::spriteOrEmpty("play_ui_pause_back_2.png");
+    m_back->setAnchorPoint(Vec2(0, 0));
+    m_back->setPosition(0, 0);
+    m_panel->addChild(m_back, 0);
+
+    m_resume = button("playui_resume_normal.png", "playui_resume_down.png", this,
+                      menu_selector(GamePlayPauseMenuLayer::resumeButtonDown), Vec2(210, 912));
+    m_restart = button("playui_restart_normal.png", "playui_restart_down.png", this,
+                       menu_selector(GamePlayPauseMenuLayer::restartButtonDown), Vec2(154, 760));
+    m_home = button("playui_home_normal.png", "playui_home_down.png", this,
+                    menu_selector(GamePlayPauseMenuLayer::backToTitleButtonDown), Vec2(241, 600));
+    m_buttonMenu = Menu::create(m_resume, m_restart, m_home);
+    m_buttonMenu->setContentSize(Size(640, 1136));
+    m_buttonMenu->setAnchorPoint(Vec2(0, 0));
+    m_buttonMenu->setPosition(0, 0);
+    m_panel->addChild(m_buttonMenu, 1);
+    return true;
+}
+
+void GamePlayPauseMenuLayer::show(float duration) {
+    m_hiding = false;
+    m_buttonMenu->setEnabled(true);
+    setVisible(true);
+    for (Node* node : {static_cast<Node*>(m_panel), static_cast<Node*>(m_back),
+                       static_cast<Node*>(m_buttonMenu), static_cast<Node*>(m_mask)}) {
+        node->setOpacity(0);
+        fade(node, FadeIn::create(duration));
+    }
+}
+
+void GamePlayPauseMenuLayer::showAnimated() { show(kFade); }
+
+void GamePlayPauseMenuLayer::showWithOutAnimated() { show(0); }
+
+void GamePlayPauseMenuLayer::hideAnimated() {
+    // One resume per opening: a second tap while the menu fades would resume twice.
+    m_hiding = true;
+    m_buttonMenu->setEnabled(false);
+    fade(m_panel, FadeOut::create(kFade));
+    fade(m_back, FadeOut::create(kFade));
+    fade(m_mask, FadeOut::create(kFade));
+    fade(m_buttonMenu,
+         Sequence::create(FadeOut::create(kFade), CallFunc::create([this] { hideAnimatedEnd(); })));
+}
+
+void GamePlayPauseMenuLayer::hideAnimatedEnd() {
+    m_hiding = false;
+    setVisible(false);
+    if (delegate) delegate->onResume();
+}
+
+void GamePlayPauseMenuLayer::resumeButtonDown(Object*) {
+    GameSound::playEffect("button_effect.mp3");
+    hideAnimated();
+}
+
+void GamePlayPauseMenuLayer::restartButtonDown(Object*) {
+    GameSound::playEffect("button_effect.mp3");
+    if (delegate) delegate->onRestart();
+}
+
+void GamePlayPauseMenuLayer::backToTitleButtonDown(Object*) {
+    GameSound::playEffect("button_effect.mp3");
+    if (delegate) delegate->onBackToTitle();
+}
+
+void GamePlayPauseMenuLayer::maskTouchDown(Object*) {}
+
+void GamePlayPauseMenuLayer::writeDriverState(JsonWriter& json) const {
+    json.key("visible").value(isVisible());
+    json.key("hiding").value(m_hiding);
+}
