@@ -16,6 +16,7 @@ protected:
         FileUtils& files = FileUtils::getInstance();
         files.removeAllSearchPaths();
         files.addSearchPath("resources");
+        files.addSearchPath("resources/rankicon");
         resetTableManagers();
         UserDataManager::resetForTesting();
         hold("3001", true, 3);  // picture

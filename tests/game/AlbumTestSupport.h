@@ -1,20 +1,16 @@
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "FrontTestSupport.h"
 #include "GameAlbumLayer.h"
-#include "PiecesTestSupport.h"
 #include "TableFixture.h"
 #include "UserDataManager.h"
-#include "engine/audio/RecordingSoundBackend.h"
-#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/io/UserDefault.h"
 #include "engine/scene/Scene.h"
 
 namespace album_test {
@@ -47,42 +43,24 @@ public:
 };
 
 /// Scene test on the album fixture tables (tests/fixtures/album: four albums, the cards
-/// 3001 … 3006) over the shipped art: an empty store of its own, a fresh record and a
+/// 3001 … 3006) over the shipped art, with the front screens' fresh store, record and
 /// recording sound backend.
 ///
 /// Albums: "1" (3001 worth 3, 3002 worth 20, 3003 worth 30; set 50), "2" (3004 and the
 /// card "9999" the table lacks; set 10), "3" (no slots; set 7), "4" (3005 twice; set 20).
 /// 3006 is worth 4000000000 and in no album.
-class AlbumTest : public pieces_test::SceneTest {
+class AlbumTest : public front_test::FrontTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        FrontTest::SetUp();
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.removeAllSearchPaths();
         files.addSearchPath("tests/fixtures/album");
         files.addSearchPath("resources");
-        ASSERT_TRUE(
-            engine::TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist"));
         resetTableManagers();
         UserDataManager::resetForTesting();
-        char pattern[] = "/tmp/album_test_XXXXXX";
-        m_storeDirectory = mkdtemp(pattern);
-        engine::UserDefault::getInstance().setStorePath(m_storeDirectory);
-        auto backend = std::make_unique<engine::RecordingSoundBackend>();
-        sound = backend.get();
-        engine::SoundEngine::getInstance().setBackend(std::move(backend));
-    }
-    void TearDown() override {
-        UserDataManager::resetForTesting();
-        SceneTest::TearDown();
-        engine::TextureCache::getInstance()->removeImageRegionIndex();
-        resetTableManagers();
-        engine::UserDefault::getInstance().setStorePath(m_storeDirectory + "/elsewhere");
-        std::filesystem::remove_all(m_storeDirectory);
-        engine::SoundEngine::getInstance().setBackend(nullptr);
     }
 
-    static UserDataManager* record() { return UserDataManager::sharedUserDataManager(); }
     /// Sets a card's collected flag and copies held.
     static void hold(const char* card, bool collected, unsigned copies) {
         record()->setCardCollectedWithTypeID(card, collected);
@@ -93,8 +71,7 @@ protected:
     /// Runs an empty scene as the first scene and draws one frame.
     engine::Scene* runEmptyScene() {
         engine::Scene* scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        runFrames(1);
+        runScene(scene);
         return scene;
     }
     /// Opens a browser over an empty scene and waits until the first album is on screen.
@@ -133,16 +110,6 @@ protected:
         runFrames(1);
     }
 
-    /// The one descendant of `root` (itself included) of class T, or nullptr.
-    template <class T>
-    static T* find(engine::Node* root) {
-        if (!root) return nullptr;
-        if (auto* match = dynamic_cast<T*>(root)) return match;
-        for (engine::Node* child : root->getChildren()) {
-            if (T* match = find<T>(child)) return match;
-        }
-        return nullptr;
-    }
     static engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
     /// Effects and music calls since the last look.
     std::vector<std::string> soundCalls() { return sound->takeCalls(); }
@@ -154,8 +121,6 @@ protected:
     }
 
     AlbumCloser closer;
-    engine::RecordingSoundBackend* sound = nullptr;
-    std::string m_storeDirectory;
 };
 
 }  // namespace album_test
