@@ -65,7 +65,8 @@ bool GameAlbumCardExchange::init(String* cardTypeID) {
 }
 
 std::uint32_t GameAlbumCardExchange::exchangeValue() const {
-    CardTypeData* card = CardTypeManager::sharedCardTypeManager()->cardTypeDataByID(m_cardTypeID.get());
+    CardTypeData* card =
+        CardTypeManager::sharedCardTypeManager()->cardTypeDataByID(m_cardTypeID.get());
     return card ? card->getExchangeValue() : 0;
 }
 
@@ -102,7 +103,8 @@ void GameAlbumCardExchange::exchangeSubmit(Object*) {
     if (!record->isCardCollectedWithTypeID(m_cardTypeID.get()) || held == 0) return;
     if (m_exchangeCount > held) m_exchangeCount = held;
     // A second press while the panel slides away finds the count at 0: nothing to trade.
-    if (m_exchangeCount > 0 && record->useCardHoldCountWithTypeID(m_cardTypeID.get(), m_exchangeCount)) {
+    if (m_exchangeCount > 0 &&
+        record->useCardHoldCountWithTypeID(m_cardTypeID.get(), m_exchangeCount)) {
         record->addDiamond(GameAlbumParts::exchangeDiamonds(exchangeValue(), m_exchangeCount));
     }
     m_exchangeCount = 0;
