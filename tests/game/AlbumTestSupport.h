@@ -21,8 +21,10 @@ public:
     void onCloseAlbumLayer(GameAlbumLayer* layer) override {
         ++closes;
         closed = layer;
+        removedFirst = layer->getParent() == nullptr;
     }
     int closes = 0;
+    bool removedFirst = false;
     GameAlbumLayer* closed = nullptr;
 };
 

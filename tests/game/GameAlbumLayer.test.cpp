@@ -145,7 +145,8 @@ TEST_F(AlbumLayerTest, SwipingPastEitherEndLeavesThroughTheNearerLoadingPage) {
         EXPECT_EQ(closer.closes, 0);
         runSeconds(0.3f);
         EXPECT_EQ(closer.closes, 1);
-        EXPECT_EQ(album->getParent(), nullptr) << "removed before the delegate hears of it";
+        EXPECT_TRUE(closer.removedFirst) << "removed before the delegate hears of it";
+        EXPECT_EQ(find<GameAlbumLayer>(scene()), nullptr);
         std::vector<std::string> calls = soundCalls();
         EXPECT_NE(std::find(calls.begin(), calls.end(), "stopBackgroundMusic"), calls.end());
         resetDirector();
@@ -186,7 +187,7 @@ TEST_F(AlbumLayerTest, ACloseDuringAPageTurnKeepsTouchesOffAndClosesOnce) {
     swipe(-100);
     runSeconds(1);
     EXPECT_EQ(closer.closes, 1);
-    EXPECT_EQ(album->getParent(), nullptr);
+    EXPECT_EQ(find<GameAlbumLayer>(scene()), nullptr);
 }
 
 }  // namespace
