@@ -7,6 +7,7 @@
 // scheduler, actions, tree walk, batching) and the most draw calls of any frame. Then, for
 // `worstFrameMs`, the same frames again drawn by Mesa's llvmpipe: the slowest wall-clock frame.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchSupport.h"
 #include "CarrotTypeManager.h"
 #include "GameLocalRankingLayer.h"
 #include "GameScoreLayer.h"
@@ -37,19 +39,17 @@ using namespace engine;
 
 namespace {
 
+// The shared host, with the rank-group emblems indexed too and a store of its own.
 platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist");
+    static bool ready = false;
+    platform::HeadlessHost& shipped = bench_support::shippedHost();
+    if (!ready) {
+        ready = true;
+        TextureCache::getInstance()->addImageRegionIndex("rankicon/rankicon_0.plist");
         char pattern[] = "/tmp/bench_results_XXXXXX";
-        UserDefault::getInstance().setStorePath(mkdtemp(pattern));
+        if (const char* folder = mkdtemp(pattern)) UserDefault::getInstance().setStorePath(folder);
     }
-    return instance;
+    return shipped;
 }
 
 void freshDirector() {

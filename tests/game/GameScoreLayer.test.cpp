@@ -32,7 +32,7 @@ const Vec2 kCork(326, 340);
 class ScoreLayerTest : public results_test::ResultsTest {
 protected:
     // Runs a score screen of `carrots` (type IDs) and `cards` (first-gain card IDs).
-    GameScoreLayer* start(GameRoundTotals totals, std::initializer_list<const char*> carrots,
+    GameScoreLayer* start(GameRoundTotals totals, const std::vector<const char*>& carrots,
                           std::initializer_list<const char*> cards = {}) {
         Array* pulled = Array::create();
         for (const char* id : carrots) pulled->addObject(String::create(id));
@@ -149,10 +149,7 @@ TEST_F(ScoreLayerTest, CountersTallyInProportionToTheCarrotsFlown) {
         GameRoundTotals totals;
         totals.seedlingCount = c.value;
         totals.gainedDiamondCount = 2 * c.value;
-        GameScoreLayer* layer = start(totals, {});
-        Array* carrots = Array::create();
-        for (const char* id : c.carrots) carrots->addObject(String::create(id));
-        layer->setPullOutCarrotArray(carrots);
+        GameScoreLayer* layer = start(totals, c.carrots);
         pullCork(60);
         std::vector<unsigned> shown;
         unsigned seen = 0;
@@ -184,10 +181,7 @@ TEST_F(ScoreLayerTest, AnEmptyRoundShowsItsFiguresWhenTheTallyEnds) {
 TEST_F(ScoreLayerTest, HoldingTheBottleMakesCarrotsFlyFaster) {
     for (bool held : {false, true}) {
         SCOPED_TRACE(held ? "held" : "not held");
-        GameScoreLayer* layer = start({}, {});
-        Array* carrots = Array::create();
-        for (int i = 0; i < 30; ++i) carrots->addObject(String::create("101"));
-        layer->setPullOutCarrotArray(carrots);
+        GameScoreLayer* layer = start({}, plainCarrots(30));
         pullCork(60);
         if (held) touchDown(Vec2(290, 150), 4);
         EXPECT_FLOAT_EQ(layer->getBottleFront()->getScaleY(), held ? 1.2f : 1.0f);
@@ -251,10 +245,7 @@ TEST_F(ScoreLayerTest, HoldingTheBottleDuringAShowcaseStretchesItOnlyWhenTheShow
 }
 
 TEST_F(ScoreLayerTest, TheTallyGoesOnUnderTheWheelTheCorkOpens) {
-    GameScoreLayer* layer = start({}, {});
-    Array* carrots = Array::create();
-    for (int i = 0; i < 40; ++i) carrots->addObject(String::create("101"));
-    layer->setPullOutCarrotArray(carrots);
+    GameScoreLayer* layer = start({}, plainCarrots(40));
     pullCork(60);
     runSeconds(1.1f);  // the cork has landed
     GameLotteryLayer* wheel = nullptr;
@@ -271,10 +262,7 @@ TEST_F(ScoreLayerTest, TheTallyGoesOnUnderTheWheelTheCorkOpens) {
 TEST_F(ScoreLayerTest, TheTallyStopsUnderAPopupOpenedFromAButtonAndGoesOnWhenItCloses) {
     for (bool ranking : {true, false}) {
         SCOPED_TRACE(ranking ? "ranking" : "wheel");
-        GameScoreLayer* layer = start({}, {});
-        Array* carrots = Array::create();
-        for (int i = 0; i < 40; ++i) carrots->addObject(String::create("101"));
-        layer->setPullOutCarrotArray(carrots);
+        GameScoreLayer* layer = start({}, plainCarrots(40));
         pullCork(60);
         runSeconds(0.3f);
         if (ranking)
