@@ -271,6 +271,44 @@ def case_album(exe, work):
             fail("card %s: %s left" % (card, count))
 
 
+def case_front_walk(exe, work):
+    """The game from a fresh store: home -> help -> play -> score -> home, each screen where the
+    script expects it, and the store holding the round afterwards."""
+    data = os.path.join(work, "data")
+    script = os.path.join(HERE, "front_walk.txt")
+    result = run(exe, ["--headless", "--data-dir", data], script)
+    check_ok(result, "front walk")
+    docs = documents(result.stdout)
+    scenes = [d["scene"] for d in docs if list(d) == ["scene", "incoming"]]
+    if scenes != ["GameHomeScene", "GamePlayScene", "GameScoreScene", "GameHomeScene"]:
+        fail("the walk went through %s" % scenes)
+    screens = [[s["class"] for s in d["screens"]] for d in docs if "screens" in d]
+    expected = [["GameHomeLayer", "GameBox"], ["GameHomeLayer", "GameHelpLayer"]]
+    if screens[:2] != expected or screens[-1] != ["GameHomeLayer", "GameLoginLayer"]:
+        fail("screens along the walk: %s" % screens)
+    play = [s for d in docs if "screens" in d for s in d["screens"]
+            if s["class"] == "GamePlayLayer"]
+    if not play or play[0]["state"] != "running" or play[0]["pullScore"] <= 0:
+        fail("the round did not run or nothing was pulled: %s" % play)
+    score = [s for d in docs if "screens" in d for s in d["screens"]
+             if s["class"] == "GameScoreLayer"]
+    if not score or not score[-1]["menuVisible"] or score[-1]["finalScore"] <= 0:
+        fail("the score screen did not finish: %s" % score)
+    store = {k: v["value"] for k, v in docs[-1]["store"].items()}
+    final = str(score[-1]["finalScore"])
+    for key, value in (("Free_Box", True), ("game_first", True),
+                       ("gameUserDefaultLocalRankScoreKey_0", final)):
+        if store.get(key) != value:
+            fail("store %s is %r, expected %r" % (key, store.get(key), value))
+    if int(store.get("gameUserDefaultDiamondKey", "0")) < score[-1]["finalScore"]:
+        fail("the round's score did not reach the diamonds: %s" % store)
+    # The run saved its store: a second run reads the same progress back.
+    again = run(exe, ["--headless", "--data-dir", data], "-", b"store\n")
+    check_ok(again, "second run")
+    if documents(again.stdout)[0]["store"]["gameUserDefaultLocalRankScoreKey_0"]["value"] != final:
+        fail("the round's progress did not survive the run")
+
+
 def main():
     exe, work, case = sys.argv[1], sys.argv[2], sys.argv[3]
     work = os.path.join(work, case)
