@@ -8,20 +8,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
+#include "BenchSupport.h"
 #include "GameAlbumLayer.h"
 #include "UserDataManager.h"
 #include "engine/audio/RecordingSoundBackend.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/headless/HeadlessHost.h"
@@ -33,20 +31,14 @@ namespace {
 // A page turn: 0.2 s of strip move, then the arrows' 0.2 s fade in, and a frame to spare.
 constexpr int kTurnFrames = 26;
 
+// The shipped-art host, with a store folder of its own and sounds only recorded.
 platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist");
-        static std::string store = [] {
-            char pattern[] = "/tmp/bench_album_XXXXXX";
-            return std::string(mkdtemp(pattern));
-        }();
-        UserDefault::getInstance().setStorePath(store);
+    static bool ready = false;
+    platform::HeadlessHost& instance = bench_support::shippedHost();
+    if (!ready) {
+        ready = true;
+        char pattern[] = "/tmp/bench_album_XXXXXX";
+        if (const char* folder = mkdtemp(pattern)) UserDefault::getInstance().setStorePath(folder);
         SoundEngine::getInstance().setBackend(std::make_unique<RecordingSoundBackend>());
     }
     return instance;
