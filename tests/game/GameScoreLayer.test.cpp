@@ -1,12 +1,14 @@
 #include "GameScoreLayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "GameLocalRankingLayer.h"
 #include "GameLotteryLayer.h"
+#include "GameScoreRoutes.h"
 #include "GameScoreScene.h"
 #include "ResultsTestSupport.h"
 #include "engine/base/Boxes.h"
@@ -98,6 +100,30 @@ TEST_F(ScoreLayerTest, TheCorkPopsOnlyAfterMoreThanFiftyPointsUpInsideItsBox) {
         EXPECT_EQ(layer->getPhase(), c.phase);
         EXPECT_EQ(layer->getCorkHint()->isVisible(), c.phase == 0);
         EXPECT_EQ(layer->getBottleHint()->isVisible(), c.phase == 1);
+        resetDirector();
+    }
+}
+
+TEST_F(ScoreLayerTest, APoppedCorkSpinsByTheDragsSidewaysSpeedAndNotAtAllStraightUp) {
+    struct Case {
+        float dx;
+        bool spins;
+    };
+    for (Case c : {Case{0, false}, Case{6, true}, Case{-6, true}}) {
+        SCOPED_TRACE(c.dx);
+        GameScoreLayer* layer = start({}, {"101"});
+        touchDown(kCork - Vec2(0, 30));
+        touchMove(kCork + Vec2(c.dx, 30));
+        ASSERT_EQ(layer->getPhase(), 1);
+        const float popped = layer->getCork()->getRotation();  // where the wiggle left it
+        runSeconds(0.5f);
+        const float turned = layer->getCork()->getRotation() - popped;
+        EXPECT_TRUE(std::isfinite(turned));
+        EXPECT_EQ(turned != 0, c.spins);
+        if (c.spins) {
+            EXPECT_EQ(turned > 0, c.dx > 0);
+        }
+        touchUp(kCork + Vec2(c.dx, 30));
         resetDirector();
     }
 }
@@ -371,15 +397,17 @@ TEST_F(ScoreLayerTest, HomeLeavesBehindTheMaskAndStopsTheMusic) {
     EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameHomeScene");
 }
 
-TEST_F(ScoreLayerTest, RetryWithoutARoundScreenLeavesTheScoreScreenRunning) {
+TEST_F(ScoreLayerTest, RetryStartsANewRoundOrStaysWhenTheGameHasNoRoundScreen) {
+    const bool hasRound = GameScoreRoutes::playScene() != nullptr;
     pieces_test::LogCapture log;
     GameScoreLayer* layer = start({}, {});
     pullCork(60);
     runUntilTallied(layer);
     layer->retryButtonDown(nullptr);
-    runFrames(2);
-    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameScoreScene");
-    EXPECT_TRUE(log.contains("not available"));
+    runSeconds(1.7f);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(),
+                 hasRound ? "GamePlayScene" : "GameScoreScene");
+    EXPECT_EQ(log.contains("not available"), !hasRound);
 }
 
 TEST_F(ScoreLayerTest, NothingIsLeftAliveAfterPopupsCloseOrTheScreenIsLeft) {
