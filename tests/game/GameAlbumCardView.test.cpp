@@ -144,6 +144,21 @@ TEST_F(CardViewTest, FiveCopiesWorthThreeAreCountedDownAndUpThenExchangedForFift
     EXPECT_EQ(watch.submits, 1) << "a refused submit tells nobody";
 }
 
+TEST_F(CardViewTest, ASecondSubmitWhileThePanelSlidesAwayTradesNothing) {
+    hold("3002", true, 3);
+    album_test::DiamondWatch diamonds;
+    GameAlbumCardView* view = open("3002");
+    GameAlbumCardExchange* panel = view->getCardExchange();
+    view->onExchange(view->getCardInfo());
+    panel->exchangeCountCut(nullptr);
+    panel->exchangeSubmit(nullptr);
+    panel->exchangeSubmit(nullptr);  // the count is 0 now, one copy still held
+    EXPECT_EQ(held("3002"), 1u);
+    EXPECT_EQ(record()->getDiamondCount(), 40u);
+    EXPECT_EQ(diamonds.posts, 1);
+    EXPECT_EQ(watch.submits, 2);
+}
+
 TEST_F(CardViewTest, OneCopyOpensWithBothCountButtonsDisabled) {
     hold("3003", true, 1);
     GameAlbumCardView* view = open("3003");
