@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GameAlbumLayer.h"
 #include "GameHomeScene.h"
 #include "GameItemTeachingScene.h"
 #include "GameLoadingScene.h"
@@ -53,6 +54,7 @@ void registerGameDriverScenes() {
     engine::registerDriverScene("GameScoreScene", GameScoreScene::driverScene);
     engine::registerDriverScene("GameLocalRankingLayer", GameLocalRankingLayer::driverScene);
     engine::registerDriverScene("GameLotteryLayer", GameLotteryLayer::driverScene);
+    engine::registerDriverScene("GameAlbumLayer", GameAlbumLayer::driverScene);
     engine::registerDriverScene("GameTeachingScene", teachingFactory<GameTeachingScene>());
     engine::registerDriverScene("GameItemTeachingScene", teachingFactory<GameItemTeachingScene>());
     engine::registerDriverScene("GameTimeTeachingScene", teachingFactory<GameTimeTeachingScene>());

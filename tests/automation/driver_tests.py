@@ -280,6 +280,118 @@ def case_tutorials(exe, work):
         fail("time tutorial's end: %s" % docs[-2])
 
 
+def write_store(folder, entries):
+    """A settings store (format 1, generation 1) holding `entries`: key -> bool, int or str."""
+    import zlib
+    os.makedirs(folder, exist_ok=True)
+    body = b"carrotfield-settings 1\ngeneration 1\nentries %d\n" % len(entries)
+    for key in sorted(entries, key=lambda k: k.encode()):
+        value = entries[key]
+        if isinstance(value, bool):
+            kind, text = b"b", (b"true" if value else b"false")
+        elif isinstance(value, int):
+            kind, text = b"i", str(value).encode()
+        else:
+            kind, text = b"s", value.encode()
+        k = key.encode()
+        body += b"%s %d %d\n%s%s\n" % (kind, len(k), len(text), k, text)
+    body += b"crc32 %08x\n" % (zlib.crc32(body) & 0xffffffff)
+    with open(os.path.join(folder, "settings-a.store"), "wb") as f:
+        f.write(body)
+
+
+def case_album(exe, work):
+    """tests/automation/album_walk.txt: the album opened from home, every page, a card and a
+    set exchanged, closed; the store holds what the exchanges left."""
+    data = os.path.join(work, "data")
+    held = {"3001": 3, "3002": 1, "3003": 1, "3004": 1}
+    entries = {"Free_Box": True, "gameUserDefaultDiamondKey": "40"}
+    for card, count in held.items():
+        entries["gameUserDefaultCardUnlockDataKey_" + card] = True
+        entries["gameUserDefaultCardCountDataKey_" + card] = count
+    write_store(data, entries)
+    result = run(exe, ["--headless", "--data-dir", data],
+                 os.path.join(HERE, "album_walk.txt"))
+    check_ok(result, "album walk")
+    docs = documents(result.stdout)
+    games = [d for d in docs if "screens" in d]
+    if len(games) != 8:
+        fail("expected 8 game answers, got %d" % len(games))
+
+    def screen(doc, cls):
+        for s in doc["screens"]:
+            if s["class"] == cls:
+                return s
+        fail("no %s in %s" % (cls, doc))
+
+    pages = [screen(g, "GameAlbumLayer")["page"] for g in games[:5]]
+    if pages != [1, 2, 3, 4, 1]:
+        fail("pages turned: %s" % pages)
+    first = screen(games[0], "GameAlbumLayer")
+    if not first["setExchange"] or [c["held"] for c in first["cards"]] != [3, 1, 1, 1]:
+        fail("first album: %s" % first)
+    if not screen(games[0], "GameHomeLayer")["suspended"]:
+        fail("the home screen is not suspended under the album")
+    view = screen(games[5], "GameAlbumCardView")
+    if view["card"] != "3001" or view["held"] != 1 or view["exchangeOpen"]:
+        fail("card view after the exchange: %s" % view)
+    popup = screen(games[6], "GameAlbumCardSetExchangeView")
+    if popup["exchangeButton"] or popup["value"] != 300:
+        fail("set popup after the exchange: %s" % popup)
+    last = games[7]
+    if any(s["class"].startswith("GameAlbum") for s in last["screens"]):
+        fail("the album is still open: %s" % last)
+    if screen(last, "GameHomeLayer")["suspended"]:
+        fail("the home screen did not resume")
+
+    store = [d for d in docs if "store" in d][0]["store"]
+    diamonds = store["gameUserDefaultDiamondKey"]["value"]
+    if diamonds != "400":  # 40 + 2 x 30 + 300
+        fail("diamonds: %s" % diamonds)
+    for card in held:
+        count = store["gameUserDefaultCardCountDataKey_" + card]["value"]
+        if count != 0:
+            fail("card %s: %s left" % (card, count))
+
+
+def case_front_walk(exe, work):
+    """The game from a fresh store: home -> help -> play -> score -> home, each screen where the
+    script expects it, and the store holding the round afterwards."""
+    data = os.path.join(work, "data")
+    script = os.path.join(HERE, "front_walk.txt")
+    result = run(exe, ["--headless", "--data-dir", data], script)
+    check_ok(result, "front walk")
+    docs = documents(result.stdout)
+    scenes = [d["scene"] for d in docs if list(d) == ["scene", "incoming"]]
+    if scenes != ["GameHomeScene", "GamePlayScene", "GameScoreScene", "GameHomeScene"]:
+        fail("the walk went through %s" % scenes)
+    screens = [[s["class"] for s in d["screens"]] for d in docs if "screens" in d]
+    expected = [["GameHomeLayer", "GameBox"], ["GameHomeLayer", "GameHelpLayer"]]
+    if screens[:2] != expected or screens[-1] != ["GameHomeLayer", "GameLoginLayer"]:
+        fail("screens along the walk: %s" % screens)
+    play = [s for d in docs if "screens" in d for s in d["screens"]
+            if s["class"] == "GamePlayLayer"]
+    if not play or play[0]["state"] != "running" or play[0]["pullScore"] <= 0:
+        fail("the round did not run or nothing was pulled: %s" % play)
+    score = [s for d in docs if "screens" in d for s in d["screens"]
+             if s["class"] == "GameScoreLayer"]
+    if not score or not score[-1]["menuVisible"] or score[-1]["finalScore"] <= 0:
+        fail("the score screen did not finish: %s" % score)
+    store = {k: v["value"] for k, v in docs[-1]["store"].items()}
+    final = str(score[-1]["finalScore"])
+    for key, value in (("Free_Box", True), ("game_first", True),
+                       ("gameUserDefaultLocalRankScoreKey_0", final)):
+        if store.get(key) != value:
+            fail("store %s is %r, expected %r" % (key, store.get(key), value))
+    if int(store.get("gameUserDefaultDiamondKey", "0")) < score[-1]["finalScore"]:
+        fail("the round's score did not reach the diamonds: %s" % store)
+    # The run saved its store: a second run reads the same progress back.
+    again = run(exe, ["--headless", "--data-dir", data], "-", b"store\n")
+    check_ok(again, "second run")
+    if documents(again.stdout)[0]["store"]["gameUserDefaultLocalRankScoreKey_0"]["value"] != final:
+        fail("the round's progress did not survive the run")
+
+
 def main():
     exe, work, case = sys.argv[1], sys.argv[2], sys.argv[3]
     work = os.path.join(work, case)

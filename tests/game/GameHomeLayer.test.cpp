@@ -203,7 +203,7 @@ TEST_F(GameHomeTest, MusicPlaysOnEntryAndTheToggleStartsAtZeroOnEveryVisit) {
 TEST_F(GameHomeTest, TutorialsButtonOpensTheBasicTutorialThatReturnsHome) {
     store().setBoolForKey("Free_Box", true);
     ASSERT_NE(visit(), nullptr);
-    pieces_test::tapAt(Vec2(580, 160));
+    pieces_test::tapAt(Vec2(65, 185));
     ASSERT_NE(pendingMask(), nullptr);
     EXPECT_FALSE(home->getMainMenu()->isEnabled());
     runSeconds(1.7f);
