@@ -10,6 +10,7 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GL.h"
 #include "engine/render/Quad.h"
+#include "engine/render/RenderTargetPool.h"
 #include "engine/scene/FrameRenderer.h"
 
 namespace engine {
@@ -120,6 +121,8 @@ public:
     void restoreContext();
     /// The 1 x 1 white texture solid colours draw with.
     GLuint whiteTexture() const;
+    /// Off-screen images kept for reuse for as long as this renderer lives.
+    RenderTargetPool& renderTargetPool() { return m_targetPool; }
 
 private:
     struct Target {
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<ShaderProgram> m_textureProgram;
     std::unique_ptr<ShaderProgram> m_colorProgram;
     std::unique_ptr<StatsDisplay> m_statsDisplay;
+    RenderTargetPool m_targetPool;
     Texture2D* m_white = nullptr;  // retained
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
