@@ -14,6 +14,10 @@ engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options,
     start.dataDirectory = options.dataDirectory;
     start.createApplication = createGameApplication ? createGameApplication : nullptr;
     start.startScene = startScene;
+    // The game's screen change draws into three window-sized images (two pictures and the
+    // composite); its pages beyond the first screen's decode while that screen shows.
+    start.keptWindowImages = 3;
+    start.decodePagesInBackground = true;
     return start;
 }
 
