@@ -1,6 +1,7 @@
 #include "engine/render/RenderTargetPool.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/render/RenderTexture.h"
 
@@ -15,6 +16,17 @@ bool hasSize(const RenderTexture& target, int width, int height) {
 
 bool isFree(const RenderTexture& target) {
     return target.referenceCount() == 1 && !target.getParent() && !target.isRunning();
+}
+
+// Held by the pool alone from the start (not autoreleased), so it is free at once.
+Ref<RenderTexture> makeKept(int width, int height) {
+    auto* target = new RenderTexture();
+    if (!target->initWithSize(width, height)) {
+        delete target;
+        return Ref<RenderTexture>();
+    }
+    target->setPooled(true);
+    return adopt(target);
 }
 
 }  // namespace
@@ -53,13 +65,13 @@ RenderTexture* RenderTargetPool::acquire(int width, int height) {
         target->autorelease();
         return target.get();
     }
-    RenderTexture* made = RenderTexture::create(width, height);
+    if (!makeRoom(width, height)) return RenderTexture::create(width, height);
+    Ref<RenderTexture> made = makeKept(width, height);
     if (!made) return nullptr;
-    if (makeRoom(width, height)) {
-        made->setPooled(true);
-        m_targets.emplace_back(made);
-    }
-    return made;
+    made->retain();
+    made->autorelease();
+    m_targets.push_back(made);
+    return made.get();
 }
 
 void RenderTargetPool::reserve(int count, int width, int height) {
@@ -69,10 +81,9 @@ void RenderTargetPool::reserve(int count, int width, int height) {
     }
     for (; have < count; ++have) {
         if (!makeRoom(width, height)) return;
-        RenderTexture* made = RenderTexture::create(width, height);
+        Ref<RenderTexture> made = makeKept(width, height);
         if (!made) return;
-        made->setPooled(true);
-        m_targets.emplace_back(made);
+        m_targets.push_back(std::move(made));
     }
 }
 
