@@ -19,6 +19,7 @@
 #include "platform/headless/HeadlessHost.h"
 #include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
+#include "support/TestWorld.h"
 
 namespace pieces_test {
 
@@ -33,7 +34,7 @@ inline int framesIn(float seconds) { return static_cast<int>(std::lround(seconds
 class PiecesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->reset();
+        testsupport::resetDirector();
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setResourceRoot(CF_SOURCE_DIR);
         files.removeAllSearchPaths();
@@ -42,7 +43,7 @@ protected:
         StatusTypeManager::resetForTesting();
         CarrotSeedlingTypeManager::resetForTesting();
     }
-    void TearDown() override { engine::Director::getInstance()->reset(); }
+    void TearDown() override { testsupport::resetDirector(); }
 
     /// Runs whole frames of 1/60 s through the director.
     virtual void runFrames(int frames) {
@@ -69,7 +70,7 @@ protected:
 
     /// Ends every scene and clears the director, keeping the renderer.
     void resetDirector() {
-        engine::Director::getInstance()->reset();
+        testsupport::resetDirector();
         engine::Director::getInstance()->setRenderer(host().renderer());
     }
     void runFrames(int frames) override { host().step(frames); }
