@@ -162,6 +162,11 @@ int main(int argc, char** argv) {
     std::vector<Field*> fields;
     for (int count : counts) fields.push_back(new Field(look, count));
 
+    // For a profiler: the engine side alone, over and over.
+    if (std::getenv("BENCH_SPRITES_ENGINE_ONLY")) {
+        for (int i = 0; i < 50; ++i) engineRun(*fields.back(), renderer);
+        return 0;
+    }
     // The whole frame with llvmpipe doing the GPU's work, finished: for information only.
     std::printf("engine frame with GL on and glFinish (wall, median of %d frames):\n", 15);
     for (Field* field : fields) {
