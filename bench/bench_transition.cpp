@@ -65,7 +65,13 @@ int child(bool later, bool glOn) {
     Renderer* renderer = host.renderer();
     director->runWithScene(screen(Color4B{200, 40, 40, 255}));
     host.step(1);
+    // What the game host does after its first frame (platform/HostSetup.cpp).
     renderer->renderTargetPool().reserve(3, 640, 1136);
+    renderer->warmBlendFunctions({BlendFunc::premultiplied(),
+                                  BlendFunc::replace(),
+                                  BlendFunc::additive(),
+                                  {GL_ZERO, GL_ONE},
+                                  {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}});
     host.step(1);
     const int frames = static_cast<int>(1.6f * 60) + 3;
     if (later) {
@@ -81,11 +87,15 @@ int child(bool later, bool glOn) {
         renderer->setGLSubmission(true);
     } else {
         double slowest = 0;
+        int slowestFrame = 0;
         for (int i = 0; i < frames; ++i) {
             double start = nowNs(CLOCK_MONOTONIC);
             host.step(1);
-            slowest = std::max(slowest, nowNs(CLOCK_MONOTONIC) - start);
+            double ns = nowNs(CLOCK_MONOTONIC) - start;
+            if (ns > slowest) slowest = ns, slowestFrame = i;
         }
+        if (std::getenv("BENCH_TRANSITION_VERBOSE"))
+            std::fprintf(stderr, "slowest frame: %d of %d\n", slowestFrame, frames);
         std::printf("%.4f\n", slowest / 1e6);
     }
     director->reset();

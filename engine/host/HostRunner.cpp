@@ -209,6 +209,7 @@ void HostRunner::afterFirstFrame() {
                                                static_cast<int>(design.width),
                                                static_cast<int>(design.height));
     }
+    m_renderer->warmBlendFunctions(m_options.warmBlendFunctions);
     if (m_options.decodePagesInBackground) TextureCache::getInstance()->decodePagesInBackground();
 }
 

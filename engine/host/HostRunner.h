@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/SoundBackend.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -38,6 +40,9 @@ struct HostStartOptions {
     /// Design-sized off-screen images the renderer's pool makes right after the first frame,
     /// so the first screen change that needs them finds them ready.
     int keptWindowImages = 0;
+    /// Blend functions the renderer builds its pipelines for right after the first frame
+    /// (see Renderer::warmBlendFunctions).
+    std::vector<BlendFunc> warmBlendFunctions;
     /// After the first frame, decode the atlas pages nobody has asked for yet on worker
     /// threads; the frames that follow upload them.
     bool decodePagesInBackground = false;

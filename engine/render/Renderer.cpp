@@ -339,6 +339,19 @@ void Renderer::clear(Color4F color) {
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
 }
 
+void Renderer::warmBlendFunctions(const std::vector<BlendFunc>& blends) {
+    if (blends.empty() || !m_glSubmission || m_inFrame) return;
+    RenderTexture* scratch = RenderTexture::create(4, 4);
+    if (!scratch) return;
+    scratch->begin();
+    for (BlendFunc blend : blends) {
+        drawSolidRect(Rect(0, 0, 1, 1), AffineTransform(), Color4B{255, 255, 255, 255}, blend);
+        flush();
+    }
+    scratch->end();
+    m_stats = FrameStats();
+}
+
 void Renderer::restoreContext() {
     m_batchCount = 0;
     setGLContextAlive(true);
