@@ -164,7 +164,11 @@ int main(int argc, char** argv) {
 
     // For a profiler: the engine side alone, over and over.
     if (std::getenv("BENCH_SPRITES_ENGINE_ONLY")) {
-        for (int i = 0; i < 50; ++i) engineRun(*fields.back(), renderer);
+        for (Field* field : fields) {
+            double best = 1e9;
+            for (int i = 0; i < 30; ++i) best = std::min(best, engineRun(*field, renderer));
+            std::printf("%zu sprites: best %.1f ns per sprite\n", field->sprites.size(), best);
+        }
         return 0;
     }
     // The whole frame with llvmpipe doing the GPU's work, finished: for information only.
