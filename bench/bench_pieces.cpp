@@ -1,13 +1,13 @@
-// Frames of the game's pieces on the off-screen GL host, on the shipped tables and art: the
-// transition mask's entry frame (two scenes rendered into window-sized images) and its
-// per-tick composite, against a plain frame of the same scene; a play frame with a full
-// field of carrots, the time bar and the status badge; and the whole play field stacked as a
-// round stacks it (background, fence, hole backs, rows of rims and carrots, bottle, HUD).
-// Wall time includes llvmpipe's fill, so compare the figures of one run with each other;
-// draw calls are exact.
+// Frames of the game's pieces on the off-screen GL host, on the shipped tables and art: a plain
+// frame, a play frame with a full field of carrots, the time bar and the status badge; and the
+// whole play field stacked as a round stacks it (background, fence, hole backs, rows of rims
+// and carrots, bottle, HUD). The benchmark's time is the main thread's CPU with GL submission
+// off (engine only); the counter glFinishMsPerFrame is the wall time of the same frame with GL
+// on and a glFinish at its end; draw calls are exact. The transition mask is bench_transition.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,10 +16,10 @@
 #include "GamePlayCarrot.h"
 #include "GamePlayStatusView.h"
 #include "GamePlayTimeProgressBar.h"
-#include "GameTransitionMask.h"
 #include "MapTypeManager.h"
 #include "engine/base/Boxes.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/GL.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -53,68 +53,41 @@ Scene* screen(Color4B color) {
     return scene;
 }
 
-void reportDrawCalls(benchmark::State& state) {
-    state.counters["drawCalls"] = host().renderer()->lastFrameStats().drawCalls;
-}
-
 // Carrots of one kind live in step, so the last frame alone may catch them all popping out
 // or shrunk away: the play benchmarks report the most draw calls of any frame they drew.
 void measurePlayFrames(benchmark::State& state) {
-    double engineMilliseconds = 0;
+    Renderer* renderer = host().renderer();
     int mostDrawCalls = 0;
+    renderer->setGLSubmission(false);
     for (auto _ : state) {
         host().step(1);
-        const auto& stats = host().renderer()->lastFrameStats();
-        engineMilliseconds += stats.engineMilliseconds;
-        mostDrawCalls = std::max(mostDrawCalls, stats.drawCalls);
+        mostDrawCalls = std::max(mostDrawCalls, renderer->lastFrameStats().drawCalls);
     }
+    renderer->setGLSubmission(true);
+    // The same frames with GL on, finished: the driver's share, for information.
+    std::vector<double> walls;
+    for (int i = 0; i < 20; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        host().step(1);
+        glFinish();
+        walls.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(walls.begin(), walls.end());
     state.counters["drawCalls"] = mostDrawCalls;
-    state.counters["rendererMsPerFrame"] =
-        state.iterations() ? engineMilliseconds / static_cast<double>(state.iterations()) : 0;
+    state.counters["glFinishMsPerFrame"] = walls[walls.size() / 2];
 }
-
-void BM_TransitionMaskEntryFrame(benchmark::State& state) {
-    host();
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshDirector();
-        Director::getInstance()->runWithScene(screen(Color4B{200, 40, 40, 255}));
-        host().step(1);
-        Director::getInstance()->replaceScene(
-            GameTransitionMask::create(1.6f, screen(Color4B{40, 40, 200, 255})));
-        state.ResumeTiming();
-        host().step(1);
-    }
-    reportDrawCalls(state);
-    freshDirector();
-}
-BENCHMARK(BM_TransitionMaskEntryFrame)->Unit(benchmark::kMillisecond);
-
-// A transition whose shapes move slowly enough to measure thousands of its ticks.
-void BM_TransitionMaskTick(benchmark::State& state) {
-    host();
-    freshDirector();
-    Director::getInstance()->runWithScene(screen(Color4B{200, 40, 40, 255}));
-    host().step(1);
-    Director::getInstance()->replaceScene(
-        GameTransitionMask::create(100000.0f, screen(Color4B{40, 40, 200, 255})));
-    host().step(2);
-    for (auto _ : state) host().step(1);
-    reportDrawCalls(state);
-    freshDirector();
-}
-BENCHMARK(BM_TransitionMaskTick)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFrame(benchmark::State& state) {
     host();
     freshDirector();
     Director::getInstance()->runWithScene(screen(Color4B{200, 40, 40, 255}));
     host().step(1);
-    for (auto _ : state) host().step(1);
-    reportDrawCalls(state);
+    measurePlayFrames(state);
     freshDirector();
 }
-BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFrame)->Unit(benchmark::kMicrosecond);
 
 // Fourteen carrots that live for ever (each replanted when it dies), the bobbing time bar
 // and a running status badge: the pieces of a busy play frame.
@@ -162,7 +135,7 @@ void BM_PlayPiecesFrame(benchmark::State& state) {
     measurePlayFrames(state);
     freshDirector();
 }
-BENCHMARK(BM_PlayPiecesFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayPiecesFrame)->Unit(benchmark::kMicrosecond);
 
 Sprite* fieldSprite(Node* parent, const char* image, Vec2 position, float scale, int z) {
     Sprite* sprite = Sprite::create(image);
@@ -234,7 +207,7 @@ void BM_PlayFieldFrame(benchmark::State& state) {
     measurePlayFrames(state);
     freshDirector();
 }
-BENCHMARK(BM_PlayFieldFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFieldFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,12 +1,15 @@
-// Sprite submission: the engine's CPU time per frame to build and submit 2,000 sprites (from
-// one atlas page, and from 20 separate textures), draw calls and bytes per sprite; and, in the
-// same run, the same 2,000 sprites queued through SDL2's own renderer, as a ratio.
+// Sprite submission: the engine's main-thread CPU per sprite to turn, visit and batch a field
+// of rotating sprites with GL submission off (the batches are built, nothing is sent), against
+// SDL2's own renderer queueing the same rotated copies through its GLES2 driver, in
+// interleaved pairs of runs (median of the pairs' ratios), at 1,000 and 10,000 sprites; bytes
+// of vertex data per sprite; and, for information, the whole engine frame with GL on and a
+// glFinish at its end.
 //
-//   build/release/bench/bench_sprites                (needs no display; uses xvfb's if set)
-//   xvfb-run -a build/release/bench/bench_sprites    (SDL's opengles2 driver on a window)
+//   build/release/bench/bench_sprites [pairs]     (no display needed: SDL's off-screen driver)
 #include <SDL.h>
-#include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,9 +20,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -27,36 +27,35 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSprites = 2000;
+constexpr int kFramesPerRun = 40;
 
-struct Figures {
-    double nsPerFrame = 0;
-    double drawCalls = 0;
-    double bytesPerSprite = 0;
-};
-Figures g_atlas, g_textures, g_sdl;
-std::string g_sdlDriver = "none";
-
-platform::HeadlessHost& host() {
-    static platform::HeadlessHost h;
-    if (!h.isStarted()) {
-        FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) +
-                                                 "/tests/fixtures/render");
-        h.start(640, 1136);
-    }
-    return h;
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// A field of sprites that all turn a little every frame, so every transform is rebuilt.
+double wallNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Sprites of one atlas frame that all turn a little every frame, so every transform is rebuilt.
 struct Field {
     Ref<Scene> scene;
     std::vector<Sprite*> sprites;
-    explicit Field(const std::vector<SpriteFrame*>& frames) {
+    int frame = 0;
+    Field(SpriteFrame* look, int count) {
         scene = Scene::create();
-        for (int i = 0; i < kSprites; ++i) {
-            // Consecutive sprites share a frame's texture in runs of kSprites / frames.
-            SpriteFrame* frame = frames[static_cast<std::size_t>(i) * frames.size() / kSprites];
-            Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        for (int i = 0; i < count; ++i) {
+            Sprite* sprite = Sprite::createWithSpriteFrame(look);
             sprite->setPosition(static_cast<float>((i * 37) % 640),
                                 static_cast<float>((i * 91) % 1136));
             sprite->setOpacity(static_cast<std::uint8_t>(128 + i % 128));
@@ -64,157 +63,166 @@ struct Field {
             sprites.push_back(sprite);
         }
     }
-    void turn(int frame) {
+    void drawFrame(Renderer& renderer) {
+        ++frame;
         for (std::size_t i = 0; i < sprites.size(); ++i)
             sprites[i]->setRotation(static_cast<float>((frame + static_cast<int>(i)) % 360));
+        renderer.beginFrame();
+        scene->visit(renderer, AffineTransform());
+        renderer.endFrame();
     }
 };
 
-void runEngineFrames(benchmark::State& state, const std::vector<SpriteFrame*>& frames,
-                     Figures& out) {
-    Renderer* renderer = host().renderer();
-    AutoreleasePool::push();
-    Field field(frames);
-    renderer->setGLSubmission(false);
-    int frame = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        field.turn(++frame);
-        renderer->beginFrame();
-        field.scene->visit(*renderer, AffineTransform());
-        renderer->endFrame();
-    }
-    double ns =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    renderer->setGLSubmission(true);
-    const FrameStats& stats = renderer->lastFrameStats();
-    out.nsPerFrame = ns / static_cast<double>(state.iterations());
-    out.drawCalls = stats.drawCalls;
-    out.bytesPerSprite = stats.quads ? double(stats.vertexBytes) / stats.quads : 0;
-    state.counters["draw_calls"] = out.drawCalls;
-    state.counters["bytes_per_sprite"] = out.bytesPerSprite;
-    state.counters["ns_per_sprite"] = out.nsPerFrame / kSprites;
-    AutoreleasePool::pop();
+// Engine CPU per sprite over one run, GL submission off.
+double engineRun(Field& field, Renderer& renderer) {
+    renderer.setGLSubmission(false);
+    double start = threadCpuNs();
+    for (int i = 0; i < kFramesPerRun; ++i) field.drawFrame(renderer);
+    double ns = threadCpuNs() - start;
+    renderer.setGLSubmission(true);
+    return ns / kFramesPerRun / static_cast<double>(field.sprites.size());
 }
 
-void BM_EngineSpritesOneAtlas(benchmark::State& state) {
-    host();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist");
-    std::vector<SpriteFrame*> frames;
-    for (const char* name : {"carrot.png", "quad.png", "bar.png", "corner.png"})
-        frames.push_back(SpriteFrameCache::getInstance()->spriteFrameByName(name));
-    runEngineFrames(state, frames, g_atlas);
-}
-BENCHMARK(BM_EngineSpritesOneAtlas)->Unit(benchmark::kMicrosecond);
-
-void BM_EngineSpritesTwentyTextures(benchmark::State& state) {
-    host();
-    AutoreleasePool::push();
-    std::vector<Ref<Texture2D>> textures;
-    std::vector<SpriteFrame*> frames;
-    std::vector<std::uint8_t> pixels(32 * 32 * 4);
-    for (int t = 0; t < 20; ++t) {
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = static_cast<std::uint8_t>(t * 12 + i);
-        textures.emplace_back(Texture2D::createWithPixels(pixels.data(), 32, 32));
-        frames.push_back(SpriteFrame::createWithTexture(textures.back(), Rect(0, 0, 32, 32)));
-    }
-    runEngineFrames(state, frames, g_textures);
-    AutoreleasePool::pop();
-}
-BENCHMARK(BM_EngineSpritesTwentyTextures)->Unit(benchmark::kMicrosecond);
-
-// The whole frame with llvmpipe doing the GPU's work: fill-bound, for information only.
-void BM_EngineSpritesOneAtlasWithGL(benchmark::State& state) {
-    Renderer* renderer = host().renderer();
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist");
-    AutoreleasePool::push();
-    Field field({SpriteFrameCache::getInstance()->spriteFrameByName("carrot.png")});
-    int frame = 0;
-    for (auto _ : state) {
-        field.turn(++frame);
-        renderer->beginFrame();
-        field.scene->visit(*renderer, AffineTransform());
-        renderer->endFrame();
-        glFinish();
-    }
-    AutoreleasePool::pop();
-}
-BENCHMARK(BM_EngineSpritesOneAtlasWithGL)->Unit(benchmark::kMillisecond);
-
-// SDL's renderer: one texture, 2,000 rotated copies queued per frame (its batching on); the
-// queueing is timed, the flush to the driver is not, as for the engine above.
-void BM_SdlRendererSprites(benchmark::State& state) {
-    // SDL makes its own GL context current on this thread: the engine's goes first.
-    host().stop();
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+struct Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* target = nullptr;
-    if (std::getenv("DISPLAY") && SDL_Init(SDL_INIT_VIDEO) == 0) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
-        window = SDL_CreateWindow("bench", 0, 0, 640, 1136, SDL_WINDOW_HIDDEN);
-        if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-    }
-    if (!renderer) {
-        target = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_RGBA8888);
-        renderer = SDL_CreateSoftwareRenderer(target);
-    }
-    if (!renderer) {
-        state.SkipWithError("no SDL renderer");
-        return;
-    }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    g_sdlDriver = info.name;
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA8888);
-    SDL_FillRect(image, nullptr, 0xff8800ff);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
-    SDL_SetTextureAlphaMod(texture, 200);
+    SDL_Texture* texture = nullptr;
+    std::string driver = "none";
+    std::string videoDriver = "none";
     int frame = 0;
-    double ns = 0;
-    for (auto _ : state) {
-        ++frame;
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSprites; ++i) {
-            SDL_Rect dst{(i * 37) % 640 - 32, (i * 91) % 1136 - 32, 64, 64};
-            SDL_RenderCopyEx(renderer, texture, nullptr, &dst, (frame + i) % 360, nullptr,
-                             SDL_FLIP_NONE);
-        }
-        ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                  .count();
-        state.PauseTiming();
-        SDL_RenderFlush(renderer);
-        state.ResumeTiming();
+
+    bool open() {
+        // The same GL driver as the engine's, without a display.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        if (const char* name = SDL_GetCurrentVideoDriver()) videoDriver = name;
+        window = SDL_CreateWindow("bench", 0, 0, 640, 1136, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!window) return false;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) return false;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) == 0) driver = info.name;
+        SDL_Surface* image =
+            SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_FillRect(image, nullptr, 0xff8800ff);
+        texture = SDL_CreateTextureFromSurface(renderer, image);
+        SDL_FreeSurface(image);
+        if (!texture) return false;
+        SDL_SetTextureAlphaMod(texture, 200);
+        return true;
     }
-    g_sdl.nsPerFrame = ns / static_cast<double>(state.iterations());
-    state.counters["ns_per_sprite"] = g_sdl.nsPerFrame / kSprites;
-    state.SetLabel(g_sdlDriver);
-    SDL_DestroyTexture(texture);
-    SDL_FreeSurface(image);
-    SDL_DestroyRenderer(renderer);
-    if (target) SDL_FreeSurface(target);
-    if (window) SDL_DestroyWindow(window);
-}
-BENCHMARK(BM_SdlRendererSprites)->Unit(benchmark::kMicrosecond);
+    // SDL CPU per sprite to queue one run's copies; its flush to the driver is not timed, as
+    // the engine's is not.
+    double run(int count) {
+        double ns = 0;
+        for (int f = 0; f < kFramesPerRun; ++f) {
+            ++frame;
+            double start = threadCpuNs();
+            for (int i = 0; i < count; ++i) {
+                SDL_Rect dst{(i * 37) % 640 - 32, (i * 91) % 1136 - 32, 64, 64};
+                SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(128 + i % 128));
+                SDL_RenderCopyEx(renderer, texture, nullptr, &dst, (frame + i) % 360, nullptr,
+                                 SDL_FLIP_NONE);
+            }
+            ns += threadCpuNs() - start;
+            SDL_RenderFlush(renderer);
+            SDL_RenderClear(renderer);
+        }
+        return ns / kFramesPerRun / count;
+    }
+    ~Sdl() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_atlas.nsPerFrame > 0) {
-        std::printf("\n2,000 sprites, engine side per frame (GL excluded):\n");
-        std::printf("  one atlas:    %8.3f ms, %g draw call(s), %g bytes per sprite\n",
-                    g_atlas.nsPerFrame / 1e6, g_atlas.drawCalls, g_atlas.bytesPerSprite);
-        std::printf("  20 textures:  %8.3f ms, %g draw call(s), %g bytes per sprite\n",
-                    g_textures.nsPerFrame / 1e6, g_textures.drawCalls, g_textures.bytesPerSprite);
+    const int pairs = std::max(5, argc > 1 ? std::atoi(argv[1]) : 7);
+    platform::HeadlessHost host;
+    FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) + "/tests/fixtures/render");
+    if (!host.start(640, 1136)) {
+        std::fprintf(stderr, "bench_sprites: no headless GL context\n");
+        return 1;
     }
-    if (g_sdl.nsPerFrame > 0 && g_atlas.nsPerFrame > 0)
-        std::printf("  SDL_Renderer (%s, batching on): %8.3f ms; engine / SDL = %.2f\n",
-                    g_sdlDriver.c_str(), g_sdl.nsPerFrame / 1e6,
-                    g_atlas.nsPerFrame / g_sdl.nsPerFrame);
-    host().stop();
-    return 0;
+    Renderer& renderer = *host.renderer();
+    AutoreleasePool::push();
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist");
+    SpriteFrame* look = SpriteFrameCache::getInstance()->spriteFrameByName("carrot.png");
+    if (!look) {
+        std::fprintf(stderr, "bench_sprites: fixture atlas missing\n");
+        return 1;
+    }
+    const int counts[] = {1000, 10000};
+    std::vector<Field*> fields;
+    for (int count : counts) fields.push_back(new Field(look, count));
+
+    // For a profiler: the engine side alone, over and over.
+    if (std::getenv("BENCH_SPRITES_ENGINE_ONLY")) {
+        for (Field* field : fields) {
+            double best = 1e9;
+            for (int i = 0; i < 30; ++i) best = std::min(best, engineRun(*field, renderer));
+            std::printf("%zu sprites: best %.1f ns per sprite\n", field->sprites.size(), best);
+        }
+        return 0;
+    }
+    // The whole frame with llvmpipe doing the GPU's work, finished: for information only.
+    std::printf("engine frame with GL on and glFinish (wall, median of %d frames):\n", 15);
+    for (Field* field : fields) {
+        std::vector<double> walls;
+        for (int i = 0; i < 15; ++i) {
+            double start = wallNs();
+            field->drawFrame(renderer);
+            glFinish();
+            walls.push_back(wallNs() - start);
+        }
+        std::printf("  %6zu sprites: %8.3f ms, %d draw call(s)\n", field->sprites.size(),
+                    median(walls) / 1e6, renderer.lastFrameStats().drawCalls);
+    }
+    // Warm both sides once before the pairs.
+    for (Field* field : fields) engineRun(*field, renderer);
+    const FrameStats stats = renderer.lastFrameStats();
+    const double bytesPerSprite = stats.quads ? double(stats.vertexBytes) / stats.quads : 0;
+
+    Sdl sdl;
+    const bool sdlOpen = sdl.open();
+    std::printf("\nSDL_Renderer: video driver %s, render driver %s\n", sdl.videoDriver.c_str(),
+                sdl.driver.c_str());
+    std::printf(
+        "\nper sprite, main-thread CPU, engine with GL submission off (%d pairs of %d "
+        "frames):\n",
+        pairs, kFramesPerRun);
+    std::printf("  %8s  %12s  %12s  %14s\n", "sprites", "engine ns", "SDL ns", "engine / SDL");
+    int status = 0;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        Field& field = *fields[k];
+        const int count = static_cast<int>(field.sprites.size());
+        if (sdlOpen) sdl.run(count);
+        std::vector<double> engine, other, ratios;
+        for (int p = 0; p < pairs; ++p) {
+            engine.push_back(engineRun(field, renderer));
+            if (!sdlOpen) continue;
+            other.push_back(sdl.run(count));
+            ratios.push_back(engine.back() / other.back());
+        }
+        if (sdlOpen && sdl.driver == "opengles2") {
+            std::printf("  %8d  %12.1f  %12.1f  %14.2f\n", count, median(engine), median(other),
+                        median(ratios));
+        } else {
+            // A ratio against another SDL back end would compare different work.
+            std::printf("  %8d  %12.1f  %12s  %14s\n", count, median(engine), "-", "-");
+            status = 2;
+        }
+    }
+    std::printf("\nvertex data per sprite: %.0f bytes\n", bytesPerSprite);
+    if (status) std::printf("no ratio: SDL did not give its opengles2 renderer\n");
+    for (Field* field : fields) delete field;
+    AutoreleasePool::pop();
+    host.stop();
+    return status;
 }

@@ -9,19 +9,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/host/HostRunner.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/GL.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "platform/gallery/GalleryScene.h"
 #include "platform/headless/HeadlessHost.h"
 
 extern char** environ;
@@ -31,6 +39,8 @@ using namespace engine;
 namespace {
 
 constexpr const char* kChildFlag = "--first-frame-to-fd";
+constexpr const char* kQuadFlag = "--minimal-quad-to-fd";
+constexpr const char* kGalleryFlag = "--gallery-to-fd";
 const char* const kPackedImages[] = {"Lottery_BG.png", "playui_pointer.png",
                                      "effect_countdown_1.png", "play_item_snail_effect_2.png"};
 double g_registerMs = 0;
@@ -43,7 +53,74 @@ void useShippedResources() {
     files.addSearchPath("resources");
 }
 
-// The child: start as the game will, draw one frame, tell the parent, leave.
+// A minimal EGL program: surfaceless context, one textured-colour quad, glFinish. The floor
+// cold start is compared against.
+int minimalQuad(int fd) {
+    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getDisplay) return 1;
+    EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (!eglInitialize(display, nullptr, nullptr)) return 1;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (!context || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return 1;
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 640, 1136, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const char* vs = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
+    const char* fs = "precision mediump float; void main() { gl_FragColor = vec4(1.0); }";
+    GLuint program = glCreateProgram();
+    for (auto [type, source] :
+         {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    glUseProgram(program);
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glViewport(0, 0, 640, 1136);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glFinish();
+    char done = 1;
+    if (write(fd, &done, 1) != 1) return 1;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+    eglTerminate(display);
+    return 0;
+}
+
+// The first screen the hosts run on this branch: the engine gallery, started through the
+// runner as the headless host starts it.
+int galleryFirstFrame(int fd) {
+    platform::HeadlessHost host;
+    HostStartOptions options;
+    options.resourceRoot = std::string(CF_SOURCE_DIR) + "/tests/fixtures/render";
+    options.startScene = gallery::createGalleryScene;
+    options.keptWindowImages = 3;
+    options.decodePagesInBackground = true;
+    if (!HostRunner::getInstance().start(std::move(options))) return 1;
+    if (!host.start(640, 1136)) return 1;
+    host.step(1);
+    glFinish();
+    char done = 1;
+    if (write(fd, &done, 1) != 1) return 1;
+    HostRunner::getInstance().stop();
+    return 0;
+}
+
+// A scene of packed sprites from the shipped pages: start as the game will, draw one frame,
+// tell the parent, leave.
 int firstFrame(int fd) {
     platform::HeadlessHost host;
     useShippedResources();
@@ -86,6 +163,47 @@ void BM_RegisterShippedIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterShippedIndex)->Unit(benchmark::kMillisecond);
 
+// Milliseconds from spawn to the child's first finished frame; -1 on failure.
+double spawnChild(const char* mode, bool shaderCache) {
+    std::string self = "/proc/self/exe";
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    std::string fd = std::to_string(fds[1]);
+    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode),
+                    const_cast<char*>(fd.c_str()), nullptr};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "MESA_SHADER_CACHE_DISABLE=", 26) != 0) env.emplace_back(*e);
+    }
+    env.emplace_back(shaderCache ? "MESA_SHADER_CACHE_DISABLE=false"
+                                 : "MESA_SHADER_CACHE_DISABLE=true");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    close(fds[1]);
+    char done = 0;
+    ssize_t got = read(fds[0], &done, 1);
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return ms;
+}
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
     std::string self = "/proc/self/exe";
     double total = 0;
@@ -125,8 +243,35 @@ BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchm
 
 }  // namespace
 
+// Cold start of the gallery against the minimal quad, interleaved, shader cache on and off.
+void compareColdStarts(int rounds) {
+    std::printf(
+        "\ncold start to the first finished frame, a fresh process each, median of %d "
+        "interleaved rounds:\n",
+        rounds);
+    std::printf("  %-14s %12s %12s %12s %8s\n", "shader cache", "minimal EGL", "gallery",
+                "shipped pages", "ratio");
+    for (bool cache : {true, false}) {
+        std::vector<double> quad, gallery, pages;
+        for (int r = 0; r < rounds; ++r) {
+            quad.push_back(spawnChild(kQuadFlag, cache));
+            gallery.push_back(spawnChild(kGalleryFlag, cache));
+            pages.push_back(spawnChild(kChildFlag, cache));
+        }
+        const double q = medianOf(quad), g = medianOf(gallery), p = medianOf(pages);
+        std::printf("  %-14s %9.1f ms %9.1f ms %9.1f ms %8.2f\n", cache ? "on" : "off", q, g, p,
+                    q > 0 ? g / q : 0);
+    }
+    std::printf(
+        "  (ratio: the gallery, the hosts' first screen on this branch, over the minimal "
+        "program; budget 1.5)\n");
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) return firstFrame(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], kQuadFlag) == 0) return minimalQuad(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], kGalleryFlag) == 0)
+        return galleryFirstFrame(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -135,5 +280,6 @@ int main(int argc, char** argv) {
                     g_registerMs);
     if (g_coldStartMs > 0)
         std::printf("cold start to first frame: %.1f ms (budget 300 ms)\n", g_coldStartMs);
+    compareColdStarts(7);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
@@ -27,19 +28,22 @@ Sprite* maskSprite(int index) {
     return Sprite::create(name);
 }
 
+// Window-sized images come from the renderer's pool: a change of screen allocates none.
 RenderTexture* windowPicture(Size window) {
-    RenderTexture* picture =
-        RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
+    const int width = static_cast<int>(window.width), height = static_cast<int>(window.height);
+    Renderer* renderer = Renderer::current();
+    RenderTexture* picture = renderer ? renderer->renderTargetPool().acquire(width, height)
+                                      : RenderTexture::create(width, height);
     if (!picture) return nullptr;
     picture->setPosition(window.width / 2, window.height / 2);
     return picture;
 }
 
-// Renders `node` once into `picture`, in window coordinates.
+// Renders `node` once into `picture`, in window coordinates (a pooled picture holds an old
+// frame, so it starts clear).
 void renderInto(RenderTexture* picture, Node* node) {
-    if (!node) return;
-    picture->begin();
-    picture->drawNode(node);
+    picture->beginWithClear(0, 0, 0, 0);
+    if (node) picture->drawNode(node);
     picture->end();
 }
 
@@ -85,20 +89,12 @@ void GameTransitionMask::onEnter() {
     m_openingMask->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE});
     m_openingMask->setScale(0);
 
-    m_blackSheet = windowPicture(window);
     m_composite = windowPicture(window);
-    if (!m_blackSheet || !m_composite) {
+    if (!m_composite) {
         completeWithoutPictures();
         return;
     }
-    m_blackSheet->beginWithClear(0, 0, 0, 1);
-    m_blackSheet->end();
-    m_blackSheet->getSprite()->setBlendFunc(BlendFunc{GL_ONE_MINUS_DST_ALPHA, GL_ZERO});
-
-    m_composite->begin();
-    m_composite->drawNode(m_closingMask);
-    m_composite->drawNode(m_blackSheet);
-    m_composite->end();
+    drawComposite(m_closingMask);
 
     m_overlay->addChild(m_closingMask, -2);
     m_overlay->addChild(m_openingMask, -1);
@@ -120,16 +116,22 @@ void GameTransitionMask::draw(Renderer& renderer, const AffineTransform& transfo
 }
 
 void GameTransitionMask::gameTransitionSchedule(float dt) {
-    Sprite* mask = m_closing ? m_closingMask.get() : m_openingMask.get();
-    // The opening mask stays invisible on screen (zero, one), but into the composite it must
-    // write its shape like the closing one, or the opening half would stay black.
-    BlendFunc onScreen = mask->getBlendFunc();
-    mask->setBlendFunc(BlendFunc::replace());
-    m_composite->beginWithClear(0, 0, 0, 0);
-    m_composite->drawNode(mask);
-    m_composite->drawNode(m_blackSheet);
+    drawComposite(m_closing ? m_closingMask.get() : m_openingMask.get());
+}
+
+void GameTransitionMask::drawComposite(Sprite* mask) {
+    // Opaque black, then the shape punched out of it: each pixel keeps black times one minus
+    // the mask's alpha, so it is black where the mask is clear or absent and clear where the
+    // mask is opaque. One clear and one mask-sized pass, where a black sheet would add a
+    // full-window pass. The masks' own blend functions keep them invisible on screen.
+    m_composite->beginWithClear(0, 0, 0, 1);
+    if (mask->getScaleX() != 0 && mask->getScaleY() != 0) {
+        BlendFunc onScreen = mask->getBlendFunc();
+        mask->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
+        m_composite->drawNode(mask);
+        mask->setBlendFunc(onScreen);
+    }
     m_composite->end();
-    mask->setBlendFunc(onScreen);
 }
 
 void GameTransitionMask::startInAnimated() {

@@ -46,6 +46,7 @@ public:
 
 private:
     void completeWithoutPictures();
+    void drawComposite(engine::Sprite* mask);
     void finishTransition();
 
     bool m_closing = false;
@@ -56,7 +57,6 @@ private:
     engine::Ref<engine::RenderTexture> m_incomingPicture;
     engine::Ref<engine::Sprite> m_closingMask;
     engine::Ref<engine::Sprite> m_openingMask;
-    engine::Ref<engine::RenderTexture> m_blackSheet;
     int m_closingMaskIndex = 0;
     int m_openingMaskIndex = 0;
 };

@@ -16,6 +16,16 @@ engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options,
     start.createApplication =
         createGameApplication && !options.gallery ? createGameApplication : nullptr;
     start.startScene = startScene;
+    // The game's screen change draws into three window-sized images (two pictures and the
+    // composite); its pages beyond the first screen's decode while that screen shows.
+    start.keptWindowImages = 3;
+    // The blend states of sprites, colour layers and the mask's composite.
+    start.warmBlendFunctions = {engine::BlendFunc::premultiplied(),
+                                engine::BlendFunc::replace(),
+                                engine::BlendFunc::additive(),
+                                {GL_ZERO, GL_ONE},
+                                {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}};
+    start.decodePagesInBackground = true;
     return start;
 }
 

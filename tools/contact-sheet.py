@@ -22,7 +22,9 @@ _frames = {}
 
 def page(path):
     if path not in _pages:
-        _pages[path] = Image.open(os.path.join(RES, path)).convert("RGBA")
+        # Pages are baked premultiplied; the sheet composes straight colours.
+        img = Image.open(os.path.join(RES, path)).convert("RGBA")
+        _pages[path] = Image.frombytes("RGBa", img.size, img.tobytes()).convert("RGBA")
     return _pages[path]
 
 

@@ -17,6 +17,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -196,7 +197,27 @@ void HostRunner::touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint) {
     }
 }
 
-void HostRunner::frame(float dt) { Director::getInstance()->mainLoop(dt); }
+void HostRunner::frame(float dt) {
+    Director::getInstance()->mainLoop(dt);
+    if (!m_launched || !m_renderer) return;
+    if (!m_firstFrameDrawn) {
+        m_firstFrameDrawn = true;
+        afterFirstFrame();
+    }
+    TextureCache::getInstance()->uploadDecodedPages();
+}
+
+void HostRunner::afterFirstFrame() {
+    // What the first frame did not need waits until it is on screen.
+    if (m_options.keptWindowImages > 0) {
+        Size design = Director::getInstance()->getWinSize();
+        m_renderer->renderTargetPool().reserve(m_options.keptWindowImages,
+                                               static_cast<int>(design.width),
+                                               static_cast<int>(design.height));
+    }
+    m_renderer->warmBlendFunctions(m_options.warmBlendFunctions);
+    if (m_options.decodePagesInBackground) TextureCache::getInstance()->decodePagesInBackground();
+}
 
 bool HostRunner::isInBackground() const {
     // Read from the application (or the director's loop), so a test that resets the director
@@ -252,6 +273,7 @@ bool HostRunner::stop() {
     releaseRenderer();
     m_started = false;
     m_launched = false;
+    m_firstFrameDrawn = false;
     m_options = HostStartOptions();
     return saved;
 }

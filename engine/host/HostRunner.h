@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/SoundBackend.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -35,6 +37,15 @@ struct HostStartOptions {
     Scene* (*startScene)() = nullptr;
     /// How the design area fits the surface: desktop hosts letterbox, phones stretch.
     ResolutionPolicy policy = ResolutionPolicy::ExactFit;
+    /// Design-sized off-screen images the renderer's pool makes right after the first frame,
+    /// so the first screen change that needs them finds them ready.
+    int keptWindowImages = 0;
+    /// Blend functions the renderer builds its pipelines for right after the first frame
+    /// (see Renderer::warmBlendFunctions).
+    std::vector<BlendFunc> warmBlendFunctions;
+    /// After the first frame, decode the atlas pages nobody has asked for yet on worker
+    /// threads; the frames that follow upload them.
+    bool decodePagesInBackground = false;
 };
 
 /// Where a run reads its files: `given` when not empty; else a "resources" folder beside the
@@ -119,6 +130,7 @@ private:
     ~HostRunner();
     bool launch();
     void applySurface();
+    void afterFirstFrame();
 
     HostStartOptions m_options;
     std::string m_resourceRoot;
@@ -128,6 +140,7 @@ private:
     int m_pixelWidth = 0, m_pixelHeight = 0;
     bool m_started = false;
     bool m_launched = false;
+    bool m_firstFrameDrawn = false;
 };
 
 }  // namespace engine

@@ -37,6 +37,9 @@ bool parseAtlas(const Dictionary& root, const std::string& where, const std::str
         return false;
     }
     atlas.pageFile = folder + page->getString();
+    const String* premultiplied = metadata->stringForKey("premultipliedAlpha");
+    atlas.pageAlpha = premultiplied && premultiplied->boolValue() ? FileAlpha::Premultiplied
+                                                                  : FileAlpha::Straight;
     atlas.frames.clear();
     for (const auto& entry : *frames) {
         auto* dict = dynamic_cast<Dictionary*>(entry.second.get());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Geometry.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ struct AtlasFrame {
 struct AtlasFile {
     /// The page image as a resource name (relative to the plist's folder).
     std::string pageFile;
+    /// The page's colours are multiplied by alpha already (metadata "premultipliedAlpha").
+    FileAlpha pageAlpha = FileAlpha::Straight;
     std::vector<AtlasFrame> frames;
 };
 

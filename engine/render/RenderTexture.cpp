@@ -109,6 +109,19 @@ void RenderTexture::drawNode(Node* node) {
     node->visit(*renderer, parent);
 }
 
+void RenderTexture::resetForReuse() {
+    setPosition(0, 0);
+    setScale(1);
+    setRotation(0);
+    setVisible(true);
+    setOpacity(255);
+    m_restoreHandler = nullptr;
+    if (m_drawing) end();
+    m_sprite->setBlendFunc(BlendFunc::premultiplied());
+    m_sprite->setVisible(true);
+    m_sprite->setOpacity(255);
+}
+
 void RenderTexture::restoreAll() {
     for (RenderTexture* texture : registry()) {
         texture->m_framebuffer = 0;
@@ -121,6 +134,9 @@ void RenderTexture::restoreAll() {
         if (texture->m_restoreHandler) {
             texture->clear(0, 0, 0, 0);
             texture->m_restoreHandler(texture);
+        } else if (texture->m_pooled && texture->referenceCount() == 1) {
+            // An idle image of a pool: whoever takes it next draws it anew.
+            texture->clear(0, 0, 0, 0);
         } else if (!texture->m_texture->isOnlyCleared()) {
             ENGINE_LOG_WARNING("render texture: drawn content lost with the GL context");
             texture->clear(0, 0, 0, 0);

@@ -53,6 +53,12 @@ public:
     /// After a context loss, once textures are reloaded: makes the frame buffers again.
     static void restoreAll();
 
+    /// Kept by a RenderTargetPool: while nobody else holds it its lost content is no loss.
+    void setPooled(bool pooled) { m_pooled = pooled; }
+    bool isPooled() const { return m_pooled; }
+    /// Back to the state of a new image except its pixels (a pool hands it out again).
+    void resetForReuse();
+
 private:
     bool createFramebuffer();
 
@@ -60,6 +66,7 @@ private:
     Ref<Sprite> m_sprite;
     unsigned m_framebuffer = 0;
     bool m_drawing = false;
+    bool m_pooled = false;
     std::function<void(RenderTexture*)> m_restoreHandler;
 };
 

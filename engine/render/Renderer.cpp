@@ -23,6 +23,7 @@ Renderer::Renderer() : m_batch(static_cast<std::size_t>(kMaxBatchQuads)) {}
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
+    m_targetPool.clear();
     if (m_white) m_white->release();
     if (isGLContextAlive()) {
         if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
@@ -91,9 +92,11 @@ void Renderer::setScreenViewport(int x, int y, int widthPixels, int heightPixels
 }
 
 void Renderer::bindTarget(const Target& target) {
-    GL_DRIVER_SCOPE;
-    GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer));
-    GL_CHECK(glViewport(target.x, target.y, target.width, target.height));
+    if (m_glSubmission) {
+        GL_DRIVER_SCOPE;
+        GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer));
+        GL_CHECK(glViewport(target.x, target.y, target.width, target.height));
+    }
     float w = target.area.width > 0 ? target.area.width : 1;
     float h = target.area.height > 0 ? target.area.height : 1;
     m_projection[0] = 2.0f / w;
@@ -126,8 +129,7 @@ void Renderer::beginFrame() {
     m_inFrame = true;
     // The director owns the design size; the screen target follows it every frame.
     m_screen.area = Director::getInstance()->getWinSize();
-    if (!m_glSubmission) return;
-    GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    if (m_glSubmission) GL_CHECK(glDisable(GL_SCISSOR_TEST));
     bindTarget(m_screen);
     clear(m_clearColor);
 }
@@ -187,6 +189,11 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
                             const AffineTransform& transform, Color4B color) {
     if (count < 2) return;
     flush();
+    if (!m_glSubmission) {
+        ++m_stats.drawCalls;
+        m_stats.vertexBytes += static_cast<long>(count) * 12;
+        return;
+    }
     struct LineVertex {
         float x, y;
         Color4B color;
@@ -269,7 +276,7 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int width, int height) {
     m_clips.clear();
     m_targets.push_back(std::move(target));
     bindTarget(m_targets.back());
-    if (m_glSubmission) applyClip();
+    applyClip();
 }
 
 void Renderer::popRenderTarget() {
@@ -281,7 +288,7 @@ void Renderer::popRenderTarget() {
     m_clips = std::move(m_targets.back().outerClips);
     m_targets.pop_back();
     bindTarget(m_targets.empty() ? m_screen : m_targets.back());
-    if (m_glSubmission) applyClip();
+    applyClip();
 }
 
 void Renderer::pushClipRect(const Rect& worldRect) {
@@ -306,6 +313,7 @@ void Renderer::popClipRect() {
 }
 
 void Renderer::applyClip() {
+    if (!m_glSubmission) return;
     GL_DRIVER_SCOPE;
     if (m_clips.empty()) {
         GL_CHECK(glDisable(GL_SCISSOR_TEST));
@@ -324,10 +332,24 @@ void Renderer::applyClip() {
 }
 
 void Renderer::clear(Color4F color) {
-    GL_DRIVER_SCOPE;
     flush();
+    if (!m_glSubmission) return;
+    GL_DRIVER_SCOPE;
     GL_CHECK(glClearColor(color.r, color.g, color.b, color.a));
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
+}
+
+void Renderer::warmBlendFunctions(const std::vector<BlendFunc>& blends) {
+    if (blends.empty() || !m_glSubmission || m_inFrame) return;
+    RenderTexture* scratch = RenderTexture::create(4, 4);
+    if (!scratch) return;
+    scratch->begin();
+    for (BlendFunc blend : blends) {
+        drawSolidRect(Rect(0, 0, 1, 1), AffineTransform(), Color4B{255, 255, 255, 255}, blend);
+        flush();
+    }
+    scratch->end();
+    m_stats = FrameStats();
 }
 
 void Renderer::restoreContext() {

@@ -10,6 +10,7 @@
 #include "engine/render/BlendFunc.h"
 #include "engine/render/GL.h"
 #include "engine/render/Quad.h"
+#include "engine/render/RenderTargetPool.h"
 #include "engine/scene/FrameRenderer.h"
 
 namespace engine {
@@ -120,6 +121,12 @@ public:
     void restoreContext();
     /// The 1 x 1 white texture solid colours draw with.
     GLuint whiteTexture() const;
+    /// Draws a pixel with each blend function into a scratch image, outside any frame: a
+    /// software GL driver builds a pipeline per blend state on its first use (tens of
+    /// milliseconds each), and this keeps that cost off the frames that first need them.
+    void warmBlendFunctions(const std::vector<BlendFunc>& blends);
+    /// Off-screen images kept for reuse for as long as this renderer lives.
+    RenderTargetPool& renderTargetPool() { return m_targetPool; }
 
 private:
     struct Target {
@@ -136,6 +143,7 @@ private:
     std::unique_ptr<ShaderProgram> m_textureProgram;
     std::unique_ptr<ShaderProgram> m_colorProgram;
     std::unique_ptr<StatsDisplay> m_statsDisplay;
+    RenderTargetPool m_targetPool;
     Texture2D* m_white = nullptr;  // retained
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;

@@ -14,7 +14,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     if (m_loadedFiles.count(plistFile)) return true;
     AtlasFile atlas;
     if (!readAtlasFile(plistFile, atlas)) return false;
-    Texture2D* page = TextureCache::getInstance()->addImage(atlas.pageFile);
+    Texture2D* page = TextureCache::getInstance()->addImage(atlas.pageFile, atlas.pageAlpha);
     if (!page) return false;
     for (const AtlasFrame& f : atlas.frames) {
         SpriteFrame* frame =

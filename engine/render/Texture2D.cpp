@@ -17,7 +17,9 @@ std::vector<Texture2D*>& registry() {
     return *textures;
 }
 
-bool loadImageFile(const std::string& fullPath, Image& image) {
+}  // namespace
+
+bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image) {
     std::string bytes;
     if (!readResource(fullPath, bytes)) {
         ENGINE_LOG_ERROR("texture: cannot read \"%s\"", fullPath.c_str());
@@ -28,10 +30,9 @@ bool loadImageFile(const std::string& fullPath, Image& image) {
         ENGINE_LOG_ERROR("texture: cannot decode \"%s\": %s", fullPath.c_str(), error.c_str());
         return false;
     }
-    premultiplyAlpha(image);
+    if (alpha == FileAlpha::Straight) premultiplyAlpha(image);
     return true;
 }
-}  // namespace
 
 const std::vector<Texture2D*>& Texture2D::liveTextures() { return registry(); }
 
@@ -50,8 +51,13 @@ void Texture2D::release_gl() {
     m_name = 0;
 }
 
-Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
-    return createAutoreleasedBy<Texture2D>(&Texture2D::initWithFile, fullPath);
+Texture2D* Texture2D::createWithFile(const std::string& fullPath, FileAlpha alpha) {
+    return createAutoreleasedBy<Texture2D>(&Texture2D::initWithFile, fullPath, alpha);
+}
+
+Texture2D* Texture2D::createWithDecodedFile(const std::string& fullPath, FileAlpha alpha,
+                                            const Image& image) {
+    return createAutoreleasedBy<Texture2D>(&Texture2D::initWithDecodedFile, fullPath, alpha, image);
 }
 
 Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int height) {
@@ -62,11 +68,18 @@ Texture2D* Texture2D::createRenderTarget(int width, int height) {
     return createAutoreleasedBy<Texture2D>(&Texture2D::initRenderTarget, width, height);
 }
 
-bool Texture2D::initWithFile(const std::string& fullPath) {
+bool Texture2D::initWithFile(const std::string& fullPath, FileAlpha alpha) {
     Image image;
-    if (!loadImageFile(fullPath, image)) return false;
+    if (!decodeImageFile(fullPath, alpha, image)) return false;
+    return initWithDecodedFile(fullPath, alpha, image);
+}
+
+bool Texture2D::initWithDecodedFile(const std::string& fullPath, FileAlpha alpha,
+                                    const Image& image) {
+    if (image.width <= 0 || image.height <= 0) return false;
     m_source = Source::File;
     m_filePath = fullPath;
+    m_fileAlpha = alpha;
     m_width = image.width;
     m_height = image.height;
     return upload(image.rgba.data());
@@ -120,7 +133,7 @@ bool Texture2D::reload() {
     switch (m_source) {
         case Source::File: {
             Image image;
-            if (!loadImageFile(m_filePath, image)) return false;
+            if (!decodeImageFile(m_filePath, m_fileAlpha, image)) return false;
             if (image.width != m_width || image.height != m_height) {
                 ENGINE_LOG_WARNING("texture: \"%s\" changed size on reload", m_filePath.c_str());
                 m_width = image.width;

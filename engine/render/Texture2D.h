@@ -12,6 +12,14 @@ namespace engine {
 
 struct Image;
 
+/// How a file's colours are stored: straight (premultiplied at load) or already multiplied by
+/// alpha when the assets were baked (uploaded as they are).
+enum class FileAlpha { Straight, Premultiplied };
+
+/// Reads and decodes the image file at `fullPath` into premultiplied RGBA. Logs and returns
+/// false when it cannot. Safe on any thread.
+[[nodiscard]] bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image);
+
 /// A GL texture with premultiplied alpha.
 ///
 /// One pixel is one point. Textures from files remember their path so they can be reloaded
@@ -21,7 +29,12 @@ struct Image;
 class Texture2D : public Object {
 public:
     /// Autoreleased texture decoded from the file at `fullPath`, or nullptr (logged).
-    static Texture2D* createWithFile(const std::string& fullPath);
+    static Texture2D* createWithFile(const std::string& fullPath,
+                                     FileAlpha alpha = FileAlpha::Straight);
+    /// Autoreleased texture of the file at `fullPath` that decodeImageFile already decoded
+    /// into `image` (a worker thread may have); reloads come from the file.
+    static Texture2D* createWithDecodedFile(const std::string& fullPath, FileAlpha alpha,
+                                            const Image& image);
     /// Autoreleased texture from premultiplied RGBA rows, top row first.
     static Texture2D* createWithPixels(const std::uint8_t* rgba, int width, int height);
     /// Autoreleased empty texture to render into; its rows run bottom-up.
@@ -30,7 +43,8 @@ public:
     Texture2D();
     ~Texture2D() override;
     bool init() { return true; }
-    bool initWithFile(const std::string& fullPath);
+    bool initWithFile(const std::string& fullPath, FileAlpha alpha = FileAlpha::Straight);
+    bool initWithDecodedFile(const std::string& fullPath, FileAlpha alpha, const Image& image);
     bool initWithPixels(const std::uint8_t* rgba, int width, int height);
     bool initRenderTarget(int width, int height);
 
@@ -76,6 +90,7 @@ private:
     bool m_bottomUp = false;
     bool m_smooth = true;
     std::string m_filePath;
+    FileAlpha m_fileAlpha = FileAlpha::Straight;
     std::vector<std::uint8_t> m_keptPixels;
     bool m_hasClearColor = false;
     std::uint8_t m_clearColor[4] = {0, 0, 0, 0};

@@ -1,5 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "engine/base/Array.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Dictionary.h"
@@ -15,18 +18,62 @@ TextureCache* TextureCache::getInstance() {
     return &cache;
 }
 
-Texture2D* TextureCache::addImage(const std::string& fileName) {
+Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) {
     auto it = m_textures.find(fileName);
     if (it != m_textures.end()) return it->second.get();
+    // A page the workers have (or are about to): take it rather than decode it twice.
+    BackgroundImageDecoder::Result decoded;
+    if (m_decoder.take(fileName, decoded)) return addDecoded(decoded);
     std::string path = resolveResourcePath(fileName);
     if (path.empty()) {
         ENGINE_LOG_ERROR("texture: image \"%s\" not found", fileName.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithFile(path);
+    Texture2D* texture = Texture2D::createWithFile(path, alpha);
     if (!texture) return nullptr;
     m_textures.emplace(fileName, texture);
     return texture;
+}
+
+Texture2D* TextureCache::addDecoded(BackgroundImageDecoder::Result& result) {
+    if (!result.ok) return nullptr;  // decodeImageFile logged why
+    Texture2D* texture =
+        Texture2D::createWithDecodedFile(result.fullPath, result.alpha, result.image);
+    if (!texture) return nullptr;
+    m_textures.emplace(result.key, texture);
+    return texture;
+}
+
+TextureCache::Page* TextureCache::pageForFile(const std::string& file) {
+    for (Page& page : m_pages) {
+        if (page.file == file) return &page;
+    }
+    return nullptr;
+}
+
+void TextureCache::decodePagesInBackground() {
+    if (m_decoder.isBusy()) return;
+    std::vector<BackgroundImageDecoder::Job> jobs;
+    for (const Page& page : m_pages) {
+        if (page.failed || m_textures.count(page.file)) continue;
+        std::string path = resolveResourcePath(page.file);
+        if (path.empty()) continue;  // logged when a region of it is asked for
+        jobs.push_back({page.file, path, page.alpha});
+    }
+    // Leave a core to the GL thread; a few workers are enough for a dozen pages.
+    const unsigned cores = std::thread::hardware_concurrency();
+    const int threads = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
+    m_decoder.start(std::move(jobs), threads);
+}
+
+void TextureCache::uploadDecodedPages() {
+    if (!m_decoder.isBusy()) return;
+    for (BackgroundImageDecoder::Result& result : m_decoder.takeFinished()) {
+        if (m_textures.count(result.key)) continue;
+        if (!addDecoded(result)) {
+            if (Page* page = pageForFile(result.key)) page->failed = true;
+        }
+    }
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& fileName) const {
@@ -69,6 +116,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     removeImageRegionIndex();
+    m_decoder.stop();
     m_textures.clear();
 }
 
@@ -77,7 +125,7 @@ bool TextureCache::addImageRegionIndex(const std::string& plistFile) {
     if (!readAtlasFile(plistFile, atlas)) return false;
     std::uint32_t page = 0;
     while (page < m_pages.size() && m_pages[page].file != atlas.pageFile) ++page;
-    if (page == m_pages.size()) m_pages.push_back(Page{atlas.pageFile});
+    if (page == m_pages.size()) m_pages.push_back(Page{atlas.pageFile, atlas.pageAlpha});
     // Registering again is the way to retry a page that failed to load.
     m_pages[page].failed = false;
     for (const AtlasFrame& f : atlas.frames) {
@@ -127,7 +175,7 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
 Texture2D* TextureCache::pageTexture(Page& page, const std::string& forImage) {
     if (Texture2D* loaded = textureForKey(page.file)) return loaded;
     if (page.failed) return nullptr;
-    Texture2D* texture = addImage(page.file);
+    Texture2D* texture = addImage(page.file, page.alpha);
     if (!texture) {
         // Once: a missing page must not cost a disk lookup on every request for its images.
         page.failed = true;
@@ -163,6 +211,8 @@ SpriteFrame* TextureCache::loadedRegionForImage(const std::string& fileName) con
 }
 
 void TextureCache::removeImageRegionIndex() {
+    // Pages decoded for an index that is gone are not wanted any more.
+    m_decoder.stop();
     m_regions.clear();
     m_pages.clear();
 }

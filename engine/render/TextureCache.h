@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/BackgroundImageDecoder.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 
@@ -23,9 +24,10 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
 
-    /// The texture of the image file `fileName` (a resource name), loading it on first use.
-    /// Not autoreleased: the cache holds it. nullptr (logged) when missing or unreadable.
-    Texture2D* addImage(const std::string& fileName);
+    /// The texture of the image file `fileName` (a resource name), loading it on first use;
+    /// `alpha` says how the file stores colour (atlas pages are baked premultiplied). Not
+    /// autoreleased: the cache holds it. nullptr (logged) when missing or unreadable.
+    Texture2D* addImage(const std::string& fileName, FileAlpha alpha = FileAlpha::Straight);
     /// The cached texture of `fileName`, or nullptr; loads nothing.
     [[nodiscard]] Texture2D* textureForKey(const std::string& fileName) const;
     void removeTexture(Texture2D* texture);
@@ -57,13 +59,21 @@ public:
     void removeImageRegionIndex();
     std::size_t imageRegionCount() const { return m_regions.size(); }
 
+    /// Starts decoding, on worker threads, every registered page not loaded yet; the GL thread
+    /// uploads them in uploadDecodedPages, or takes one at once when a region of it is asked
+    /// for first. Does nothing while a decode runs.
+    void decodePagesInBackground();
+    /// Uploads the pages the workers have finished (GL thread). Cheap when there are none.
+    void uploadDecodedPages();
+
     /// After a GL context loss: uploads every texture again (cached ones from their files).
     /// Pages of the region index that were never loaded stay unloaded.
     void reloadAllTextures();
 
 private:
     struct Page {
-        std::string file;     // the page image, a resource name
+        std::string file;  // the page image, a resource name
+        FileAlpha alpha = FileAlpha::Straight;
         bool failed = false;  // its image could not be loaded; not tried again
     };
     struct Region {
@@ -76,11 +86,14 @@ private:
     };
 
     Texture2D* pageTexture(Page& page, const std::string& forImage);
+    Texture2D* addDecoded(BackgroundImageDecoder::Result& result);
+    Page* pageForFile(const std::string& file);
     void forgetRegionFrames(const Texture2D* texture);
 
     std::unordered_map<std::string, Ref<Texture2D>> m_textures;
     std::unordered_map<std::string, Region> m_regions;
     std::vector<Page> m_pages;
+    BackgroundImageDecoder m_decoder;
 };
 
 }  // namespace engine

@@ -120,7 +120,15 @@ void HeadlessHost::stop() {
 }
 
 void HeadlessHost::step(int frames) {
-    for (int i = 0; i < frames; ++i) engine::HostRunner::getInstance().frame(kFrameSeconds);
+    for (int i = 0; i < frames; ++i) {
+        engine::HostRunner::getInstance().frame(kFrameSeconds);
+        // A window's buffer swap hands the frame to the driver; without one, a later frame
+        // would pay for the GL work every earlier frame queued.
+        if (m_context) {
+            GL_DRIVER_SCOPE;
+            glFlush();
+        }
+    }
 }
 
 std::vector<std::uint8_t> HeadlessHost::readPixels() const {

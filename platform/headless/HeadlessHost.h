@@ -32,7 +32,7 @@ public:
     /// False between loseContext and recreateContext.
     bool hasContext() const { return m_context != nullptr; }
 
-    /// Runs `frames` director frames of exactly 1/60 s each.
+    /// Runs `frames` director frames of exactly 1/60 s each, flushing GL after each.
     void step(int frames = 1);
     /// Pixels of the current frame as RGBA rows, top row first, opaque (as a screen shows
     /// them, whatever alpha the frame holds).

@@ -7,6 +7,7 @@
 #include "engine/platform/RandomSource.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -185,6 +186,27 @@ TEST_F(TransitionMaskTest, LeavesNothingBehind) {
     runFrames(1);
     EXPECT_EQ(ColourScene::alive, 0);
     EXPECT_EQ(Object::liveObjectCount(), baseline);
+}
+
+TEST_F(TransitionMaskTest, ALaterTransitionReusesTheWindowImagesOfTheFirst) {
+    startTransition();
+    runSeconds(1.8f);
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), incoming);
+    // Every mask image cached, so only a window image could add a texture.
+    for (const char* name : {"mask_1.png", "mask_2.png", "mask_3.png", "mask_4.png", "mask_5.png"})
+        ASSERT_NE(Sprite::create(name), nullptr);
+    const std::size_t textures = Texture2D::liveTextures().size();
+    constexpr Color4B kGreen{0, 255, 0, 255};
+    ColourScene* next = ColourScene::create(kGreen, &frame);
+    Director::getInstance()->replaceScene(GameTransitionMask::create(1.6f, next));
+    frame = 0;
+    step();
+    EXPECT_EQ(Texture2D::liveTextures().size(), textures) << "no new window-sized image";
+    // The reused pictures hold this change's screens, not the last one's.
+    while (frame < pieces_test::framesIn(0.35f)) step();
+    EXPECT_TRUE(isColour(pixel(320, 568), kBlue));
+    while (frame < pieces_test::framesIn(1.25f)) step();
+    EXPECT_TRUE(isColour(pixel(320, 568), kGreen));
 }
 
 TEST_F(TransitionMaskTest, WithoutOffScreenImagesTheChangeStillCompletesOnTime) {

@@ -61,7 +61,13 @@ def compose(width, height, items):
     sheet = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     for name, img, x, y in items:
         sheet.paste(extruded(img), (x - EXTRUDE, y - EXTRUDE))
-    return sheet
+    return premultiplied(sheet)
+
+
+def premultiplied(img):
+    """Colour times alpha, rounded ((c * a + 127) // 255), stored in an RGBA file: the engine
+    uploads pages flagged premultipliedAlpha as they are instead of multiplying at load."""
+    return Image.frombytes("RGBA", img.size, img.convert("RGBa").tobytes())
 
 
 def frame_dict(img, x, y):
@@ -72,7 +78,8 @@ def frame_dict(img, x, y):
 def atlas_plist(texture, items):
     """The frame list of one page; texture is the page image's name in the plist's own folder."""
     frames = {name: frame_dict(img, x, y) for name, img, x, y in items}
-    return plistlib.dumps({"frames": frames, "metadata": {"textureFileName": texture}}, sort_keys=True)
+    return plistlib.dumps({"frames": frames, "metadata": {"textureFileName": texture, "premultipliedAlpha": True}},
+                          sort_keys=True)
 
 
 def save_png(img, path):

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -50,6 +51,35 @@ TEST_F(RendererTest, ATextureOrBlendChangeStartsANewDrawCall) {
     }
     drawFrame();
     EXPECT_EQ(stats().drawCalls, 4);
+}
+
+TEST_F(RendererTest, WithGLSubmissionOffBatchesAreCountedAndNothingIsDrawn) {
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create(Color4B{255, 0, 0, 255}));
+    drawFrame();
+    const std::vector<std::uint8_t> red = host().readPixels();
+    Renderer* renderer = host().renderer();
+    scene->removeAllChildren();
+    scene->addChild(LayerColor::create(Color4B{0, 0, 255, 255}));
+    for (int i = 0; i < 3; ++i) {
+        Sprite* sprite = Sprite::create("carrot.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+    }
+    // An off-screen image drawn and cleared with GL off must not touch GL either.
+    Ref<RenderTexture> image(RenderTexture::create(16, 16));
+    ASSERT_TRUE(image);
+    renderer->setGLSubmission(false);
+    drawFrame();
+    image->beginWithClear(0, 1, 0, 1);
+    image->end();
+    renderer->setGLSubmission(true);
+    EXPECT_EQ(stats().drawCalls, 2);
+    EXPECT_EQ(stats().quads, 4);
+    EXPECT_EQ(host().readPixels(), red) << "the last frame drawn with GL stays on screen";
+    drawFrame();
+    EXPECT_TRUE(testsupport::near(pixelAt(600, 1100), rgba(0, 0, 255, 255)));
 }
 
 TEST_F(RendererTest, DesignAreaIsStretchedOverTheFramebuffer) {

@@ -1,0 +1,130 @@
+#include "engine/render/BackgroundImageDecoder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+BackgroundImageDecoder::~BackgroundImageDecoder() { stop(); }
+
+void BackgroundImageDecoder::decode(const Job& job, Result& result) {
+    result.key = job.key;
+    result.fullPath = job.fullPath;
+    result.alpha = job.alpha;
+    result.ok = decodeImageFile(job.fullPath, job.alpha, result.image);
+}
+
+bool BackgroundImageDecoder::start(std::vector<Job> jobs, int threads) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_entries.empty()) return false;
+    }
+    // Workers of an earlier start that ran dry are still to be joined.
+    joinWorkers();
+    if (jobs.empty()) return true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = false;
+    for (Job& job : jobs) m_entries.push_back(Entry{std::move(job), State::Queued, {}});
+    const int count = std::max(1, std::min(threads, static_cast<int>(m_entries.size())));
+    for (int i = 0; i < count; ++i) m_workers.emplace_back([this] { work(); });
+    return true;
+}
+
+void BackgroundImageDecoder::work() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping) {
+        auto next = std::find_if(m_entries.begin(), m_entries.end(),
+                                 [](const Entry& e) { return e.state == State::Queued; });
+        if (next == m_entries.end()) return;
+        next->state = State::Decoding;
+        Job job = next->job;
+        lock.unlock();
+        Result result;
+        decode(job, result);
+        lock.lock();
+        // The entry may have moved (others were taken) but not gone: only Done ones are taken.
+        auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                  [&](const Entry& e) { return e.job.key == job.key; });
+        if (entry != m_entries.end()) {
+            entry->result = std::move(result);
+            entry->state = State::Done;
+        }
+        m_changed.notify_all();
+    }
+}
+
+bool BackgroundImageDecoder::isBusy() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_entries.empty();
+}
+
+bool BackgroundImageDecoder::has(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const Entry& e) { return e.job.key == key; });
+}
+
+bool BackgroundImageDecoder::take(const std::string& key, Result& result) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto find = [&] {
+        return std::find_if(m_entries.begin(), m_entries.end(),
+                            [&](const Entry& e) { return e.job.key == key; });
+    };
+    auto entry = find();
+    if (entry == m_entries.end()) return false;
+    if (entry->state == State::Queued) {
+        // Nobody has begun it: decoding it here beats waiting behind the queue.
+        Job job = std::move(entry->job);
+        m_entries.erase(entry);
+        lock.unlock();
+        decode(job, result);
+        return true;
+    }
+    m_changed.wait(lock, [&] {
+        auto e = find();
+        return e == m_entries.end() || e->state == State::Done;
+    });
+    entry = find();
+    if (entry == m_entries.end()) return false;
+    result = std::move(entry->result);
+    m_entries.erase(entry);
+    return true;
+}
+
+std::vector<BackgroundImageDecoder::Result> BackgroundImageDecoder::takeFinished() {
+    std::vector<Result> finished;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->state == State::Done) {
+            finished.push_back(std::move(it->result));
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return finished;
+}
+
+void BackgroundImageDecoder::stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        // Jobs being decoded finish into entries nobody takes; they are dropped after the join.
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                       [](const Entry& e) { return e.state == State::Queued; }),
+                        m_entries.end());
+    }
+    joinWorkers();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_entries.clear();
+    m_stopping = false;
+}
+
+void BackgroundImageDecoder::joinWorkers() {
+    for (std::thread& worker : m_workers) {
+        if (worker.joinable()) worker.join();
+    }
+    m_workers.clear();
+}
+
+}  // namespace engine
