@@ -6,10 +6,10 @@
 //
 //   build/release/bench/bench_front
 #include <benchmark/benchmark.h>
-#include <spawn.h>
+
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#include "ColdStart.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,8 +25,6 @@
 using engine::Scene;
 #include "platform/entry/GameEntry.h"
 #include "platform/headless/HeadlessHost.h"
-
-extern char** environ;
 
 namespace {
 
@@ -73,31 +71,10 @@ int firstFrame(int fd) {
 }
 
 void BM_ColdStartToHomeFirstFrame(benchmark::State& state) {
-    std::string self = "/proc/self/exe";
     double total = 0;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("pipe");
-            return;
-        }
-        std::string fd = std::to_string(fds[1]);
-        char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(kChildFlag),
-                        const_cast<char*>(fd.c_str()), nullptr};
-        auto start = Clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("spawn");
-            return;
-        }
-        close(fds[1]);
-        char done = 0;
-        ssize_t got = read(fds[0], &done, 1);
-        double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        double seconds = 0;
+        if (!bench::timeChildFirstFrame(kChildFlag, seconds)) {
             state.SkipWithError("the child did not reach the home screen's first frame");
             return;
         }
