@@ -81,10 +81,12 @@ protected:
 
 namespace front_test {
 
-/// Whether `calls` holds a line that starts with `prefix`.
-inline int countCalls(const std::vector<std::string>& calls, const std::string& prefix) {
+/// How many of `calls` start with `prefix` and, when given, also hold `part`.
+inline int countCalls(const std::vector<std::string>& calls, const std::string& prefix,
+                      const std::string& part = "") {
     int n = 0;
-    for (const auto& call : calls) n += call.compare(0, prefix.size(), prefix) == 0;
+    for (const auto& call : calls)
+        n += call.compare(0, prefix.size(), prefix) == 0 && call.find(part) != std::string::npos;
     return n;
 }
 
