@@ -10,6 +10,7 @@
 #include "UserDataManager.h"
 #include "engine/audio/RecordingSoundBackend.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Ref.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
