@@ -6,6 +6,7 @@ if(TARGET carrotfield)
                      $<TARGET_FILE:carrotfield> ${CMAKE_CURRENT_BINARY_DIR}/automation-out ${case})
     set_tests_properties(automation.${case} PROPERTIES TIMEOUT 300)
   endforeach()
+  set_tests_properties(automation.front_walk PROPERTIES TIMEOUT 1000)
 endif()
 
 # The Android host's JNI library in a real Java VM, once per bridge variant (one VM per

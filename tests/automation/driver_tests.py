@@ -13,11 +13,11 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def run(exe, args, script=None, stdin=None):
+def run(exe, args, script=None, stdin=None, timeout=120):
     command = [exe] + args
     if script is not None:
         command += ["--script", script]
-    return subprocess.run(command, input=stdin, capture_output=True, timeout=120)
+    return subprocess.run(command, input=stdin, capture_output=True, timeout=timeout)
 
 
 def fail(message):
@@ -202,7 +202,8 @@ def case_front_walk(exe, work):
     script expects it, and the store holding the round afterwards."""
     data = os.path.join(work, "data")
     script = os.path.join(HERE, "front_walk.txt")
-    result = run(exe, ["--headless", "--data-dir", data], script)
+    # A whole round of frames: long in the sanitizer build on a busy machine.
+    result = run(exe, ["--headless", "--data-dir", data], script, timeout=900)
     check_ok(result, "front walk")
     docs = documents(result.stdout)
     scenes = [d["scene"] for d in docs if list(d) == ["scene", "incoming"]]
