@@ -98,34 +98,24 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
              : name == "--start"      ? options.startScene
              : name == "--screenshot" ? options.screenshot
                                       : options.dumpPlist) = std::string(value);
-        } else if (name == "--frames") {
+        } else if (name == "--frames" || name == "--quit-after" || name == "--log-level") {
             if (!takeValue(value)) return false;
-            options.frames = parsePositive(value);
-            if (!options.frames) {
-                error =
-                    "bad frame count "
-                    " + std::string(value) + "
-                    "; expected a whole number above 0";
-                return false;
-            }
-        } else if (name == "--quit-after") {
-            if (!takeValue(value)) return false;
-            options.quitAfter = parseSeconds(value);
-            if (!options.quitAfter) {
-                error =
-                    "bad seconds "
-                    " + std::string(value) + "
-                    "; expected a number, 0 or more";
-                return false;
-            }
-        } else if (name == "--log-level") {
-            if (!takeValue(value)) return false;
-            options.logLevel = parseLogLevel(value);
-            if (!options.logLevel) {
-                error = "bad log level \"" + std::string(value) +
-                        "\"; expected debug, info, warning or error";
-                return false;
-            }
+            // Each checked value: the parse, and what the error says was expected.
+            auto take = [&](auto& field, auto parsed, const char* what, const char* expected) {
+                field = parsed;
+                if (!field)
+                    error = std::string("bad ") + what + " \"" + std::string(value) +
+                            "\"; expected " + expected;
+                return static_cast<bool>(field);
+            };
+            bool good =
+                name == "--frames" ? take(options.frames, parsePositive(value), "frame count",
+                                          "a whole number above 0")
+                : name == "--quit-after"
+                    ? take(options.quitAfter, parseSeconds(value), "seconds", "a number, 0 or more")
+                    : take(options.logLevel, parseLogLevel(value), "log level",
+                           "debug, info, warning or error");
+            if (!good) return false;
         } else if (name == "--seed") {
             if (!takeValue(value)) return false;
             std::uint64_t seed = 0;

@@ -50,8 +50,8 @@ bool wantsHeadlessRunner(int argc, const char* const* argv);
 /// --screenshot FILE, --log-level debug|info|warning|error, --gallery, --help and --version (values
 /// also as --name=value). Returns false with `error` for an unknown option, a missing value or a
 /// bad number, seed, clock or level.
-bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
-                        std::string& error);
+[[nodiscard]] bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
+                                      std::string& error);
 
 /// The usage text printed by --help and after an option error.
 const char* runnerUsage();

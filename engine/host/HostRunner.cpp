@@ -85,11 +85,15 @@ bool HostRunner::surfaceCreated(int width, int height, unsigned framebuffer) {
     }
     m_framebuffer = framebuffer;
     if (m_renderer) {
+        m_width = m_pixelWidth = width;
+        m_height = m_pixelHeight = height;
+        // A renderer kept from before this run (an off-screen host shared by tests) is the
+        // first surface of the run: launch on it.
+        if (m_started && !m_launched) {
+            applySurface();
+            return launch();
+        }
         // The GL context was lost and a new one is current: every GL object is rebuilt.
-        m_width = width;
-        m_height = height;
-        m_pixelWidth = width;
-        m_pixelHeight = height;
         m_renderer->restoreContext();
         applySurface();
         NotificationCenter::getInstance()->postNotification("event_come_to_foreground");

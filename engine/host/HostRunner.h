@@ -41,7 +41,7 @@ struct HostStartOptions {
 /// executable or above it, or an installed "share/carrotfield/resources" above it; else
 /// `sourceTree`/resources. An existing folder is preferred; the last candidate is returned even
 /// when it does not exist (its first missing file is then logged).
-std::string findResourceRoot(const std::string& given, const std::string& sourceTree);
+[[nodiscard]] std::string findResourceRoot(const std::string& given, const std::string& sourceTree);
 
 /// The one place that starts, restores and stops the engine for a host. Desktop, headless and
 /// phone hosts only translate their events into these calls, in this order:
@@ -67,7 +67,7 @@ public:
     /// Points the file lookup at the resources, the store at its folder and the sound engine
     /// at its backend. Returns false (logged) when
     /// the data folder cannot be made. A second call without stop does nothing.
-    bool start(HostStartOptions options);
+    [[nodiscard]] bool start(HostStartOptions options);
     bool isStarted() const { return m_started; }
 
     /// A GL context is current with a surface of `width` x `height` (window points, which are
@@ -75,7 +75,7 @@ public:
     /// the window). First call: makes the renderer, then launches the application or the start
     /// scene when start was called. Later calls: restore every GL object of the engine and
     /// post "event_come_to_foreground". Returns false (logged) when GL or the launch fail.
-    bool surfaceCreated(int width, int height, unsigned framebuffer = 0);
+    [[nodiscard]] bool surfaceCreated(int width, int height, unsigned framebuffer = 0);
     /// The surface is `width` x `height` window points and `pixelWidth` x `pixelHeight` pixels
     /// (more on high-density screens). Touches are in window points.
     void surfaceResized(int width, int height, int pixelWidth, int pixelHeight);

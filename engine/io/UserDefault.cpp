@@ -13,11 +13,12 @@ const char* const UserDefault::kSlotNames[2] = {"settings-a.store", "settings-b.
 const char* const UserDefault::kTemporaryName = "settings.store.tmp";
 
 UserDefault& UserDefault::getInstance() {
-    static UserDefault instance;
-    // Re-added on every use: tests reset the director, which forgets its listeners. Adding an
-    // existing listener does nothing.
-    Director::getInstance()->addLifecycleListener(&instance);
-    instance.m_listening = true;
+    static UserDefault& instance = []() -> UserDefault& {
+        static UserDefault store;
+        Director::getInstance()->addLifecycleListener(&store);
+        store.m_listening = true;
+        return store;
+    }();
     return instance;
 }
 

@@ -16,7 +16,7 @@ struct Image {
 
 /// Decodes PNG or JPEG bytes into RGBA. Returns false and sets `error` when the data is not
 /// an image it can read.
-bool decodeImage(std::string_view bytes, Image& image, std::string* error);
+[[nodiscard]] bool decodeImage(std::string_view bytes, Image& image, std::string* error);
 /// Multiplies colour by alpha in place.
 void premultiplyAlpha(Image& image);
 /// Writes RGBA rows (top first) as a PNG file. Returns false when the file cannot be written.
@@ -25,6 +25,6 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
 /// a screen shows it whatever alpha the frame holds. In place.
 void flipRowsOpaque(std::uint8_t* rgba, int width, int height);
 /// Reads a whole file; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& bytes);
+[[nodiscard]] bool readWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace engine

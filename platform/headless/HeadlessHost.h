@@ -49,6 +49,8 @@ public:
     /// The runner's renderer, or null before start.
     engine::Renderer* renderer() const;
     int width() const { return m_width; }
+    /// The off-screen framebuffer frames are drawn into (its GL name).
+    unsigned framebuffer() const { return m_framebuffer; }
     int height() const { return m_height; }
 
     static constexpr float kFrameSeconds = 1.0f / 60.0f;

@@ -11,6 +11,7 @@
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceClock.h"
@@ -99,6 +100,7 @@ protected:
     void TearDown() override {
         clearDriverScenes();
         Director::getInstance()->reset();
+        m_layer = nullptr;
         DeviceClock::getInstance().useRealClock();
         AutoreleasePool::pop();
     }
@@ -117,7 +119,8 @@ protected:
 
     EngineAutomationHost m_host;
     Scene* m_scene = nullptr;
-    DragLayer* m_layer = nullptr;
+    // Held, so a test may look at it after its scene has been replaced and freed.
+    Ref<DragLayer> m_layer;
 };
 
 TEST_F(EngineAutomationHostTest, TreeAndFindDescribeTheScene) {
