@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "GamePlayCarrot.h"
 #include "GamePlayStatusView.h"
 #include "GamePlayTimeProgressBar.h"
@@ -33,23 +34,7 @@ using namespace engine;
 
 namespace {
 
-platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        auto pages = std::filesystem::path(CF_SOURCE_DIR) / "resources/pages";
-        for (const auto& entry : std::filesystem::directory_iterator(pages)) {
-            if (entry.path().extension() != ".plist" || entry.path().stem() == "index") continue;
-            TextureCache::getInstance()->addImageRegionIndex("pages/" +
-                                                             entry.path().filename().string());
-        }
-    }
-    return instance;
-}
+platform::HeadlessHost& host() { return bench_support::shippedHost(); }
 
 void freshDirector() {
     Director::getInstance()->reset();

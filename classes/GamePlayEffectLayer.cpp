@@ -37,8 +37,12 @@ void GamePlayEffectLayer::playComboBreakEffect(float x, float y) {
 
 void GamePlayEffectLayer::playAddDiamondEffect(unsigned amount, float x1, float y1, float x2,
                                                float y2) {
-    if (amount != 5 && amount != 10 && amount != 688) return;
-    Sprite* sprite = Sprite::create("effect_" + std::to_string(amount) + "diamond.png");
+    const char* image = amount == 5     ? "effect_5diamond.png"
+                        : amount == 10  ? "effect_10diamond.png"
+                        : amount == 688 ? "effect_688diamond.png"
+                                        : nullptr;
+    if (!image) return;
+    Sprite* sprite = Sprite::create(image);
     if (!sprite) return;
     sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
     sprite->setPosition(x1, y1);

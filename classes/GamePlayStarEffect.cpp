@@ -16,16 +16,17 @@ namespace {
 
 std::vector<SpriteFrame*> framesOf(StarEffectType type) {
     std::vector<SpriteFrame*> frames;
-    auto add = [&frames](const char* prefix, int number, const Rect& rect) {
+    auto add = [&frames](const char* pattern, int number, const Rect& rect) {
         char name[32];
-        std::snprintf(name, sizeof name, "%s%d.png", prefix, number);
+        std::snprintf(name, sizeof name, pattern, number);
         if (SpriteFrame* frame = SpriteFrame::create(name, rect)) frames.push_back(frame);
     };
     if (type == StarEffectTypeStar) {
-        for (int i = 1; i <= 5; ++i) add("effect_star_", i, Rect(0, 0, 140, 127));
-        add("effect_star_", 6, Rect(0, 0, 54, 50));
+        for (int i = 1; i <= 6; ++i) {
+            add("effect_star_%d.png", i, i < 6 ? Rect(0, 0, 140, 127) : Rect(0, 0, 54, 50));
+        }
     } else if (type == StarEffectTypeStar2) {
-        for (int i = 1; i <= 5; ++i) add("effect_star2_", i, Rect(0, 0, 70, 73));
+        for (int i = 1; i <= 5; ++i) add("effect_star2_%d.png", i, Rect(0, 0, 70, 73));
     }
     return frames;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "GameArt.h"
 #include "StatusTypeData.h"
 #include "StatusTypeManager.h"
 #include "engine/actions/Actions.h"
@@ -16,10 +17,7 @@ namespace {
 const Size kViewSize(76, 76);
 
 // A missing image leaves an empty sprite in its place so the badge still works.
-Sprite* spriteOrEmpty(const char* file) {
-    Sprite* sprite = Sprite::create(file);
-    return sprite ? sprite : Sprite::create();
-}
+using GameArt::spriteOrEmpty;
 
 // Frames "<pattern with %d>" for 1 … count, each cut with the rectangle (0, 0, size).
 Animation* frameAnimation(const char* pattern, int count, Size size, float delay) {

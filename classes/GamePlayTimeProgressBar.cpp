@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "GameArt.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Boxes.h"
 #include "engine/render/ProgressTimer.h"
@@ -17,10 +18,7 @@ constexpr float kDefaultStep = 0.166667f;
 constexpr int kRefillSteps = 50;
 
 // A missing image leaves an empty sprite in its place so the bar still works.
-Sprite* spriteOrEmpty(const char* file) {
-    Sprite* sprite = Sprite::create(file);
-    return sprite ? sprite : Sprite::create();
-}
+using GameArt::spriteOrEmpty;
 
 // A bar-sized sprite of one opaque colour, drawn once into an off-screen image.
 Sprite* solidBar(const Color4F& color) {

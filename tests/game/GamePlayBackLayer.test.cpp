@@ -10,6 +10,7 @@
 using namespace engine;
 using play_layers_test::PlayLayersTest;
 using play_layers_test::showsImage;
+using play_layers_test::TouchCounter;
 
 namespace {
 
@@ -21,21 +22,6 @@ public:
     }
     std::vector<Point> points;
     GamePlayBackLayer* seen = nullptr;
-};
-
-class Field : public Layer {
-public:
-    static Field* create() {
-        auto* field = createAutoreleased<Field>();
-        field->setTouchMode(TouchMode::OneByOne);
-        field->setTouchEnabled(true);
-        return field;
-    }
-    bool touchBegan(Touch*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
 };
 
 using BackLayerTest = PlayLayersTest;
@@ -84,7 +70,7 @@ TEST_F(BackLayerTest, HandsAnItemsPointOnOnlyWhenBothCoordinatesAndADelegateExis
 
 TEST_F(BackLayerTest, TakesPartInTouchesButClaimsNone) {
     Layer* root = Layer::create();
-    Field* field = Field::create();
+    TouchCounter* field = TouchCounter::create();
     root->addChild(field);
     GamePlayBackLayer* back = GamePlayBackLayer::layer(GamePlayTimeTypeEvening);
     root->addChild(back, 1);

@@ -12,6 +12,7 @@
 using namespace engine;
 using play_layers_test::PlayLayersTest;
 using play_layers_test::showsImage;
+using play_layers_test::TouchCounter;
 
 namespace {
 
@@ -27,28 +28,12 @@ public:
     int childrenAtStart = -1;
 };
 
-// Claims and counts every touch that reaches it.
-class Field : public Layer {
-public:
-    static Field* create() {
-        auto* field = createAutoreleased<Field>();
-        field->setTouchMode(TouchMode::OneByOne);
-        field->setTouchEnabled(true);
-        return field;
-    }
-    bool touchBegan(Touch*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
-
 class CountDownTest : public PlayLayersTest {
 protected:
     void SetUp() override {
         PlayLayersTest::SetUp();
         Layer* root = Layer::create();
-        field = Field::create();
+        field = TouchCounter::create();
         root->addChild(field);
         countDown = GamePlayCountDownLayer::layer();
         root->addChild(countDown, 202);
@@ -64,7 +49,7 @@ protected:
         return -1;
     }
     GamePlayCountDownLayer* countDown = nullptr;
-    Field* field = nullptr;
+    TouchCounter* field = nullptr;
     Recorder recorder;
 };
 

@@ -12,6 +12,7 @@
 
 using namespace engine;
 using play_layers_test::PlayLayersTest;
+using play_layers_test::TouchCounter;
 
 namespace {
 
@@ -23,22 +24,6 @@ public:
     void onRestart() override { calls.push_back("onRestart"); }
     void onBackToTitle() override { calls.push_back("onBackToTitle"); }
     std::vector<std::string> calls;
-};
-
-// A layer under everything that claims and counts every touch.
-class Field : public Layer {
-public:
-    static Field* create() {
-        auto* field = createAutoreleased<Field>();
-        field->setTouchMode(TouchMode::OneByOne);
-        field->setTouchEnabled(true);
-        return field;
-    }
-    bool touchBegan(Touch*) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
 };
 
 Vec2 worldCentre(Node* node) {
@@ -118,7 +103,7 @@ protected:
     void SetUp() override {
         PlayLayersTest::SetUp();
         Layer* root = Layer::create();
-        field = Field::create();
+        field = TouchCounter::create();
         root->addChild(field);
         // A button of the screen below the menu, where the dimmed area covers it.
         MenuItemSprite* below = MenuItemSprite::create(Sprite::create("playui_pause_button.png"),
@@ -135,7 +120,7 @@ protected:
         takeSounds();
     }
     GamePlayPauseMenuLayer* menu = nullptr;
-    Field* field = nullptr;
+    TouchCounter* field = nullptr;
     int belowTaps = 0;
     Recorder recorder;
 };
@@ -175,6 +160,16 @@ TEST_F(PauseMenuTest, RestartAndHomeReportAtOnceAndKeepTheMenuOpen) {
     EXPECT_EQ(takeEffectFiles(),
               (std::vector<std::string>{"button_effect.mp3", "button_effect.mp3"}));
     EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(PauseMenuTest, AnUndecodableSoundIsLoggedAndTheButtonStillWorks) {
+    sounds()->setUndecodable("button_effect.mp3");
+    menu->showWithOutAnimated();
+    runFrames(1);
+    pieces_test::LogCapture log;
+    pieces_test::tapAt(worldCentre(menu->getRestartButton()));
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"onRestart"});
+    EXPECT_TRUE(log.contains("button_effect.mp3"));
 }
 
 TEST_F(PauseMenuTest, TheDimmedAreaSwallowsEveryTouchOnlyWhileOpen) {

@@ -96,6 +96,9 @@ TEST_F(ItemBarTest, WithoutAddTimeItemsEveryTapSoundsDisabledButHeldItemsStillRe
     EXPECT_EQ(takeEffectFiles(),
               (std::vector<std::string>{"button_disable_effect.mp3", "button_disable_effect.mp3"}));
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"onUseItem 4"});
+    // The round's count never wraps below zero.
+    bar->useAddTimeItem();
+    EXPECT_EQ(bar->getAddTimeItemUsefulCount(), 0u);
 }
 
 TEST_F(ItemBarTest, CountsChangeOnlyThroughTheOwner) {

@@ -5,6 +5,7 @@
 
 #include "PiecesTestSupport.h"
 #include "engine/audio/RecordingSoundBackend.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace play_layers_test {
@@ -29,6 +30,23 @@ protected:
 
 private:
     std::string m_storeDirectory;
+};
+
+/// A full-window layer that claims, swallows and counts every touch that reaches it: what
+/// lies below the layer under test.
+class TouchCounter : public engine::Layer {
+public:
+    static TouchCounter* create() {
+        auto* counter = engine::createAutoreleased<TouchCounter>();
+        counter->setTouchMode(engine::TouchMode::OneByOne);
+        counter->setTouchEnabled(true);
+        return counter;
+    }
+    bool touchBegan(engine::Touch*) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
 };
 
 /// Whether `node` or a descendant is a sprite showing the image `file` (by texture and rect).

@@ -52,6 +52,8 @@ const NumberedPattern kNumberedPatterns[] = {
     {"status_time_effect_%d.png", 1, 9},      // GamePlayStatusView: the ring
     {"status_flash_effect_%d.png", 1, 7},     // GamePlayStatusView: the flash
     {"color_add_time_point_%d.png", 1, 5},    // GamePlayTimeProgressBar: the refill marker
+    {"effect_star_%d.png", 1, 6},             // GamePlayStarEffect: type 0
+    {"effect_star2_%d.png", 1, 5},            // GamePlayStarEffect: type 1
     {"seedling_carrot_effect_%d.mp3", 1, 3},  // GamePlayLayer: pull-out sounds by stage
     {"mature_carrot_effect_%d.mp3", 1, 4},
     {"wither_carrot_effect_%d.mp3", 1, 3},
