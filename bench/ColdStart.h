@@ -4,6 +4,7 @@
 // child flag and the write end of a pipe; the child starts, draws its first frame, writes one
 // byte and leaves; the parent times process start to that byte.
 
+#include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,23 @@ inline bool timeChildFirstFrame(const char* childFlag, double& seconds) {
     int status = 0;
     waitpid(pid, &status, 0);
     return got == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// The benchmark loop over cold starts (manual time); the mean in milliseconds, or 0 when a
+/// child failed (reported as `failure`).
+inline double measureColdStarts(benchmark::State& state, const char* childFlag,
+                                const char* failure) {
+    double total = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!timeChildFirstFrame(childFlag, seconds)) {
+            state.SkipWithError(failure);
+            return 0;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    return total * 1e3 / static_cast<double>(state.iterations());
 }
 
 }  // namespace bench

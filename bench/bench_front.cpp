@@ -71,17 +71,8 @@ int firstFrame(int fd) {
 }
 
 void BM_ColdStartToHomeFirstFrame(benchmark::State& state) {
-    double total = 0;
-    for (auto _ : state) {
-        double seconds = 0;
-        if (!bench::timeChildFirstFrame(kChildFlag, seconds)) {
-            state.SkipWithError("the child did not reach the home screen's first frame");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    g_coldStartMs = total * 1e3 / static_cast<double>(state.iterations());
+    g_coldStartMs = bench::measureColdStarts(
+        state, kChildFlag, "the child did not reach the home screen's first frame");
 }
 BENCHMARK(BM_ColdStartToHomeFirstFrame)
     ->UseManualTime()

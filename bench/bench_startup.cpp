@@ -85,17 +85,8 @@ void BM_RegisterShippedIndex(benchmark::State& state) {
 BENCHMARK(BM_RegisterShippedIndex)->Unit(benchmark::kMillisecond);
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
-    double total = 0;
-    for (auto _ : state) {
-        double seconds = 0;
-        if (!bench::timeChildFirstFrame(kChildFlag, seconds)) {
-            state.SkipWithError("the child did not draw its first frame");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    g_coldStartMs = total * 1e3 / static_cast<double>(state.iterations());
+    g_coldStartMs =
+        bench::measureColdStarts(state, kChildFlag, "the child did not draw its first frame");
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
