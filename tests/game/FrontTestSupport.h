@@ -43,7 +43,8 @@ protected:
         SceneTest::TearDown();
         engine::TextureCache::getInstance()->removeImageRegionIndex();
         resetTableManagers();
-        store().setStorePath(m_storeDirectory + "/elsewhere");
+        // Closed for real: its writer thread ends before the process does.
+        store().close();
         std::filesystem::remove_all(m_storeDirectory);
         engine::SoundEngine::getInstance().setBackend(nullptr);
     }
