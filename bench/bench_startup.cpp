@@ -5,9 +5,9 @@
 //
 //   build/release/bench/bench_startup
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
+
 #include <unistd.h>
+#include "ColdStart.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,8 +31,6 @@
 #include "engine/scene/Scene.h"
 #include "platform/gallery/GalleryScene.h"
 #include "platform/headless/HeadlessHost.h"
-
-extern char** environ;
 
 using namespace engine;
 
@@ -205,39 +203,8 @@ double medianOf(std::vector<double> v) {
 }
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
-    std::string self = "/proc/self/exe";
-    double total = 0;
-    for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("pipe");
-            return;
-        }
-        std::string fd = std::to_string(fds[1]);
-        char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(kChildFlag),
-                        const_cast<char*>(fd.c_str()), nullptr};
-        auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("spawn");
-            return;
-        }
-        close(fds[1]);
-        char done = 0;
-        ssize_t got = read(fds[0], &done, 1);
-        double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the child did not draw its first frame");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        total += seconds;
-    }
-    g_coldStartMs = total * 1e3 / static_cast<double>(state.iterations());
+    g_coldStartMs =
+        bench::measureColdStarts(state, kChildFlag, "the child did not draw its first frame");
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -48,13 +48,7 @@ const char* pictureOf(BOXTYPE type) {
 }  // namespace
 
 GameBox* GameBox::create(BOXTYPE type, bool okOnTouchDown) {
-    auto* box = new GameBox();
-    if (!box->init(type, okOnTouchDown)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::createAutoreleased<GameBox>(type, okOnTouchDown);
 }
 
 bool GameBox::init(BOXTYPE type, bool okOnTouchDown) {

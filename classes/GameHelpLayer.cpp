@@ -24,15 +24,7 @@ std::string pageImage(int page) {
 
 }  // namespace
 
-GameHelpLayer* GameHelpLayer::create() {
-    auto* layer = new GameHelpLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameHelpLayer* GameHelpLayer::create() { return createAutoreleased<GameHelpLayer>(); }
 
 bool GameHelpLayer::init() {
     if (!Layer::init()) return false;

@@ -37,15 +37,7 @@ MenuItemImage* button(const char* normal, const char* pressed, Object* target, M
 
 }  // namespace
 
-GameHomeLayer* GameHomeLayer::layer() {
-    auto* home = new GameHomeLayer();
-    if (!home->init()) {
-        delete home;
-        return nullptr;
-    }
-    home->autorelease();
-    return home;
-}
+GameHomeLayer* GameHomeLayer::layer() { return createAutoreleased<GameHomeLayer>(); }
 
 bool GameHomeLayer::init() {
     if (!Layer::init()) return false;

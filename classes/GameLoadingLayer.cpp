@@ -27,15 +27,7 @@ const char* GameLoadingLayer::tip(int index) {
     return index >= 0 && index < kTipCount ? kTips[index] : kTips[0];
 }
 
-GameLoadingLayer* GameLoadingLayer::layer() {
-    auto* loading = new GameLoadingLayer();
-    if (!loading->init()) {
-        delete loading;
-        return nullptr;
-    }
-    loading->autorelease();
-    return loading;
-}
+GameLoadingLayer* GameLoadingLayer::layer() { return createAutoreleased<GameLoadingLayer>(); }
 
 bool GameLoadingLayer::init() {
     if (!Layer::init()) return false;

@@ -30,15 +30,7 @@ const Vec2 kMarkPositions[] = {{175, 586}, {300, 586}, {420, 586},
 
 }  // namespace
 
-GameLoginLayer* GameLoginLayer::layer() {
-    auto* login = new GameLoginLayer();
-    if (!login->init()) {
-        delete login;
-        return nullptr;
-    }
-    login->autorelease();
-    return login;
-}
+GameLoginLayer* GameLoginLayer::layer() { return createAutoreleased<GameLoginLayer>(); }
 
 bool GameLoginLayer::init() {
     if (!Layer::init()) return false;

@@ -750,22 +750,28 @@ void GamePlayLayer::showComboGift(int gift) {
         box->setCancelCallBack(this, menu_selector(GamePlayLayer::comboBox2Cancel));
     }
     running->addChild(box, 10);
+    m_state = GamePlayRoundState::Gift;
     pauseGame();
 }
 
 void GamePlayLayer::comboBox1Ok(Object*) {
     record()->addItem(kAddTimeItemID, 1);
-    resumeGame();
+    endComboGift();
 }
 
-void GamePlayLayer::comboBox1Cancel(Object*) { resumeGame(); }
+void GamePlayLayer::comboBox1Cancel(Object*) { endComboGift(); }
 
 void GamePlayLayer::comboBox2Ok(Object*) {
     record()->addItem(kComboGiftItemID, 1);
+    endComboGift();
+}
+
+void GamePlayLayer::endComboGift() {
+    m_state = GamePlayRoundState::Running;
     resumeGame();
 }
 
-void GamePlayLayer::comboBox2Cancel(Object*) { resumeGame(); }
+void GamePlayLayer::comboBox2Cancel(Object*) { endComboGift(); }
 
 void GamePlayLayer::carrotPulledOutDisplay(GamePlayCarrot* carrot, bool forcedMature, float delay) {
     const CarrotTypeData* kind = carrotKindOf(carrot, forcedMature);

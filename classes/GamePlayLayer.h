@@ -162,6 +162,7 @@ private:
     void pullAllCarrots(GamePlayCarrot* pulled);
     void startPowerModelRun();
     void showComboGift(int gift);
+    void endComboGift();
     void playCarrotStageSound(int stage);
     void dropCarrotTouches(const GamePlayCarrot* carrot);
     std::vector<CarrotTouch>::iterator findCarrotTouch(const engine::Touch* touch);

@@ -1,6 +1,7 @@
 #include "platform/entry/GameEntry.h"
 
 #include "GameApplication.h"
+#include "engine/base/Log.h"
 #include "engine/host/HostRunner.h"
 
 namespace platform {
@@ -14,8 +15,10 @@ engine::HostStartOptions gameStartOptions() {
 
 bool gameRendererInit(int width, int height, unsigned framebuffer) {
     engine::HostRunner& runner = engine::HostRunner::getInstance();
-    if (!runner.isStarted() && !runner.isLaunched() && !runner.start(gameStartOptions()))
+    if (!runner.isStarted() && !runner.isLaunched() && !runner.start(gameStartOptions())) {
+        ENGINE_LOG_ERROR("gameRendererInit: the runner did not start (its data folder)");
         return false;
+    }
     return runner.surfaceCreated(width, height, framebuffer);
 }
 

@@ -13,11 +13,11 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def run(exe, args, script=None, stdin=None):
+def run(exe, args, script=None, stdin=None, timeout=120):
     command = [exe] + args
     if script is not None:
         command += ["--script", script]
-    return subprocess.run(command, input=stdin, capture_output=True, timeout=120)
+    return subprocess.run(command, input=stdin, capture_output=True, timeout=timeout)
 
 
 def fail(message):
@@ -359,7 +359,8 @@ def case_front_walk(exe, work):
     script expects it, and the store holding the round afterwards."""
     data = os.path.join(work, "data")
     script = os.path.join(HERE, "front_walk.txt")
-    result = run(exe, ["--headless", "--data-dir", data], script)
+    # A whole round of frames: long in the sanitizer build on a busy machine.
+    result = run(exe, ["--headless", "--data-dir", data], script, timeout=900)
     check_ok(result, "front walk")
     docs = documents(result.stdout)
     scenes = [d["scene"] for d in docs if list(d) == ["scene", "incoming"]]
@@ -390,6 +391,78 @@ def case_front_walk(exe, work):
     check_ok(again, "second run")
     if documents(again.stdout)[0]["store"]["gameUserDefaultLocalRankScoreKey_0"]["value"] != final:
         fail("the round's progress did not survive the run")
+
+
+# Lower score bounds of the shipped ranks 0 … 24.
+RANK_BOUNDS = [0, 100, 200, 300, 400, 500, 650, 800, 950, 1100, 1300, 1500, 1700, 1900, 2100,
+               2400, 2700, 3000, 3300, 3600, 4000, 4400, 4800, 5300, 6000]
+
+
+def combo_multiplier(combo):
+    for bound, multiplier in ((50, 1), (100, 2), (150, 3), (200, 4), (300, 5), (500, 6),
+                              (799, 7)):
+        if combo <= bound:
+            return multiplier
+    return 8
+
+
+def case_round(exe, work):
+    """A new player's whole round, twice: identical output, and a store that holds what the
+    round's totals imply."""
+    script = os.path.join(HERE, "round_new_player.txt")
+    outputs = []
+    for attempt in ("a", "b"):
+        run_dir = os.path.join(work, attempt)
+        os.makedirs(run_dir)
+        result = subprocess.run(
+            [exe, "--headless", "--script", script, "--seed", "3", "--clock",
+             "2025-05-05T08:30:00", "--data-dir", os.path.join(run_dir, "data")],
+            cwd=run_dir, capture_output=True, timeout=280)
+        check_ok(result, "round " + attempt)
+        outputs.append(result.stdout)
+    if outputs[0] != outputs[1]:
+        fail("two runs of the same round differ")
+    docs = documents(outputs[0])
+    plays = [next(s for s in d["screens"] if s["class"] == "GamePlayLayer")
+             for d in docs if d.get("scene") == "GamePlayScene"]
+    states = [p["state"] for p in plays]
+    if states[0] != "gift":
+        fail("a new player's round does not open with the gift: %s" % states[0])
+    if states.count("offer") != 2:
+        fail("expected two time offers, saw %s" % states)
+    # Background: the clock stands still and the pause menu is shown after.
+    for before, after in zip(plays, plays[1:]):
+        if before["state"] == "running" and after["state"] == "paused":
+            if before["remainTime"] != after["remainTime"]:
+                fail("the clock moved in the background")
+            break
+    else:
+        fail("no background checkpoint")
+    last = plays[-1]
+    if last["state"] != "timing out":
+        fail("the round's last state is %s" % last["state"])
+    for count in ("seedlingCount", "matureCount", "witherCount"):
+        if last[count] < 1:
+            fail("no pull counted in " + count)
+    total = last["pullScore"] + last["gainedDiamondCount"] + \
+        last["maxCombo"] * combo_multiplier(last["maxCombo"])
+    if total != last["finalScore"]:
+        fail("final score %d, expected %d" % (last["finalScore"], total))
+    if docs[-3] != {"scene": "GameScoreScene", "incoming": None}:
+        fail("the score scene is not running: %s" % docs[-3])
+    store = docs[-1]["store"]
+    value = lambda key: store[key]["value"]
+    if int(value("gameUserDefaultDiamondKey")) != total:
+        fail("diamonds %s, expected %d" % (value("gameUserDefaultDiamondKey"), total))
+    rank = max(i for i, bound in enumerate(RANK_BOUNDS) if total >= bound)
+    if int(value("gameUserDefaultRankKey")) != rank:
+        fail("rank %s, expected %d" % (value("gameUserDefaultRankKey"), rank))
+    if int(value("gameUserDefaultLocalRankScoreKey_0")) != total:
+        fail("the local ranking does not hold the round")
+    for card, count in last["cardCounts"].items():
+        if not value("gameUserDefaultCardUnlockDataKey_" + card) or \
+                value("gameUserDefaultCardCountDataKey_" + card) < count:
+            fail("card %s not recorded" % card)
 
 
 def main():

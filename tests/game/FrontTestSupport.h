@@ -10,6 +10,7 @@
 #include "UserDataManager.h"
 #include "engine/audio/RecordingSoundBackend.h"
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Ref.h"
 #include "engine/io/UserDefault.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -42,7 +43,8 @@ protected:
         SceneTest::TearDown();
         engine::TextureCache::getInstance()->removeImageRegionIndex();
         resetTableManagers();
-        store().setStorePath(m_storeDirectory + "/elsewhere");
+        // Closed for real: its writer thread ends before the process does.
+        store().close();
         std::filesystem::remove_all(m_storeDirectory);
         engine::SoundEngine::getInstance().setBackend(nullptr);
     }
@@ -81,10 +83,12 @@ protected:
 
 namespace front_test {
 
-/// Whether `calls` holds a line that starts with `prefix`.
-inline int countCalls(const std::vector<std::string>& calls, const std::string& prefix) {
+/// How many of `calls` start with `prefix` and, when given, also hold `part`.
+inline int countCalls(const std::vector<std::string>& calls, const std::string& prefix,
+                      const std::string& part = "") {
     int n = 0;
-    for (const auto& call : calls) n += call.compare(0, prefix.size(), prefix) == 0;
+    for (const auto& call : calls)
+        n += call.compare(0, prefix.size(), prefix) == 0 && call.find(part) != std::string::npos;
     return n;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
+#include "engine/io/UserDefault.h"
 #include "platform/entry/GameEntry.h"
 
 using namespace engine;
@@ -207,6 +208,35 @@ TEST_F(GameApplicationTest, BackPausesARunningRoundAndAsksToQuitAtHome) {
     EXPECT_EQ(layer->getRoundState(), GamePlayRoundState::Paused);
     EXPECT_EQ(asked, 1);
     HostCall::registry().unregisterAllStaticMethods();
+    resetDirector();
+}
+
+TEST_F(GameApplicationTest, ADamagedStoreIsRecoveredNotWipedAndHomeIsReached) {
+    // Two saves, so both copies exist; then the newer one is damaged.
+    store().setIntegerForKey("login_get_count", 3);
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_TRUE(store().flush());
+    store().setIntegerForKey("login_get_count", 4);
+    ASSERT_TRUE(store().flush());
+    std::filesystem::path newest;
+    for (const char* name : UserDefault::kSlotNames) {
+        std::filesystem::path slot = std::filesystem::path(m_storeDirectory) / name;
+        if (newest.empty() ||
+            (std::filesystem::exists(slot) &&
+             std::filesystem::last_write_time(slot) > std::filesystem::last_write_time(newest)))
+            newest = slot;
+    }
+    std::filesystem::resize_file(newest, std::filesystem::file_size(newest) / 2);
+    store().setStorePath(m_storeDirectory + "/elsewhere");
+    store().setStorePath(m_storeDirectory);
+    UserDataManager::resetForTesting();
+
+    GameApplication app;
+    ASSERT_EQ(app.run(), 0);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameHomeScene");
+    EXPECT_EQ(store().openResult(), StoreOpenResult::Recovered);
+    EXPECT_TRUE(store().getBoolForKey("Free_Box")) << "progress survives";
+    EXPECT_EQ(store().getIntegerForKey("login_get_count"), 3) << "the last good copy";
     resetDirector();
 }
 

@@ -41,6 +41,7 @@ protected:
         scene->addChild(floor);
         box = GameBox::create(type, okOnTouchDown);
         if (!box) return nullptr;
+        held = box;  // the test looks at the popup after it removed itself
         box->setOKCallBack(&listener, menu_selector(BoxListener::onOk));
         box->setCancelCallBack(&listener, menu_selector(BoxListener::onCancel));
         scene->addChild(box, 100);
@@ -59,6 +60,7 @@ protected:
     Scene* scene = nullptr;
     Floor* floor = nullptr;
     GameBox* box = nullptr;
+    Ref<GameBox> held;
     BoxListener listener;
 };
 

@@ -14,6 +14,7 @@ protected:
         scene = Scene::create();
         help = GameHelpLayer::create();
         if (!help) return nullptr;
+        held = help;  // the test looks at the page after it removed itself
         help->setPlayAfterwards(playAfterwards);
         scene->addChild(help, 10);
         runScene(scene);
@@ -21,6 +22,7 @@ protected:
     }
     Scene* scene = nullptr;
     GameHelpLayer* help = nullptr;
+    Ref<GameHelpLayer> held;
 };
 
 TEST_F(GameHelpLayerTest, MakingItMarksTheFirstHelpSeenAndLoadsItsPageWhileShown) {

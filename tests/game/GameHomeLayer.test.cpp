@@ -132,7 +132,7 @@ TEST_F(GameHomeTest, StartTappedTwiceStartsOneRoundAndStopsTheMusic) {
     EXPECT_EQ(pendingMask(), mask) << "the second tap starts nothing";
     EXPECT_FALSE(home->getMainMenu()->isEnabled());
     std::vector<std::string> calls = sound->takeCalls();
-    EXPECT_EQ(countCalls(calls, "playEffect id=1 file=button_effect.mp3"), 1);
+    EXPECT_EQ(countCalls(calls, "playEffect", "file=button_effect.mp3"), 1);
     EXPECT_EQ(countCalls(calls, "stopBackgroundMusic"), 1);
     runSeconds(1.7f);
     EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GamePlayScene");

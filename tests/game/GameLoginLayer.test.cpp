@@ -14,12 +14,14 @@ protected:
         Scene* scene = Scene::create();
         login = GameLoginLayer::layer();
         if (!login) return nullptr;
+        held = login;  // the test looks at the popup after it removed itself
         scene->addChild(login, 100);
         runScene(scene);
         runSeconds(0.5f);
         return login;
     }
     GameLoginLayer* login = nullptr;
+    Ref<GameLoginLayer> held;
 };
 
 TEST_F(GameLoginTest, OkGrantsTheStepsGiftAndMovesTheCycleOn) {
