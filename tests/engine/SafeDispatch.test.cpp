@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -224,6 +226,89 @@ public:
     }
 };
 
+// Entries are nodes under the owner with a selector every frame; the walk is a frame of the
+// scheduler. The scheduler does not retain targets, so removing the owner destroys entries
+// in the middle of the walk.
+class SchedulerHarness : public Harness {
+    struct Entry : public Node {
+        std::string id;
+        Harness* harness;
+        void tick(float) { harness->called(id); }
+    };
+    Entry* make(const std::string& id) {
+        auto* e = new Entry();
+        e->init();
+        e->autorelease();
+        e->id = id;
+        e->harness = this;
+        m_owner->addChild(e);
+        e->schedule(schedule_selector(Entry::tick));
+        return e;
+    }
+    Node* m_owner = nullptr;
+    Entry* m_entries[3] = {};
+
+public:
+    const char* name() const override { return "scheduler"; }
+    void build() override {
+        m_owner = Node::create();
+        scene()->addChild(m_owner);
+        for (int i = 0; i < 3; ++i) m_entries[i] = make(std::to_string(i));
+    }
+    void walk() override { Director::getInstance()->getScheduler()->update(1.0f / 60); }
+    void remove(int index) override {
+        m_entries[index]->unschedule(schedule_selector(Entry::tick));
+    }
+    void removeOwner() override { m_owner->removeFromParent(); }
+    void addNew() override { make("new"); }
+    void clearAll() override { Director::getInstance()->getScheduler()->unscheduleAll(); }
+};
+
+// Entries are nodes under the owner, each running an endless action; the walk is a frame of
+// the action manager, which retains targets while they have actions.
+class ActionHarness : public Harness {
+    class Calling : public FiniteTimeAction {
+    public:
+        Calling(Harness* harness, std::string id) : m_harness(harness), m_id(std::move(id)) {
+            setDuration(1000);
+        }
+        void step(float) override { m_harness->called(m_id); }
+        bool isDone() const override { return false; }
+        Calling* clone() const override {
+            auto* copy = new Calling(m_harness, m_id);
+            copy->autorelease();
+            return copy;
+        }
+
+    private:
+        Harness* m_harness;
+        std::string m_id;
+    };
+    Node* make(const std::string& id) {
+        Node* e = Node::create();
+        m_owner->addChild(e);
+        auto* action = new Calling(this, id);
+        action->autorelease();
+        e->runAction(action);
+        return e;
+    }
+    Node* m_owner = nullptr;
+    Node* m_entries[3] = {};
+
+public:
+    const char* name() const override { return "action manager"; }
+    void build() override {
+        m_owner = Node::create();
+        scene()->addChild(m_owner);
+        for (int i = 0; i < 3; ++i) m_entries[i] = make(std::to_string(i));
+    }
+    void walk() override { Director::getInstance()->getActionManager()->update(1.0f / 60); }
+    void remove(int index) override { m_entries[index]->stopAllActions(); }
+    void removeOwner() override { m_owner->removeFromParent(); }
+    void addNew() override { make("new"); }
+    void clearAll() override { Director::getInstance()->getActionManager()->removeAllActions(); }
+};
+
 struct Case {
     Mutation mutation;
     std::vector<std::string> duringWalk;  // in walk order
@@ -246,6 +331,8 @@ TEST_F(SafeDispatchTest, CallbacksMayChangeTheListTheyAreCalledFrom) {
         [] { return std::make_unique<EnterWalkHarness>(); },
         [] { return std::make_unique<TouchHarness>(); },
         [] { return std::make_unique<NotificationHarness>(); },
+        [] { return std::make_unique<SchedulerHarness>(); },
+        [] { return std::make_unique<ActionHarness>(); },
     };
     for (const auto& makeHarness : harnesses) {
         for (const Case& c : cases) {
