@@ -188,85 +188,82 @@ public:
     void clearAll() override { dispatcher()->removeAllDelegates(); }
 };
 
-// Entries are observing nodes under the owner; the walk is a post. The centre does not
-// retain observers, so removing the owner destroys entries in the middle of the post.
-class NotificationHarness : public Harness {
+// Entries are nodes under one owner in the running scene, made by `make`; each calls back
+// through whichever of its methods the container calls.
+class OwnedEntriesHarness : public Harness {
+public:
+    void build() override {
+        m_owner = Node::create();
+        scene()->addChild(m_owner);
+        for (int i = 0; i < 3; ++i) m_entries[i] = make(std::to_string(i));
+    }
+    void removeOwner() override { m_owner->removeFromParent(); }
+    void addNew() override { make("new"); }
+
+protected:
     struct Entry : public Node {
         std::string id;
         Harness* harness;
         void hear(Object*) { harness->called(id); }
+        void tick(float) { harness->called(id); }
     };
-    Entry* make(const std::string& id) {
+    /// An entry under the owner; `make` registers it with the container.
+    Entry* addEntry(const std::string& id) {
         auto* e = new Entry();
         e->init();
         e->autorelease();
         e->id = id;
         e->harness = this;
         m_owner->addChild(e);
+        return e;
+    }
+    virtual Entry* make(const std::string& id) = 0;
+
+    Node* m_owner = nullptr;
+    Entry* m_entries[3] = {};
+};
+
+// The walk is a post. The centre does not retain observers, so removing the owner destroys
+// entries in the middle of the post.
+class NotificationHarness : public OwnedEntriesHarness {
+    Entry* make(const std::string& id) override {
+        Entry* e = addEntry(id);
         center()->addObserver(e, notification_selector(Entry::hear), "walk");
         return e;
     }
-    Node* m_owner = nullptr;
-    Entry* m_entries[3] = {};
     static NotificationCenter* center() { return NotificationCenter::getInstance(); }
 
 public:
     const char* name() const override { return "notification centre"; }
-    void build() override {
-        m_owner = Node::create();
-        scene()->addChild(m_owner);
-        for (int i = 0; i < 3; ++i) m_entries[i] = make(std::to_string(i));
-    }
     void walk() override { center()->postNotification("walk"); }
     void remove(int index) override { center()->removeObserver(m_entries[index], "walk"); }
-    void removeOwner() override { m_owner->removeFromParent(); }
-    void addNew() override { make("new"); }
     void clearAll() override {
         for (Entry* e : m_entries) center()->removeAllObservers(e);
     }
 };
 
-// Entries are nodes under the owner with a selector every frame; the walk is a frame of the
-// scheduler. The scheduler does not retain targets, so removing the owner destroys entries
-// in the middle of the walk.
-class SchedulerHarness : public Harness {
-    struct Entry : public Node {
-        std::string id;
-        Harness* harness;
-        void tick(float) { harness->called(id); }
-    };
-    Entry* make(const std::string& id) {
-        auto* e = new Entry();
-        e->init();
-        e->autorelease();
-        e->id = id;
-        e->harness = this;
-        m_owner->addChild(e);
+// Each entry has a selector every frame; the walk is a frame of the scheduler. The scheduler
+// does not retain targets, so removing the owner destroys entries in the middle of the walk.
+class SchedulerHarness : public OwnedEntriesHarness {
+    Entry* make(const std::string& id) override {
+        Entry* e = addEntry(id);
         e->schedule(schedule_selector(Entry::tick));
         return e;
     }
-    Node* m_owner = nullptr;
-    Entry* m_entries[3] = {};
+    static Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 
 public:
     const char* name() const override { return "scheduler"; }
-    void build() override {
-        m_owner = Node::create();
-        scene()->addChild(m_owner);
-        for (int i = 0; i < 3; ++i) m_entries[i] = make(std::to_string(i));
-    }
-    void walk() override { Director::getInstance()->getScheduler()->update(1.0f / 60); }
+    void walk() override { scheduler()->update(1.0f / 60); }
     void remove(int index) override {
         m_entries[index]->unschedule(schedule_selector(Entry::tick));
     }
-    void removeOwner() override { m_owner->removeFromParent(); }
-    void addNew() override { make("new"); }
-    void clearAll() override { Director::getInstance()->getScheduler()->unscheduleAll(); }
+    void clearAll() override { scheduler()->unscheduleAll(); }
 };
 
-// Entries are nodes under the owner, each running an endless action; the walk is a frame of
-// the action manager, which retains targets while they have actions.
-class ActionHarness : public Harness {
+// Each entry runs an endless action; the walk is a frame of the action manager, which
+// retains targets while they have actions.
+class ActionHarness : public OwnedEntriesHarness {
     class Calling : public FiniteTimeAction {
     public:
         Calling(Harness* harness, std::string id) : m_harness(harness), m_id(std::move(id)) {
@@ -284,29 +281,20 @@ class ActionHarness : public Harness {
         Harness* m_harness;
         std::string m_id;
     };
-    Node* make(const std::string& id) {
-        Node* e = Node::create();
-        m_owner->addChild(e);
+    Entry* make(const std::string& id) override {
+        Entry* e = addEntry(id);
         auto* action = new Calling(this, id);
         action->autorelease();
         e->runAction(action);
         return e;
     }
-    Node* m_owner = nullptr;
-    Node* m_entries[3] = {};
+    static ActionManager* actions() { return Director::getInstance()->getActionManager(); }
 
 public:
     const char* name() const override { return "action manager"; }
-    void build() override {
-        m_owner = Node::create();
-        scene()->addChild(m_owner);
-        for (int i = 0; i < 3; ++i) m_entries[i] = make(std::to_string(i));
-    }
-    void walk() override { Director::getInstance()->getActionManager()->update(1.0f / 60); }
+    void walk() override { actions()->update(1.0f / 60); }
     void remove(int index) override { m_entries[index]->stopAllActions(); }
-    void removeOwner() override { m_owner->removeFromParent(); }
-    void addNew() override { make("new"); }
-    void clearAll() override { Director::getInstance()->getActionManager()->removeAllActions(); }
+    void clearAll() override { actions()->removeAllActions(); }
 };
 
 struct Case {
