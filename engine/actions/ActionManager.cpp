@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/GuardedList.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -13,86 +14,74 @@
 namespace engine {
 
 struct ActionManager::Impl {
-    struct Slot {
-        Ref<Action> action;  // null once removed (the reference went to the graveyard)
-        std::uint64_t bornInUpdate;
-    };
-
     struct Entry {
-        Ref<Node> target;  // null once dead
-        Node* key;
-        std::vector<Slot> actions;
-        std::size_t liveActions = 0;
-        bool paused;
-        bool dead = false;
+        explicit Entry(const WalkGuard& walking) : actions(walking) {}
+        Ref<Node> target;  // null once dead outside a walk
+        Node* key = nullptr;
+        GuardedList<Ref<Action>> actions;
+        bool paused = false;
+        bool dead = false;  // has no actions left; the next sweep drops it
     };
 
-    // Removal stops the action at once but only moves the references into the graveyard;
-    // they are dropped when no walk is under way, and the vectors are compacted after the
-    // walk. So a callback may remove anything (its own action, its target) while update()
-    // still holds raw pointers.
-    std::vector<std::unique_ptr<Entry>> entries;
+    // Every list shares one walk guard: removal stops the action at once, but its reference
+    // (and a dead target's) lives until the walk ends, and what is added during the walk
+    // first steps in the next update. So a callback may remove anything (its own action,
+    // its target) while update() still holds raw pointers.
+    WalkGuard walking;
+    GuardedList<std::unique_ptr<Entry>> entries{walking};
     std::unordered_map<const Node*, Entry*> byTarget;
     std::unordered_set<const Action*> running;
-    std::vector<Ref<Object>> graveyard;
-    std::uint64_t updateSerial = 0;
-    std::size_t tombstones = 0;
-    int walking = 0;
+    std::vector<Entry*> touched;  // action lists changed during the walk
+    std::size_t deadEntries = 0;
 
     Entry* find(const Node* target) const {
         auto it = byTarget.find(target);
         return it == byTarget.end() ? nullptr : it->second;
     }
 
-    void removeSlot(Entry* entry, Slot& slot) {
-        if (!slot.action) return;
-        Action* action = slot.action.get();
-        running.erase(action);
-        graveyard.push_back(std::move(slot.action));
-        slot.action = nullptr;
-        --entry->liveActions;
-        ++tombstones;
+    void touch(Entry* entry) {
+        if (walking.isWalking()) touched.push_back(entry);
+    }
+
+    void removeAt(Entry* entry, std::size_t index) {
+        Ref<Action> action = entry->actions[index];
+        running.erase(action.get());
+        entry->actions.removeAt(index);
+        touch(entry);
         action->stop();
-        if (entry->liveActions == 0) killEntry(entry);
+        if (entry->actions.empty()) killEntry(entry);
+        entry->actions.sweepIfCrowded();
     }
 
     void killEntry(Entry* entry) {
         if (entry->dead) return;
         entry->dead = true;
         byTarget.erase(entry->key);
-        graveyard.push_back(std::move(entry->target));
-        entry->target = nullptr;
-        ++tombstones;
+        ++deadEntries;
+        // Released last: the target's destructor may call back into the manager.
+        Ref<Node> target;
+        if (!walking.isWalking()) target = std::move(entry->target);
+        if (!walking.isWalking() && deadEntries > 64 && deadEntries > byTarget.size()) sweep();
     }
 
     void removeAllFrom(Entry* entry) {
         // By index: stopping an action may run code that adds to this very entry.
         for (std::size_t i = 0; i < entry->actions.size() && !entry->dead; ++i)
-            removeSlot(entry, entry->actions[i]);
+            if (!entry->actions.isRemoved(i)) removeAt(entry, i);
     }
 
-    // Drops the references of removed actions and targets; destructors may call back into
-    // the manager, so the state is consistent before anything is released.
-    void settle() {
-        if (walking) return;
-        if (tombstones > 64 && tombstones > running.size()) compact();
-        while (!graveyard.empty()) {
-            std::vector<Ref<Object>> dying;
-            dying.swap(graveyard);
+    // After a walk (or when the dead outnumber the live): inner lists first, since dropping
+    // an entry destroys its list.
+    void sweep() {
+        if (walking.isWalking()) return;
+        std::vector<Entry*> lists;
+        lists.swap(touched);
+        for (Entry* entry : lists) entry->actions.sweep();
+        if (deadEntries) {
+            deadEntries = 0;
+            entries.removeIf([](const auto& e) { return e->dead; });
         }
-    }
-
-    void compact() {
-        tombstones = 0;
-        for (auto& entry : entries) {
-            auto& actions = entry->actions;
-            actions.erase(std::remove_if(actions.begin(), actions.end(),
-                                         [](const Slot& slot) { return !slot.action; }),
-                          actions.end());
-        }
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const std::unique_ptr<Entry>& e) { return e->dead; }),
-                      entries.end());
+        entries.sweep();
     }
 };
 
@@ -102,26 +91,21 @@ ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::update(float dt) {
     Impl& impl = *m_impl;
-    ++impl.updateSerial;
-    ++impl.walking;
-    // Indices, not iterators: callbacks may append targets and actions. What is appended
-    // during the walk carries this update's serial and first steps in the next update.
-    for (std::size_t i = 0; i < impl.entries.size(); ++i) {
-        Impl::Entry* entry = impl.entries[i].get();
-        for (std::size_t j = 0; j < entry->actions.size(); ++j) {
-            if (entry->dead || entry->paused) break;
-            Impl::Slot& slot = entry->actions[j];
-            if (!slot.action || slot.bornInUpdate == impl.updateSerial) continue;
-            Action* action = slot.action.get();
-            action->step(dt);
-            // The step may have grown the vector: look the slot up again.
-            Impl::Slot& after = entry->actions[j];
-            if (after.action.get() == action && action->isDone()) impl.removeSlot(entry, after);
+    {
+        WalkGuard::Scope walk(impl.walking);
+        for (std::size_t i = 0; i < impl.entries.size(); ++i) {
+            if (impl.entries.isRemoved(i)) continue;
+            Impl::Entry* entry = impl.entries[i].get();
+            for (std::size_t j = 0; j < entry->actions.size(); ++j) {
+                if (entry->dead || entry->paused) break;
+                if (entry->actions.isRemoved(j)) continue;
+                Action* action = entry->actions[j].get();
+                action->step(dt);
+                if (!entry->actions.isRemoved(j) && action->isDone()) impl.removeAt(entry, j);
+            }
         }
     }
-    --impl.walking;
-    if (!impl.walking && impl.tombstones) impl.compact();
-    impl.settle();
+    impl.sweep();
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -136,19 +120,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Impl::Entry* entry = impl.find(target);
     if (!entry) {
-        auto created = std::make_unique<Impl::Entry>();
+        auto created = std::make_unique<Impl::Entry>(impl.walking);
         created->target = target;
         created->key = target;
         created->paused = paused;
         entry = created.get();
-        impl.entries.push_back(std::move(created));
+        impl.entries.add(std::move(created));
         impl.byTarget[target] = entry;
     }
     impl.running.insert(action);
-    // update() bumps the serial before its walk: an action added during a walk waits for the
-    // next one.
-    entry->actions.push_back({Ref<Action>(action), impl.updateSerial});
-    ++entry->liveActions;
+    entry->actions.add(Ref<Action>(action));
+    impl.touch(entry);
     action->startWithTarget(target);
 }
 
@@ -156,56 +138,69 @@ void ActionManager::removeAction(Action* action) {
     Impl& impl = *m_impl;
     if (!action || !impl.running.count(action)) return;
     Impl::Entry* entry = impl.find(action->getOriginalTarget());
-    if (entry) {
-        for (auto& slot : entry->actions) {
-            if (slot.action.get() == action) {
-                impl.removeSlot(entry, slot);
-                break;
-            }
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (!entry->actions.isRemoved(i) && entry->actions[i].get() == action) {
+            impl.removeAt(entry, i);
+            return;
         }
     }
-    impl.settle();
+    // Added during this walk: still waiting to be placed.
+    impl.running.erase(action);
+    Ref<Action> held(action);
+    entry->actions.removeFirst([action](const Ref<Action>& a) { return a.get() == action; });
+    action->stop();
+    if (entry->actions.empty()) impl.killEntry(entry);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Impl& impl = *m_impl;
     Impl::Entry* entry = impl.find(target);
     if (!entry) return;
-    for (auto& slot : entry->actions) {
-        if (slot.action && slot.action->getTag() == tag) {
-            impl.removeSlot(entry, slot);
-            break;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (!entry->actions.isRemoved(i) && entry->actions[i]->getTag() == tag) {
+            impl.removeAt(entry, i);
+            return;
         }
     }
-    impl.settle();
+    if (Ref<Action>* pending =
+            entry->actions.find([tag](const Ref<Action>& a) { return a->getTag() == tag; }))
+        removeAction(pending->get());
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Impl& impl = *m_impl;
-    if (Impl::Entry* entry = impl.find(target)) impl.removeAllFrom(entry);
-    impl.settle();
+    Impl::Entry* entry = impl.find(target);
+    if (!entry) return;
+    impl.removeAllFrom(entry);
+    // Added during this walk and still waiting.
+    while (!entry->dead) {
+        Ref<Action>* pending = entry->actions.find([](const Ref<Action>&) { return true; });
+        if (!pending) break;
+        removeAction(pending->get());
+    }
 }
 
 void ActionManager::removeAllActions() {
     Impl& impl = *m_impl;
-    for (std::size_t i = 0; i < impl.entries.size(); ++i) {
-        Impl::Entry* entry = impl.entries[i].get();
-        if (!entry->dead) impl.removeAllFrom(entry);
-    }
-    impl.settle();
+    std::vector<Node*> targets;
+    targets.reserve(impl.byTarget.size());
+    for (const auto& found : impl.byTarget) targets.push_back(found.second->key);
+    for (Node* target : targets) removeAllActionsFromTarget(target);
+    impl.sweep();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    const Impl::Entry* entry = m_impl->find(target);
+    Impl::Entry* entry = m_impl->find(target);
     if (!entry) return nullptr;
-    for (const auto& slot : entry->actions)
-        if (slot.action && slot.action->getTag() == tag) return slot.action.get();
-    return nullptr;
+    Ref<Action>* found =
+        entry->actions.find([tag](const Ref<Action>& a) { return a->getTag() == tag; });
+    return found ? found->get() : nullptr;
 }
 
 std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     const Impl::Entry* entry = m_impl->find(target);
-    return entry ? entry->liveActions : 0;
+    return entry ? entry->actions.liveCount() : 0;
 }
 
 std::size_t ActionManager::numberOfRunningActions() const { return m_impl->running.size(); }

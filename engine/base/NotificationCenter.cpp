@@ -1,7 +1,5 @@
 #include "engine/base/NotificationCenter.h"
 
-#include <algorithm>
-
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -19,57 +17,34 @@ void NotificationCenter::addObserver(Object* target, NotificationSelector select
                          name.c_str());
         return;
     }
-    for (const auto& o : m_observers) {
-        if (!o->removed && o->target == target && o->name == name) return;
-    }
-    m_observers.push_back(std::make_shared<Observer>(Observer{target, selector, name, sender}));
+    if (m_observers.find([&](const Observer& o) { return o.target == target && o.name == name; }))
+        return;
+    m_observers.add(Observer{target, selector, name, sender});
+    m_observers.sweepIfCrowded();
 }
 
 void NotificationCenter::removeObserver(Object* target, const std::string& name) {
-    for (auto& o : m_observers) {
-        if (o->target == target && o->name == name) o->removed = true;
-    }
-    compact();
+    m_observers.removeIf([&](const Observer& o) { return o.target == target && o.name == name; });
+    m_observers.sweepIfCrowded();
 }
 
 int NotificationCenter::removeAllObservers(Object* target) {
-    int count = 0;
-    for (auto& o : m_observers) {
-        if (!o->removed && o->target == target) {
-            o->removed = true;
-            ++count;
-        }
-    }
-    if (count) compact();
-    return count;
-}
-
-void NotificationCenter::compact() {
-    // While a post walks its snapshot, flagged entries are enough; they go afterwards.
-    if (m_postDepth > 0) return;
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [](const auto& o) { return o->removed; }),
-                      m_observers.end());
+    const std::size_t count =
+        m_observers.removeIf([&](const Observer& o) { return o.target == target; });
+    m_observers.sweepIfCrowded();
+    return static_cast<int>(count);
 }
 
 void NotificationCenter::postNotification(const std::string& name, Object* object) {
-    std::vector<std::shared_ptr<Observer>> snapshot;
-    for (const auto& o : m_observers) {
-        if (!o->removed && o->name == name) snapshot.push_back(o);
+    GuardedList<Observer>::Walk walk(m_observers);
+    for (std::size_t i = 0; i < m_observers.size(); ++i) {
+        if (m_observers.isRemoved(i)) continue;
+        const Observer& o = m_observers[i];
+        if (o.name != name || (o.sender && object && o.sender != object)) continue;
+        (o.target->*(o.selector))(object);
     }
-    ++m_postDepth;
-    for (const auto& o : snapshot) {
-        if (o->removed) continue;
-        if (o->sender && object && o->sender != object) continue;
-        (o->target->*(o->selector))(object);
-    }
-    --m_postDepth;
-    compact();
 }
 
-std::size_t NotificationCenter::observerCount() const {
-    return static_cast<std::size_t>(std::count_if(m_observers.begin(), m_observers.end(),
-                                                  [](const auto& o) { return !o->removed; }));
-}
+std::size_t NotificationCenter::observerCount() const { return m_observers.liveCount(); }
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "engine/base/GuardedList.h"
 #include "engine/base/Object.h"
 
 namespace engine {
@@ -35,16 +34,13 @@ public:
 
 private:
     struct Observer {
-        Object* target;
-        NotificationSelector selector;
+        Object* target = nullptr;
+        NotificationSelector selector = nullptr;
         std::string name;
-        Object* sender;
-        bool removed = false;
+        Object* sender = nullptr;
     };
-    void compact();
 
-    std::vector<std::shared_ptr<Observer>> m_observers;
-    int m_postDepth = 0;
+    GuardedList<Observer> m_observers;
 };
 
 }  // namespace engine

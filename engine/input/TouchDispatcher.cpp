@@ -6,20 +6,18 @@
 
 namespace engine {
 
-struct TouchDispatcher::TargetedEntry {
-    Ref<TargetedTouchHandler> handler;
-    Ref<Object> retained;  // the delegate, when it is an engine object
-    unsigned long order = 0;
-    bool removed = false;
-};
+bool TouchDispatcher::ByPriority::operator()(const std::unique_ptr<TargetedEntry>& incoming,
+                                             const std::unique_ptr<TargetedEntry>& existing) const {
+    const int priority = incoming->handler->getPriority();
+    return existing->handler->getPriority() > priority ||
+           (existing->handler->getPriority() == priority && existing->order < incoming->order);
+}
 
-struct TouchDispatcher::StandardEntry {
-    StandardTouchDelegate* delegate = nullptr;
-    int priority = 0;
-    Ref<Object> retained;
-    unsigned long order = 0;
-    bool removed = false;
-};
+bool TouchDispatcher::ByPriority::operator()(const std::unique_ptr<StandardEntry>& incoming,
+                                             const std::unique_ptr<StandardEntry>& existing) const {
+    return existing->priority > incoming->priority ||
+           (existing->priority == incoming->priority && existing->order < incoming->order);
+}
 
 TouchDispatcher::TouchDispatcher() = default;
 
@@ -39,10 +37,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     entry->handler = TargetedTouchHandler::create(delegate, priority, swallowsTouches);
     entry->retained = dynamic_cast<Object*>(delegate);
     entry->order = m_nextOrder++;
-    if (m_dispatchDepth > 0)
-        m_pendingTargeted.push_back(std::move(entry));
-    else
-        insertTargeted(std::move(entry));
+    m_targeted.add(std::move(entry));
 }
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
@@ -59,202 +54,107 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
     entry->priority = priority;
     entry->retained = dynamic_cast<Object*>(delegate);
     entry->order = m_nextOrder++;
-    if (m_dispatchDepth > 0)
-        m_pendingStandard.push_back(std::move(entry));
-    else
-        insertStandard(std::move(entry));
-}
-
-// Ascending priority; among equal priorities the newest registration first.
-void TouchDispatcher::insertTargeted(std::unique_ptr<TargetedEntry> entry) {
-    int priority = entry->handler->getPriority();
-    auto it = std::find_if(m_targeted.begin(), m_targeted.end(), [&](const auto& e) {
-        return e->handler->getPriority() > priority ||
-               (e->handler->getPriority() == priority && e->order < entry->order);
-    });
-    m_targeted.insert(it, std::move(entry));
-}
-
-void TouchDispatcher::insertStandard(std::unique_ptr<StandardEntry> entry) {
-    auto it = std::find_if(m_standard.begin(), m_standard.end(), [&](const auto& e) {
-        return e->priority > entry->priority ||
-               (e->priority == entry->priority && e->order < entry->order);
-    });
-    m_standard.insert(it, std::move(entry));
+    m_standard.add(std::move(entry));
 }
 
 void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
     if (!delegate) return;
-    m_pendingTargeted.erase(
-        std::remove_if(m_pendingTargeted.begin(), m_pendingTargeted.end(),
-                       [&](const auto& e) { return e->handler->getDelegate() == delegate; }),
-        m_pendingTargeted.end());
-    for (auto it = m_targeted.begin(); it != m_targeted.end();) {
-        if ((*it)->handler->getDelegate() != delegate || (*it)->removed) {
-            ++it;
-        } else if (m_dispatchDepth > 0) {
-            (*it)->removed = true;  // the walk skips it; the entry goes when the walk ends
-            ++it;
-        } else {
-            // Move out first: the release may delete the delegate, which may call back in.
-            std::unique_ptr<TargetedEntry> gone = std::move(*it);
-            it = m_targeted.erase(it);
-            gone.reset();
-            return;
-        }
-    }
+    m_targeted.removeFirst([&](const auto& e) { return e->handler->getDelegate() == delegate; });
+    m_targeted.sweepIfCrowded();
 }
 
 void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) {
     if (!delegate) return;
-    m_pendingStandard.erase(std::remove_if(m_pendingStandard.begin(), m_pendingStandard.end(),
-                                           [&](const auto& e) { return e->delegate == delegate; }),
-                            m_pendingStandard.end());
-    for (auto it = m_standard.begin(); it != m_standard.end();) {
-        if ((*it)->delegate != delegate || (*it)->removed) {
-            ++it;
-        } else if (m_dispatchDepth > 0) {
-            (*it)->removed = true;
-            ++it;
-        } else {
-            std::unique_ptr<StandardEntry> gone = std::move(*it);
-            it = m_standard.erase(it);
-            gone.reset();
-            return;
-        }
-    }
+    m_standard.removeFirst([&](const auto& e) { return e->delegate == delegate; });
+    m_standard.sweepIfCrowded();
 }
 
 void TouchDispatcher::removeAllDelegates() {
-    m_pendingTargeted.clear();
-    m_pendingStandard.clear();
-    if (m_dispatchDepth > 0) {
-        for (auto& e : m_targeted) e->removed = true;
-        for (auto& e : m_standard) e->removed = true;
-        return;
-    }
-    auto targeted = std::move(m_targeted);
-    auto standard = std::move(m_standard);
     m_targeted.clear();
     m_standard.clear();
+    m_targeted.sweep();
+    m_standard.sweep();
 }
 
 bool TouchDispatcher::isRegistered(const TargetedTouchDelegate* delegate) const {
-    auto match = [&](const auto& e) {
-        return !e->removed && e->handler->getDelegate() == delegate;
-    };
-    return std::any_of(m_targeted.begin(), m_targeted.end(), match) ||
-           std::any_of(m_pendingTargeted.begin(), m_pendingTargeted.end(), match);
+    return m_targeted.find([&](const auto& e) { return e->handler->getDelegate() == delegate; });
 }
 
 bool TouchDispatcher::isRegistered(const StandardTouchDelegate* delegate) const {
-    auto match = [&](const auto& e) { return !e->removed && e->delegate == delegate; };
-    return std::any_of(m_standard.begin(), m_standard.end(), match) ||
-           std::any_of(m_pendingStandard.begin(), m_pendingStandard.end(), match);
+    return m_standard.find([&](const auto& e) { return e->delegate == delegate; });
 }
 
-std::size_t TouchDispatcher::targetedDelegateCount() const {
-    return m_pendingTargeted.size() +
-           static_cast<std::size_t>(std::count_if(m_targeted.begin(), m_targeted.end(),
-                                                  [](const auto& e) { return !e->removed; }));
-}
+std::size_t TouchDispatcher::targetedDelegateCount() const { return m_targeted.liveCount(); }
 
-std::size_t TouchDispatcher::standardDelegateCount() const {
-    return m_pendingStandard.size() +
-           static_cast<std::size_t>(std::count_if(m_standard.begin(), m_standard.end(),
-                                                  [](const auto& e) { return !e->removed; }));
-}
-
-void TouchDispatcher::flushPending() {
-    // Collected first and destroyed at the end: releasing a delegate may run code that
-    // registers or removes again.
-    std::vector<std::unique_ptr<TargetedEntry>> goneTargeted;
-    std::vector<std::unique_ptr<StandardEntry>> goneStandard;
-    for (auto it = m_targeted.begin(); it != m_targeted.end();) {
-        if ((*it)->removed) {
-            goneTargeted.push_back(std::move(*it));
-            it = m_targeted.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_standard.begin(); it != m_standard.end();) {
-        if ((*it)->removed) {
-            goneStandard.push_back(std::move(*it));
-            it = m_standard.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    auto pendingTargeted = std::move(m_pendingTargeted);
-    auto pendingStandard = std::move(m_pendingStandard);
-    m_pendingTargeted.clear();
-    m_pendingStandard.clear();
-    for (auto& e : pendingTargeted) insertTargeted(std::move(e));
-    for (auto& e : pendingStandard) insertStandard(std::move(e));
-}
+std::size_t TouchDispatcher::standardDelegateCount() const { return m_standard.liveCount(); }
 
 void TouchDispatcher::dispatch(Phase phase, std::vector<Touch*>& touches) {
-    ++m_dispatchDepth;
-    // Entries are only flagged, never moved, while the depth is above zero, so indices
-    // stay valid however the callbacks register or remove.
-    const std::size_t targetedCount = m_targeted.size();
-    for (std::size_t i = 0; i < targetedCount && !touches.empty(); ++i) {
-        TargetedEntry* entry = m_targeted[i].get();
-        // Touches this entry swallows are dropped by compacting in place: one pass per
-        // entry, never an erase per touch.
-        std::size_t kept = 0;
-        std::size_t next = 0;
-        for (; next < touches.size() && !entry->removed; ++next) {
-            Touch* touch = touches[next];
-            TargetedTouchHandler* handler = entry->handler.get();
-            TargetedTouchDelegate* delegate = handler->getDelegate();
-            bool claimed = false;
-            switch (phase) {
-                case Phase::Began:
-                    if (delegate->touchBegan(touch)) {
-                        claimed = true;
-                        handler->addClaimedTouch(touch);
-                    }
-                    break;
-                case Phase::Moved:
-                    if ((claimed = handler->hasClaimedTouch(touch))) delegate->touchMoved(touch);
-                    break;
-                case Phase::Ended:
-                    if ((claimed = handler->hasClaimedTouch(touch))) {
-                        delegate->touchEnded(touch);
-                        handler->removeClaimedTouch(touch);
-                    }
-                    break;
-                case Phase::Cancelled:
-                    if ((claimed = handler->hasClaimedTouch(touch))) {
-                        delegate->touchCancelled(touch);
-                        handler->removeClaimedTouch(touch);
-                    }
-                    break;
+    const bool outermost = !m_dispatching.isWalking();
+    {
+        WalkGuard::Scope walk(m_dispatching);
+        // Entries are only marked, never moved, during the walk, so indices stay valid
+        // however the callbacks register or remove.
+        for (std::size_t i = 0; i < m_targeted.size() && !touches.empty(); ++i) {
+            if (m_targeted.isRemoved(i)) continue;
+            TargetedEntry* entry = m_targeted[i].get();
+            // Touches this entry swallows are dropped by compacting in place: one pass per
+            // entry, never an erase per touch.
+            std::size_t kept = 0;
+            std::size_t next = 0;
+            for (; next < touches.size() && !m_targeted.isRemoved(i); ++next) {
+                Touch* touch = touches[next];
+                TargetedTouchHandler* handler = entry->handler.get();
+                TargetedTouchDelegate* delegate = handler->getDelegate();
+                bool claimed = false;
+                switch (phase) {
+                    case Phase::Began:
+                        if (delegate->touchBegan(touch)) {
+                            claimed = true;
+                            handler->addClaimedTouch(touch);
+                        }
+                        break;
+                    case Phase::Moved:
+                        if ((claimed = handler->hasClaimedTouch(touch)))
+                            delegate->touchMoved(touch);
+                        break;
+                    case Phase::Ended:
+                        if ((claimed = handler->hasClaimedTouch(touch))) {
+                            delegate->touchEnded(touch);
+                            handler->removeClaimedTouch(touch);
+                        }
+                        break;
+                    case Phase::Cancelled:
+                        if ((claimed = handler->hasClaimedTouch(touch))) {
+                            delegate->touchCancelled(touch);
+                            handler->removeClaimedTouch(touch);
+                        }
+                        break;
+                }
+                if (!(claimed && handler->isSwallowsTouches())) touches[kept++] = touch;
             }
-            if (!(claimed && handler->isSwallowsTouches())) touches[kept++] = touch;
+            // A handler removed mid-walk leaves the touches it was not asked about.
+            for (; next < touches.size(); ++next) touches[kept++] = touches[next];
+            touches.resize(kept);
         }
-        // A handler removed mid-walk leaves the touches it was not asked about.
-        for (; next < touches.size(); ++next) touches[kept++] = touches[next];
-        touches.resize(kept);
-    }
-    if (!touches.empty()) {
-        const std::size_t standardCount = m_standard.size();
-        for (std::size_t i = 0; i < standardCount; ++i) {
-            StandardEntry* entry = m_standard[i].get();
-            if (entry->removed) continue;
-            Touch* const* data = touches.data();
-            int count = static_cast<int>(touches.size());
-            switch (phase) {
-                case Phase::Began: entry->delegate->touchesBegan(data, count); break;
-                case Phase::Moved: entry->delegate->touchesMoved(data, count); break;
-                case Phase::Ended: entry->delegate->touchesEnded(data, count); break;
-                case Phase::Cancelled: entry->delegate->touchesCancelled(data, count); break;
+        if (!touches.empty()) {
+            for (std::size_t i = 0; i < m_standard.size(); ++i) {
+                if (m_standard.isRemoved(i)) continue;
+                StandardEntry* entry = m_standard[i].get();
+                Touch* const* data = touches.data();
+                int count = static_cast<int>(touches.size());
+                switch (phase) {
+                    case Phase::Began: entry->delegate->touchesBegan(data, count); break;
+                    case Phase::Moved: entry->delegate->touchesMoved(data, count); break;
+                    case Phase::Ended: entry->delegate->touchesEnded(data, count); break;
+                    case Phase::Cancelled: entry->delegate->touchesCancelled(data, count); break;
+                }
             }
         }
     }
-    if (--m_dispatchDepth == 0) flushPending();
+    if (outermost) {
+        m_targeted.sweep();
+        m_standard.sweep();
+    }
 }
 
 void TouchDispatcher::handle(Phase phase, const std::vector<int>& ids,

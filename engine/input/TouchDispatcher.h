@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/GuardedList.h"
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
@@ -64,29 +65,42 @@ public:
 
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };
-    struct TargetedEntry;
-    struct StandardEntry;
+    struct TargetedEntry {
+        Ref<TargetedTouchHandler> handler;
+        Ref<Object> retained;  // the delegate, when it is an engine object
+        unsigned long order = 0;
+    };
+    struct StandardEntry {
+        StandardTouchDelegate* delegate = nullptr;
+        int priority = 0;
+        Ref<Object> retained;
+        unsigned long order = 0;
+    };
     struct ActiveTouch {
         Ref<Touch> touch;
         bool dispatched;  // went down while dispatch was on
     };
     using ActiveList = std::list<ActiveTouch>;
 
+    // Ascending priority; among equal priorities the newest registration first.
+    struct ByPriority {
+        bool operator()(const std::unique_ptr<TargetedEntry>& incoming,
+                        const std::unique_ptr<TargetedEntry>& existing) const;
+        bool operator()(const std::unique_ptr<StandardEntry>& incoming,
+                        const std::unique_ptr<StandardEntry>& existing) const;
+    };
+
     void dispatch(Phase phase, std::vector<Touch*>& touches);
-    void flushPending();
-    void insertTargeted(std::unique_ptr<TargetedEntry> entry);
-    void insertStandard(std::unique_ptr<StandardEntry> entry);
     void handle(Phase phase, const std::vector<int>& ids, const std::vector<Vec2>& locations);
 
-    std::vector<std::unique_ptr<TargetedEntry>> m_targeted;
-    std::vector<std::unique_ptr<StandardEntry>> m_standard;
-    std::vector<std::unique_ptr<TargetedEntry>> m_pendingTargeted;
-    std::vector<std::unique_ptr<StandardEntry>> m_pendingStandard;
+    // One walk covers both lists: a handler added to either during a dispatch waits for it.
+    WalkGuard m_dispatching;
+    GuardedList<std::unique_ptr<TargetedEntry>, ByPriority> m_targeted{m_dispatching};
+    GuardedList<std::unique_ptr<StandardEntry>, ByPriority> m_standard{m_dispatching};
     // Fingers down in the order they went down (cancelAllTouches keeps it), with an index
     // by finger id, so every event costs O(1) per finger however many are down.
     ActiveList m_down;
     std::unordered_map<int, ActiveList::iterator> m_touches;
-    int m_dispatchDepth = 0;
     bool m_dispatchEvents = true;
     unsigned long m_nextOrder = 1;
 };

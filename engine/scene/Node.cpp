@@ -17,33 +17,6 @@ namespace {
 // Every add and reorder takes the next number, so equal z keeps the order of arrival.
 unsigned long g_nextOrderOfArrival = 1;
 
-// Draw walks in progress anywhere in the process. While any is on, removed children are
-// released only when the outermost walk ends: the removed node may be the one drawing, or one
-// whose walk is still on the stack.
-int g_drawWalkDepth = 0;
-
-std::vector<Node*>& deferredReleases() {
-    static std::vector<Node*> nodes;
-    return nodes;
-}
-
-void releaseRemovedChild(Node* child) {
-    if (g_drawWalkDepth > 0)
-        deferredReleases().push_back(child);
-    else
-        child->release();
-}
-
-void releaseDeferredChildren() {
-    // One at a time: a destructor may remove (and so defer) more.
-    std::vector<Node*>& nodes = deferredReleases();
-    while (!nodes.empty()) {
-        Node* node = nodes.back();
-        nodes.pop_back();
-        node->release();
-    }
-}
-
 constexpr float kPi = 3.14159265358979323846f;
 
 std::uint8_t scaleChannel(std::uint8_t value, std::uint8_t by) {
@@ -221,9 +194,23 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 // -- Tree --------------------------------------------------------------------------------
 
-std::vector<Ref<Node>> Node::snapshotChildren() const {
+void Node::beginChildWalk(ChildWalk& walk) {
     sortChildrenIfNeeded();
-    return std::vector<Ref<Node>>(m_children.begin(), m_children.end());
+    walk.next = 0;
+    walk.end = m_children.size();
+    walk.outer = m_childWalks;
+    m_childWalks = &walk;
+}
+
+void Node::endChildWalk(ChildWalk& walk) {
+    m_childWalks = walk.outer;
+    if (walk.outer) return;
+    // One at a time: a destructor may remove (and so hold back) more.
+    while (!walk.released.empty()) {
+        Node* node = walk.released.back();
+        walk.released.pop_back();
+        node->release();
+    }
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
@@ -280,7 +267,13 @@ void Node::removeChild(Node* child, bool cleanup) {
     child->m_parent = nullptr;
     child->updateDisplayedOpacity(255);
     child->updateDisplayedColor(Color3B::white());
-    releaseRemovedChild(child);
+    // The removed node may be the one calling back, or one whose own walk is on the stack.
+    ChildWalk* outermost = m_childWalks;
+    while (outermost && outermost->outer) outermost = outermost->outer;
+    if (outermost)
+        outermost->released.push_back(child);
+    else
+        child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -293,7 +286,11 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    for (const Ref<Node>& child : snapshotChildren()) removeChild(child.get(), cleanup);
+    Ref<Node> self(this);
+    ChildWalk walk;
+    beginChildWalk(walk);
+    while (Node* child = nextChild(walk)) removeChild(child, cleanup);
+    endChildWalk(walk);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -345,47 +342,62 @@ void Node::sortChildrenIfNeeded() const {
 
 // -- Lifecycle ---------------------------------------------------------------------------
 //
-// Each walk goes over a retained snapshot and skips entries that a callback has detached
-// meanwhile. The running flag changes before the children are walked, so a child added
-// during the walk is entered (or not) by addChild itself, exactly once.
+// The running flag changes before the children are walked, so a child added during the walk
+// is entered (or not) by addChild itself, exactly once. Each walk holds the node: a callback
+// may drop the last reference of its owner.
 
 void Node::onEnter() {
     m_running = true;
     resumeSchedulerAndActions();
-    for (const Ref<Node>& child : snapshotChildren()) {
-        if (!m_running) break;
-        if (child->m_parent == this && !child->m_running) child->onEnter();
+    Ref<Node> self(this);
+    ChildWalk walk;
+    beginChildWalk(walk);
+    while (Node* child = m_running ? nextChild(walk) : nullptr) {
+        if (!child->m_running) child->onEnter();
     }
+    endChildWalk(walk);
 }
 
 void Node::onEnterTransitionDidFinish() {
-    for (const Ref<Node>& child : snapshotChildren()) {
-        if (!m_running) break;
-        if (child->m_parent == this && child->m_running) child->onEnterTransitionDidFinish();
+    Ref<Node> self(this);
+    ChildWalk walk;
+    beginChildWalk(walk);
+    while (Node* child = m_running ? nextChild(walk) : nullptr) {
+        if (child->m_running) child->onEnterTransitionDidFinish();
     }
+    endChildWalk(walk);
 }
 
 void Node::onExitTransitionDidStart() {
-    for (const Ref<Node>& child : snapshotChildren()) {
-        if (child->m_parent == this && child->m_running) child->onExitTransitionDidStart();
+    Ref<Node> self(this);
+    ChildWalk walk;
+    beginChildWalk(walk);
+    while (Node* child = nextChild(walk)) {
+        if (child->m_running) child->onExitTransitionDidStart();
     }
+    endChildWalk(walk);
 }
 
 void Node::onExit() {
     m_running = false;
     pauseSchedulerAndActions();
-    for (const Ref<Node>& child : snapshotChildren()) {
-        if (m_running) break;
-        if (child->m_parent == this && child->m_running) child->onExit();
+    Ref<Node> self(this);
+    ChildWalk walk;
+    beginChildWalk(walk);
+    while (Node* child = m_running ? nullptr : nextChild(walk)) {
+        if (child->m_running) child->onExit();
     }
+    endChildWalk(walk);
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    for (const Ref<Node>& child : snapshotChildren()) {
-        if (child->m_parent == this) child->cleanup();
-    }
+    Ref<Node> self(this);
+    ChildWalk walk;
+    beginChildWalk(walk);
+    while (Node* child = nextChild(walk)) child->cleanup();
+    endChildWalk(walk);
 }
 
 // -- Actions and scheduling --------------------------------------------------------------
@@ -459,10 +471,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         draw(renderer, world);
         return;
     }
-    sortChildrenIfNeeded();
-    ChildWalk walk{0, m_children.size(), m_childWalks};
-    m_childWalks = &walk;
-    ++g_drawWalkDepth;
+    // A parent that is walking holds back the release of a child removed meanwhile; a node
+    // drawn any other way holds itself.
+    Ref<Node> self(m_parent && m_parent->m_childWalks ? nullptr : this);
+    ChildWalk walk;
+    beginChildWalk(walk);
     // A callback that takes this node out of the tree ends its drawing for this frame.
     Node* const parentAtStart = m_parent;
     while (walk.next < walk.end && m_parent == parentAtStart) {
@@ -476,8 +489,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         Node* child = m_children[walk.next++];
         child->visit(renderer, world);
     }
-    m_childWalks = walk.outer;
-    if (--g_drawWalkDepth == 0) releaseDeferredChildren();
+    endChildWalk(walk);
 }
 
 }  // namespace engine

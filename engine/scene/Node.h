@@ -29,12 +29,13 @@ using SelectorFunction = void (Object::*)(float);
 /// A node's opacity and colour cascade: what is drawn is its own value times its parent's
 /// displayed value, so a menu that fades in fades its items.
 ///
-/// Drawing walks each child list in place, by index, without copying or retaining it, and
-/// stays safe while draws change the tree: a child removed during the walk is erased and the
-/// walk's position moved to match (no entry is skipped or drawn twice); its release waits
-/// until the outermost walk ends, so a draw may remove itself, a sibling or its owner; a
-/// child added during the walk is drawn from the next frame; and sorting waits for the walk
-/// to end (until then getChildren() lists new children last).
+/// Every walk of a child list (drawing, enter, exit, clean-up, removing all) goes over the
+/// list in place, by index, with one cursor, and stays safe while callbacks change the tree:
+/// a child removed during a walk is erased and the cursors moved to match (no entry is
+/// skipped or called twice); its release waits until the outermost walk of that list ends,
+/// so a callback may remove itself, a sibling or its owner; a child added during a walk is
+/// not part of it (it is entered by addChild itself and drawn from the next frame); and
+/// sorting waits for the walk to end (until then getChildren() lists new children last).
 class Node : public Object {
 public:
     static constexpr int kInvalidTag = -1;
@@ -194,8 +195,22 @@ protected:
     virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
     virtual void updateDisplayedColor(Color3B parentColor);
     void sortChildrenIfNeeded() const;
-    /// The children in drawing order, retained, for walks that run callbacks.
-    std::vector<Ref<Node>> snapshotChildren() const;
+
+    /// A walk over m_children: the index of the next child and the end of the list as it was
+    /// when the walk began, both kept in step with removals. Nested walks of one node chain
+    /// through `outer`; the outermost holds the references of children removed meanwhile.
+    struct ChildWalk {
+        std::size_t next = 0;
+        std::size_t end = 0;
+        ChildWalk* outer = nullptr;
+        std::vector<Node*> released;
+    };
+    void beginChildWalk(ChildWalk& walk);
+    /// The next child of the walk, or nullptr at its end.
+    Node* nextChild(ChildWalk& walk) {
+        return walk.next < walk.end ? m_children[walk.next++] : nullptr;
+    }
+    void endChildWalk(ChildWalk& walk);
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
@@ -214,15 +229,7 @@ protected:
 
     Node* m_parent = nullptr;               // not retained: the parent retains its children
     mutable std::vector<Node*> m_children;  // retained
-    /// A draw walk over m_children: the index of the next child and the end of the list as
-    /// it was when the walk began, both kept in step with removals. Nested walks of one node
-    /// chain through `outer`.
-    struct ChildWalk {
-        std::size_t next;
-        std::size_t end;
-        ChildWalk* outer;
-    };
-    ChildWalk* m_childWalks = nullptr;  // innermost walk in progress, or nullptr
+    ChildWalk* m_childWalks = nullptr;      // innermost walk in progress, or nullptr
     mutable bool m_childrenNeedSort = false;
     int m_zOrder = 0;
     unsigned long m_orderOfArrival = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/base/GuardedList.h"
+
 namespace engine {
 
 namespace {
@@ -24,8 +26,6 @@ struct Scheduler::Impl {
         bool waitingForDelay;
         unsigned int repeat;
         unsigned int timesExecuted = 0;
-        bool removed = false;
-        std::uint64_t bornInUpdate;
     };
 
     struct TargetEntry;
@@ -34,29 +34,35 @@ struct Scheduler::Impl {
         Node* target;
         int priority;
         TargetEntry* owner;
-        bool removed = false;
-        std::uint64_t bornInUpdate;
+    };
+
+    // Ascending priority; equal priorities keep their order of arrival.
+    struct ByPriority {
+        bool operator()(const std::unique_ptr<UpdateEntry>& incoming,
+                        const std::unique_ptr<UpdateEntry>& existing) const {
+            return incoming->priority < existing->priority;
+        }
     };
 
     struct TargetEntry {
-        Object* target;
-        bool paused;
-        bool dead = false;
-        std::vector<std::unique_ptr<Timer>> timers;
-        UpdateEntry* update = nullptr;
-        std::size_t liveTimers = 0;
+        explicit TargetEntry(const WalkGuard& walking) : timers(walking) {}
+        Object* target = nullptr;
+        bool paused = false;
+        bool dead = false;  // left the scheduler; the next sweep drops it
+        GuardedList<std::unique_ptr<Timer>> timers;
+        bool hasUpdate = false;
     };
 
     // Walk order: entries by order of first scheduling, updates by priority then arrival.
-    // Removal only marks; sweep() frees marked items when no walk is under way, so a callback
-    // may unschedule anything, its own target included.
-    std::vector<std::unique_ptr<TargetEntry>> entries;
+    // Every list shares one walk guard, so whatever a callback schedules waits for the next
+    // update, and whatever it unschedules (its own target included) is only marked until
+    // the walk ends.
+    WalkGuard walking;
+    GuardedList<std::unique_ptr<TargetEntry>> entries{walking};
     std::unordered_map<const Object*, TargetEntry*> byTarget;
-    std::vector<std::unique_ptr<UpdateEntry>> updates;
-    std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates;  // added during a walk
-    std::uint64_t updateSerial = 0;
-    int walking = 0;
-    std::size_t garbage = 0;  // marked items not yet swept
+    GuardedList<std::unique_ptr<UpdateEntry>, ByPriority> updates{walking};
+    std::vector<TargetEntry*> touched;  // timer lists changed during the walk
+    std::size_t deadEntries = 0;
 
     TargetEntry* find(const Object* target) const {
         auto it = byTarget.find(target);
@@ -65,79 +71,60 @@ struct Scheduler::Impl {
 
     TargetEntry* findOrCreate(Object* target, bool paused) {
         if (TargetEntry* entry = find(target)) return entry;
-        auto entry = std::make_unique<TargetEntry>();
+        auto entry = std::make_unique<TargetEntry>(walking);
         entry->target = target;
         entry->paused = paused;
         TargetEntry* raw = entry.get();
-        entries.push_back(std::move(entry));
+        entries.add(std::move(entry));
         byTarget[target] = raw;
         return raw;
     }
 
-    // update() bumps the serial before its walk, so an item born in a walk carries that walk's
-    // serial and waits for the next one, while one born between walks is due in the next.
-    std::uint64_t birthSerial() const { return updateSerial; }
+    void touch(TargetEntry* entry) {
+        if (walking.isWalking()) touched.push_back(entry);
+    }
 
     void killEntryIfEmpty(TargetEntry* entry) {
-        if (entry->liveTimers == 0 && !entry->update && !entry->paused) killEntry(entry);
+        if (entry->timers.empty() && !entry->hasUpdate && !entry->paused) killEntry(entry);
     }
 
     void killEntry(TargetEntry* entry) {
         if (entry->dead) return;
-        for (auto& timer : entry->timers) timer->removed = true;
-        garbage += entry->liveTimers;
-        entry->liveTimers = 0;
-        if (entry->update) entry->update->removed = true;
-        entry->update = nullptr;
+        entry->timers.clear();
+        touch(entry);
+        if (entry->hasUpdate) removeUpdate(entry);
         entry->dead = true;
         byTarget.erase(entry->target);
-        ++garbage;
-        sweepIfCrowded();
+        ++deadEntries;
+        if (!walking.isWalking() && deadEntries > 64 && deadEntries > byTarget.size()) sweep();
     }
 
-    void removeTimer(TargetEntry* entry, Timer* timer) {
-        if (timer->removed) return;
-        timer->removed = true;
-        --entry->liveTimers;
-        ++garbage;
+    void removeTimer(TargetEntry* entry, std::size_t index) {
+        entry->timers.removeAt(index);
+        touch(entry);
+        entry->timers.sweepIfCrowded();
         killEntryIfEmpty(entry);
     }
 
-    // Sweeping walks everything, so outside update() it waits until the garbage outweighs
-    // the live targets; update() sweeps after every walk.
-    void sweepIfCrowded() {
-        if (garbage > 64 && garbage > byTarget.size()) sweep();
+    void removeUpdate(TargetEntry* entry) {
+        entry->hasUpdate = false;
+        updates.removeFirst([entry](const auto& u) { return u->owner == entry; });
+        updates.sweepIfCrowded();
     }
 
+    // After a walk (or when the dead outnumber the live): inner lists first, since dropping
+    // an entry destroys its list.
     void sweep() {
-        if (walking || !garbage) return;
-        garbage = 0;
-        auto removedUpdate = [](const std::unique_ptr<UpdateEntry>& u) { return u->removed; };
-        updates.erase(std::remove_if(updates.begin(), updates.end(), removedUpdate), updates.end());
-        for (auto& entry : entries) {
-            auto& timers = entry->timers;
-            timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                        [](const std::unique_ptr<Timer>& t) { return t->removed; }),
-                         timers.end());
+        if (walking.isWalking()) return;
+        std::vector<TargetEntry*> lists;
+        lists.swap(touched);
+        for (TargetEntry* entry : lists) entry->timers.sweep();
+        updates.sweep();
+        if (deadEntries) {
+            deadEntries = 0;
+            entries.removeIf([](const auto& e) { return e->dead; });
         }
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const std::unique_ptr<TargetEntry>& e) { return e->dead; }),
-                      entries.end());
-    }
-
-    void insertUpdate(std::unique_ptr<UpdateEntry> update) {
-        auto pos = std::upper_bound(updates.begin(), updates.end(), update->priority,
-                                    [](int priority, const std::unique_ptr<UpdateEntry>& u) {
-                                        return priority < u->priority;
-                                    });
-        updates.insert(pos, std::move(update));
-    }
-
-    void mergePendingUpdates() {
-        for (auto& update : pendingUpdates) {
-            if (!update->removed) insertUpdate(std::move(update));
-        }
-        pendingUpdates.clear();
+        entries.sweep();
     }
 
     // Returns false when the timer must not fire this frame.
@@ -163,41 +150,36 @@ Scheduler::~Scheduler() = default;
 void Scheduler::update(float frameDt) {
     Impl& impl = *m_impl;
     const double dt = static_cast<double>(frameDt) * m_timeScale;
-    ++impl.updateSerial;
-    ++impl.walking;
-
-    // Indices, not iterators: callbacks may append. Entries appended during the walk carry
-    // this update's serial and are skipped until the next one.
-    for (std::size_t i = 0; i < impl.updates.size(); ++i) {
-        Impl::UpdateEntry* update = impl.updates[i].get();
-        if (update->removed || update->owner->paused) continue;
-        if (update->bornInUpdate == impl.updateSerial) continue;
-        update->target->update(static_cast<float>(dt));
-    }
-
-    for (std::size_t i = 0; i < impl.entries.size(); ++i) {
-        Impl::TargetEntry* entry = impl.entries[i].get();
-        for (std::size_t j = 0; j < entry->timers.size(); ++j) {
-            if (entry->dead || entry->paused) break;
-            Impl::Timer* timer = entry->timers[j].get();
-            if (timer->removed || timer->bornInUpdate == impl.updateSerial) continue;
-            if (!Impl::advance(*timer, dt)) continue;
-            const float elapsed = static_cast<float>(timer->sinceLastCall);
-            timer->sinceLastCall = 0;
-            ++timer->timesExecuted;
-            const bool last =
-                timer->repeat != kRepeatForever && timer->timesExecuted > timer->repeat;
-            // A one-shot is unscheduled before its call so the callback may schedule it again.
-            if (last) impl.removeTimer(entry, timer);
-            (entry->target->*(timer->selector))(elapsed);
+    {
+        WalkGuard::Scope walk(impl.walking);
+        for (std::size_t i = 0; i < impl.updates.size(); ++i) {
+            if (impl.updates.isRemoved(i)) continue;
+            Impl::UpdateEntry* update = impl.updates[i].get();
+            if (update->owner->paused) continue;
+            update->target->update(static_cast<float>(dt));
+        }
+        for (std::size_t i = 0; i < impl.entries.size(); ++i) {
+            if (impl.entries.isRemoved(i)) continue;
+            Impl::TargetEntry* entry = impl.entries[i].get();
+            for (std::size_t j = 0; j < entry->timers.size(); ++j) {
+                if (entry->dead || entry->paused) break;
+                if (entry->timers.isRemoved(j)) continue;
+                Impl::Timer* timer = entry->timers[j].get();
+                if (!Impl::advance(*timer, dt)) continue;
+                const float elapsed = static_cast<float>(timer->sinceLastCall);
+                timer->sinceLastCall = 0;
+                ++timer->timesExecuted;
+                const bool last =
+                    timer->repeat != kRepeatForever && timer->timesExecuted > timer->repeat;
+                const SelectorFunction selector = timer->selector;
+                // A one-shot is unscheduled before its call so the callback may schedule it
+                // again.
+                if (last) impl.removeTimer(entry, j);
+                (entry->target->*selector)(elapsed);
+            }
         }
     }
-
-    --impl.walking;
-    if (!impl.walking) {
-        impl.mergePendingUpdates();
-        impl.sweep();
-    }
+    impl.sweep();
 }
 
 void Scheduler::scheduleSelector(SelectorFunction selector, Object* target, float interval,
@@ -205,11 +187,10 @@ void Scheduler::scheduleSelector(SelectorFunction selector, Object* target, floa
     if (!selector || !target) return;
     Impl& impl = *m_impl;
     Impl::TargetEntry* entry = impl.findOrCreate(target, paused);
-    for (auto& timer : entry->timers) {
-        if (!timer->removed && timer->selector == selector) {
-            timer->interval = std::max(0.0f, interval);
-            return;
-        }
+    if (auto* existing =
+            entry->timers.find([&](const auto& timer) { return timer->selector == selector; })) {
+        (*existing)->interval = std::max(0.0f, interval);
+        return;
     }
     auto timer = std::make_unique<Impl::Timer>();
     timer->selector = selector;
@@ -217,29 +198,33 @@ void Scheduler::scheduleSelector(SelectorFunction selector, Object* target, floa
     timer->delay = std::max(0.0f, delay);
     timer->waitingForDelay = delay > 0;
     timer->repeat = repeat;
-    timer->bornInUpdate = impl.birthSerial();
-    entry->timers.push_back(std::move(timer));
-    ++entry->liveTimers;
+    entry->timers.add(std::move(timer));
+    impl.touch(entry);
 }
 
 void Scheduler::unscheduleSelector(SelectorFunction selector, Object* target) {
     Impl& impl = *m_impl;
     Impl::TargetEntry* entry = impl.find(target);
     if (!entry) return;
-    for (auto& timer : entry->timers) {
-        if (!timer->removed && timer->selector == selector) {
-            impl.removeTimer(entry, timer.get());
+    for (std::size_t j = 0; j < entry->timers.size(); ++j) {
+        if (!entry->timers.isRemoved(j) && entry->timers[j]->selector == selector) {
+            impl.removeTimer(entry, j);
             return;
         }
     }
+    // Scheduled during this walk: still waiting to be placed.
+    if (entry->timers.removeFirst([&](const auto& timer) { return timer->selector == selector; }))
+        impl.killEntryIfEmpty(entry);
 }
 
 void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused) {
     if (!target) return;
     Impl& impl = *m_impl;
     Impl::TargetEntry* entry = impl.findOrCreate(target, paused);
-    if (entry->update) {
-        if (entry->update->priority == priority) return;
+    if (entry->hasUpdate) {
+        const auto* current =
+            impl.updates.find([entry](const auto& u) { return u->owner == entry; });
+        if (current && (*current)->priority == priority) return;
         unscheduleUpdateForTarget(target);
         entry = impl.findOrCreate(target, paused);
     }
@@ -247,23 +232,16 @@ void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused)
     update->target = target;
     update->priority = priority;
     update->owner = entry;
-    update->bornInUpdate = impl.birthSerial();
-    entry->update = update.get();
-    if (impl.walking)
-        impl.pendingUpdates.push_back(std::move(update));
-    else
-        impl.insertUpdate(std::move(update));
+    entry->hasUpdate = true;
+    impl.updates.add(std::move(update));
 }
 
 void Scheduler::unscheduleUpdateForTarget(Node* target) {
     Impl& impl = *m_impl;
     Impl::TargetEntry* entry = impl.find(target);
-    if (!entry || !entry->update) return;
-    entry->update->removed = true;
-    entry->update = nullptr;
-    ++impl.garbage;
+    if (!entry || !entry->hasUpdate) return;
+    impl.removeUpdate(entry);
     impl.killEntryIfEmpty(entry);
-    impl.sweepIfCrowded();
 }
 
 void Scheduler::unscheduleAllForTarget(Object* target) {
@@ -273,23 +251,21 @@ void Scheduler::unscheduleAllForTarget(Object* target) {
 void Scheduler::unscheduleAll() {
     Impl& impl = *m_impl;
     std::vector<Impl::TargetEntry*> all;
-    for (auto& entry : impl.entries)
-        if (!entry->dead) all.push_back(entry.get());
+    all.reserve(impl.byTarget.size());
+    for (const auto& found : impl.byTarget) all.push_back(found.second);
     for (Impl::TargetEntry* entry : all) impl.killEntry(entry);
-    for (auto& update : impl.pendingUpdates) update->removed = true;
+    impl.sweep();
 }
 
 bool Scheduler::isScheduled(SelectorFunction selector, Object* target) const {
     const Impl::TargetEntry* entry = m_impl->find(target);
-    if (!entry) return false;
-    for (const auto& timer : entry->timers)
-        if (!timer->removed && timer->selector == selector) return true;
-    return false;
+    return entry &&
+           entry->timers.find([&](const auto& timer) { return timer->selector == selector; });
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
     const Impl::TargetEntry* entry = m_impl->find(target);
-    return entry && entry->update;
+    return entry && entry->hasUpdate;
 }
 
 void Scheduler::pauseTarget(Object* target) {

@@ -142,10 +142,13 @@ bool BMFontConfiguration::parse(const std::string& text, const std::string& wher
 }
 
 const BMFontConfiguration* BMFontConfiguration::forFile(const std::string& fntFile) {
-    auto found = cache().find(fntFile);
+    // Keyed by the file the name resolves to: one name may mean another file under other
+    // search paths.
+    const std::string path = resolveResourcePath(fntFile);
+    auto found = cache().find(path);
     if (found != cache().end()) return found->second.get();
     std::string text;
-    if (!readResource(resolveResourcePath(fntFile), text)) {
+    if (!readResource(path, text)) {
         ENGINE_LOG_ERROR("bitmap font: \"%s\" not found", fntFile.c_str());
         return nullptr;
     }
@@ -177,7 +180,7 @@ const BMFontConfiguration* BMFontConfiguration::forFile(const std::string& fntFi
         font->pages.push_back(page);
     }
     const BMFontConfiguration* result = font.get();
-    cache()[fntFile] = std::move(font);
+    cache()[path] = std::move(font);
     return result;
 }
 

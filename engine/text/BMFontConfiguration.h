@@ -22,8 +22,9 @@ struct BMFontGlyph {
 /// A bitmap font read from an AngelCode BMFont text `.fnt` file, with its page textures.
 class BMFontConfiguration {
 public:
-    /// The font of `fntFile` (a resource name), read once and cached; nullptr (logged with
-    /// the file and line) when missing or malformed, or when a page image is missing.
+    /// The font of `fntFile` (a resource name), read once per file it resolves to and cached;
+    /// nullptr (logged with the file and line) when missing or malformed, or when a page
+    /// image is missing.
     static const BMFontConfiguration* forFile(const std::string& fntFile);
     /// Forgets cached fonts (their textures go with them).
     static void purgeCache();

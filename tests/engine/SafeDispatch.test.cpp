@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -186,42 +188,113 @@ public:
     void clearAll() override { dispatcher()->removeAllDelegates(); }
 };
 
-// Entries are observing nodes under the owner; the walk is a post. The centre does not
-// retain observers, so removing the owner destroys entries in the middle of the post.
-class NotificationHarness : public Harness {
+// Entries are nodes under one owner in the running scene, made by `make`; each calls back
+// through whichever of its methods the container calls.
+class OwnedEntriesHarness : public Harness {
+public:
+    void build() override {
+        m_owner = Node::create();
+        scene()->addChild(m_owner);
+        for (int i = 0; i < 3; ++i) m_entries[i] = make(std::to_string(i));
+    }
+    void removeOwner() override { m_owner->removeFromParent(); }
+    void addNew() override { make("new"); }
+
+protected:
     struct Entry : public Node {
         std::string id;
         Harness* harness;
         void hear(Object*) { harness->called(id); }
+        void tick(float) { harness->called(id); }
     };
-    Entry* make(const std::string& id) {
+    /// An entry under the owner; `make` registers it with the container.
+    Entry* addEntry(const std::string& id) {
         auto* e = new Entry();
         e->init();
         e->autorelease();
         e->id = id;
         e->harness = this;
         m_owner->addChild(e);
+        return e;
+    }
+    virtual Entry* make(const std::string& id) = 0;
+
+    Node* m_owner = nullptr;
+    Entry* m_entries[3] = {};
+};
+
+// The walk is a post. The centre does not retain observers, so removing the owner destroys
+// entries in the middle of the post.
+class NotificationHarness : public OwnedEntriesHarness {
+    Entry* make(const std::string& id) override {
+        Entry* e = addEntry(id);
         center()->addObserver(e, notification_selector(Entry::hear), "walk");
         return e;
     }
-    Node* m_owner = nullptr;
-    Entry* m_entries[3] = {};
     static NotificationCenter* center() { return NotificationCenter::getInstance(); }
 
 public:
     const char* name() const override { return "notification centre"; }
-    void build() override {
-        m_owner = Node::create();
-        scene()->addChild(m_owner);
-        for (int i = 0; i < 3; ++i) m_entries[i] = make(std::to_string(i));
-    }
     void walk() override { center()->postNotification("walk"); }
     void remove(int index) override { center()->removeObserver(m_entries[index], "walk"); }
-    void removeOwner() override { m_owner->removeFromParent(); }
-    void addNew() override { make("new"); }
     void clearAll() override {
         for (Entry* e : m_entries) center()->removeAllObservers(e);
     }
+};
+
+// Each entry has a selector every frame; the walk is a frame of the scheduler. The scheduler
+// does not retain targets, so removing the owner destroys entries in the middle of the walk.
+class SchedulerHarness : public OwnedEntriesHarness {
+    Entry* make(const std::string& id) override {
+        Entry* e = addEntry(id);
+        e->schedule(schedule_selector(Entry::tick));
+        return e;
+    }
+    static Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+
+public:
+    const char* name() const override { return "scheduler"; }
+    void walk() override { scheduler()->update(1.0f / 60); }
+    void remove(int index) override {
+        m_entries[index]->unschedule(schedule_selector(Entry::tick));
+    }
+    void clearAll() override { scheduler()->unscheduleAll(); }
+};
+
+// Each entry runs an endless action; the walk is a frame of the action manager, which
+// retains targets while they have actions.
+class ActionHarness : public OwnedEntriesHarness {
+    class Calling : public FiniteTimeAction {
+    public:
+        Calling(Harness* harness, std::string id) : m_harness(harness), m_id(std::move(id)) {
+            setDuration(1000);
+        }
+        void step(float) override { m_harness->called(m_id); }
+        bool isDone() const override { return false; }
+        Calling* clone() const override {
+            auto* copy = new Calling(m_harness, m_id);
+            copy->autorelease();
+            return copy;
+        }
+
+    private:
+        Harness* m_harness;
+        std::string m_id;
+    };
+    Entry* make(const std::string& id) override {
+        Entry* e = addEntry(id);
+        auto* action = new Calling(this, id);
+        action->autorelease();
+        e->runAction(action);
+        return e;
+    }
+    static ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+
+public:
+    const char* name() const override { return "action manager"; }
+    void walk() override { actions()->update(1.0f / 60); }
+    void remove(int index) override { m_entries[index]->stopAllActions(); }
+    void clearAll() override { actions()->removeAllActions(); }
 };
 
 struct Case {
@@ -246,6 +319,8 @@ TEST_F(SafeDispatchTest, CallbacksMayChangeTheListTheyAreCalledFrom) {
         [] { return std::make_unique<EnterWalkHarness>(); },
         [] { return std::make_unique<TouchHarness>(); },
         [] { return std::make_unique<NotificationHarness>(); },
+        [] { return std::make_unique<SchedulerHarness>(); },
+        [] { return std::make_unique<ActionHarness>(); },
     };
     for (const auto& makeHarness : harnesses) {
         for (const Case& c : cases) {

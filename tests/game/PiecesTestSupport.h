@@ -28,13 +28,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// Frames of 1/60 s in `seconds`, rounded to the nearest frame.
 inline int framesIn(float seconds) { return static_cast<int>(std::lround(seconds * 60.0f)); }
 
-/// Logic test on the fixture tables: the small fixture tables and images come first on the
-/// search path (then the shipped resources); every test starts with a fresh director and
-/// steps it at 1/60 s without drawing.
-class PiecesTest : public ::testing::Test {
+/// Logic test in the test world on the fixture tables: the small fixture tables and images
+/// come first on the search path (then the shipped resources); the director is stepped at
+/// 1/60 s without drawing.
+class PiecesTest : public testsupport::TestWorld {
 protected:
     void SetUp() override {
-        testsupport::resetDirector();
+        testsupport::TestWorld::SetUp();
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setResourceRoot(CF_SOURCE_DIR);
         files.removeAllSearchPaths();
@@ -43,7 +43,7 @@ protected:
         StatusTypeManager::resetForTesting();
         CarrotSeedlingTypeManager::resetForTesting();
     }
-    void TearDown() override { testsupport::resetDirector(); }
+    void TearDown() override { testsupport::TestWorld::TearDown(); }
 
     /// Runs whole frames of 1/60 s through the director.
     virtual void runFrames(int frames) {
@@ -57,16 +57,14 @@ protected:
 class SceneTest : public PiecesTest {
 protected:
     void SetUp() override {
-        PiecesTest::SetUp();
+        // Started before the world counts its objects: the host lives for the whole run.
         hostUsed() = true;
+        host();
+        PiecesTest::SetUp();
         ASSERT_NE(host().renderer(), nullptr) << "no off-screen GL context";
         engine::Director::getInstance()->setRenderer(host().renderer());
     }
-    void TearDown() override {
-        PiecesTest::TearDown();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-    }
+    void TearDown() override { PiecesTest::TearDown(); }
 
     /// Ends every scene and clears the director, keeping the renderer.
     void resetDirector() {

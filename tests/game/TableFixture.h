@@ -17,6 +17,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "support/TestWorld.h"
 
 /// Drops every table singleton so that the next use loads the tables again.
 inline void resetTableManagers() {
@@ -31,9 +32,10 @@ inline void resetTableManagers() {
     AlbumTypeManager::resetForTesting();
 }
 
-/// Points the file lookup at `directory` (relative to the source tree) and reloads the tables
-/// from there on their next use; captures error lines; restores everything afterwards.
-class TableTest : public ::testing::Test {
+/// In the test world: points the file lookup at `directory` (relative to the source tree) and
+/// reloads the tables from there on their next use; collects error lines (and passes every
+/// line on, so a failed assertion still fails the test).
+class TableTest : public testsupport::TestWorld {
 protected:
     void useTables(const std::string& directory) {
         engine::FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) + "/" +
@@ -43,17 +45,16 @@ protected:
     void useFixture(const std::string& name) { useTables("tests/fixtures/tables/" + name); }
 
     void SetUp() override {
-        engine::AutoreleasePool::push();
+        testsupport::TestWorld::SetUp();
         m_previousSink =
             engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
                 if (level == engine::LogLevel::Error) errors.push_back(line);
+                if (m_previousSink) m_previousSink(level, line);
             });
     }
     void TearDown() override {
-        resetTableManagers();
-        engine::FileUtils::getInstance().setResourceRoot("");
         engine::setLogSink(m_previousSink);
-        engine::AutoreleasePool::pop();
+        testsupport::TestWorld::TearDown();
     }
 
     std::vector<std::string> errors;

@@ -24,20 +24,17 @@ platform::HeadlessHost& headlessHost() {
 }
 
 void RenderTest::SetUp() {
+    // Started before the world counts its objects: the host lives for the whole run.
+    platform::HeadlessHost& h = headlessHost();
+    TestWorld::SetUp();
     engine::FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) +
                                                      "/tests/fixtures/render");
-    testsupport::resetDirector();
-    platform::HeadlessHost& h = headlessHost();
     engine::Director::getInstance()->setRenderer(h.renderer());
-    engine::AutoreleasePool::push();
 }
 
 void RenderTest::TearDown() {
-    testsupport::resetDirector();
-    engine::AutoreleasePool::pop();
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
     if (host().renderer()) host().renderer()->setDisplayStats(false);
+    TestWorld::TearDown();
 }
 
 std::uint32_t RenderTest::pixelAt(float x, float y) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless/HeadlessHost.h"
+#include "support/TestWorld.h"
 
 namespace testsupport {
 
@@ -14,8 +15,9 @@ namespace testsupport {
 /// design size, so the exact-fit stretch is exercised). Started on first use.
 platform::HeadlessHost& headlessHost();
 
-/// Points the resource root at tests/fixtures/render and resets director and caches.
-class RenderTest : public ::testing::Test {
+/// In the test world, with the resource root at tests/fixtures/render and the director
+/// drawing on the shared off-screen host.
+class RenderTest : public TestWorld {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/text/BMFontConfiguration.h"
 
 namespace testsupport {
 
@@ -47,6 +48,8 @@ void addWorldReset(void (*reset)()) {
 void resetWorld() {
     resetDirector();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    // Fonts hold their page textures: forget them with the textures.
+    engine::BMFontConfiguration::purgeCache();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot("");

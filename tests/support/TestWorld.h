@@ -13,8 +13,8 @@ namespace testsupport {
 /// attaches the settings store to it again. What fixtures call in place of Director::reset.
 void resetDirector();
 
-/// Puts the process back to a known world: the director (as resetDirector), the sprite-frame
-/// and texture caches, the file lookup (no root, no search paths), a fixed device clock
+/// Puts the process back to a known world: the director (as resetDirector), the sprite-frame,
+/// bitmap-font and texture caches, the file lookup (no root, no search paths), a fixed device clock
 /// (2026-01-01 10:00:00), the random seed 1, the settings store closed and moved to a fresh
 /// folder of this run, and every reset registered with addWorldReset (the game's managers).
 void resetWorld();

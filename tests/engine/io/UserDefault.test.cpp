@@ -12,6 +12,7 @@
 #include "engine/io/LogCapture.h"
 #include "engine/scene/Director.h"
 #include "fuzz/SettingsFuzzEntry.h"
+#include "support/TestWorld.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsMap;
@@ -275,7 +276,8 @@ namespace {
 
 TEST_F(UserDefaultTest, TheSharedStoreSavesOnTheDirectorsFrameEndBackgroundAndExit) {
     engine::Director* director = engine::Director::getInstance();
-    director->reset();
+    // The director's reset forgets its listeners; the test world's attaches the store again.
+    testsupport::resetDirector();
     UserDefault& store = UserDefault::getInstance();
     std::string saved = store.getStorePath();
     store.setStorePath(m_dir.string());
@@ -286,7 +288,7 @@ TEST_F(UserDefaultTest, TheSharedStoreSavesOnTheDirectorsFrameEndBackgroundAndEx
     store.setBoolForKey("first_new", true);
     director->end();
     EXPECT_TRUE(openStore()->getBoolForKey("first_new"));
-    director->reset();
+    testsupport::resetDirector();
     store.setStorePath(saved);
 }
 

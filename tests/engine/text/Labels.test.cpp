@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -192,6 +193,29 @@ TEST_F(BitmapFontPageTest, APagePackedIntoASharedAtlasDrawsTheSame) {
     int inked = 0;  // the label drew at all
     for (std::size_t i = 0; i < packed.size(); i += 4) inked += packed[i] > 128;
     EXPECT_GT(inked, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A font name is looked up on the search path, so the same name under other paths is
+// another file: the cache must not hand back the first one read.
+TEST_F(LabelTest, TheSameFontNameUnderOtherSearchPathsIsTheOtherFile) {
+    FileUtils& files = FileUtils::getInstance();
+    files.setResourceRoot(CF_SOURCE_DIR);
+    files.addSearchPath("tests/fixtures/pieces");
+    files.addSearchPath("resources");
+    const BMFontConfiguration* fixture = BMFontConfiguration::forFile("combofont.fnt");
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_EQ(fixture->glyphs.count(U'C'), 0u);
+    files.removeAllSearchPaths();
+    files.addSearchPath("resources");
+    const BMFontConfiguration* shipped = BMFontConfiguration::forFile("combofont.fnt");
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_NE(shipped, fixture);
+    EXPECT_EQ(shipped->glyphs.count(U'C'), 1u);
+    EXPECT_EQ(shipped->glyphs.count(U' '), 1u);
 }
 
 }  // namespace
