@@ -19,6 +19,13 @@ platform::HeadlessHost& headlessHost() {
     static platform::HeadlessHost host;
     if (!host.isStarted()) {
         if (!host.start(320, 568)) ADD_FAILURE() << "no off-screen GL context";
+        // The renderer keeps window images for reuse; a test's images go back with its world.
+        static const bool registered = (addWorldReset([] {
+                                            if (host.renderer())
+                                                host.renderer()->renderTargetPool().clear();
+                                        }),
+                                        true);
+        static_cast<void>(registered);
     }
     return host;
 }
