@@ -80,7 +80,11 @@ GamePlayLayer* GamePlayLayer::layer() { return createAutoreleased<GamePlayLayer>
 GamePlayLayer::~GamePlayLayer() {
     NotificationCenter::getInstance()->removeObserver(this, "GameApplicationDidEnterBackground");
     NotificationCenter::getInstance()->removeObserver(this, "GameApplicationWillEnterForeground");
-    if (m_statusManager) m_statusManager->delegate = nullptr;
+    if (m_statusManager) {
+        // Running statuses keep their own timers; end them with the round, untold.
+        m_statusManager->delegate = nullptr;
+        m_statusManager->clearAllStatus();
+    }
 }
 
 bool GamePlayLayer::init() {
