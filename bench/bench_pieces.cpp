@@ -27,29 +27,14 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/LabelBMFont.h"
+#include "BenchHost.h"
 #include "platform/headless/HeadlessHost.h"
 
 using namespace engine;
 
 namespace {
 
-platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        auto pages = std::filesystem::path(CF_SOURCE_DIR) / "resources/pages";
-        for (const auto& entry : std::filesystem::directory_iterator(pages)) {
-            if (entry.path().extension() != ".plist" || entry.path().stem() == "index") continue;
-            TextureCache::getInstance()->addImageRegionIndex("pages/" +
-                                                             entry.path().filename().string());
-        }
-    }
-    return instance;
-}
+platform::HeadlessHost& host() { return benchHost(); }
 
 void freshDirector() {
     Director::getInstance()->reset();

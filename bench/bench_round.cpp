@@ -26,6 +26,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "BenchHost.h"
 #include "platform/headless/HeadlessHost.h"
 
 using namespace engine;
@@ -33,14 +34,10 @@ using namespace engine;
 namespace {
 
 platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist");
+    static bool prepared = false;
+    platform::HeadlessHost& instance = benchHost();
+    if (!prepared) {
+        prepared = true;
         char pattern[] = "/tmp/bench_round_XXXXXX";
         UserDefault::getInstance().setStorePath(mkdtemp(pattern));
         SoundEngine::getInstance().setBackend(std::make_unique<RecordingSoundBackend>());
