@@ -383,3 +383,21 @@ TEST_F(PlayRoundTest, LiveObjectsReturnToTheBaselineAfterARound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayRoundTest, AddTimeItemWithoutALevelRowIsNotTaken) {
+    useFixture("no_time_levels");
+    record()->unlockItem("2001");
+    record()->setItemCount("2001", 2);
+    startRound();
+    ASSERT_NE(play->getItemBar(), nullptr);
+    play->setRemainTime(20);
+    pieces_test::LogCapture log;
+    play->onUseAddTimeItem(play->getItemBar(), 5);
+    EXPECT_EQ(record()->itemCount("2001"), 2u);
+    EXPECT_FLOAT_EQ(play->getRemainTime(), 20);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
