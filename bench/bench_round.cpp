@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchHost.h"
+#include "GameBox.h"
 #include "GamePlayLayer.h"
 #include "GamePlayScene.h"
 #include "UserDataManager.h"
@@ -26,7 +28,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "BenchHost.h"
 #include "platform/headless/HeadlessHost.h"
 
 using namespace engine;
@@ -70,6 +71,13 @@ void fillEveryHole(GamePlayLayer* play) {
     }
 }
 
+GameBox* findBox(Node* root) {
+    if (auto* box = dynamic_cast<GameBox*>(root)) return box;
+    for (Node* child : root->getChildren())
+        if (GameBox* box = findBox(child)) return box;
+    return nullptr;
+}
+
 double frameEngineMilliseconds() {
     host().renderer()->setGLSubmission(false);
     host().step(1);
@@ -99,6 +107,8 @@ void BM_RoundBusiestFrame(benchmark::State& state) {
         host().step(1);  // the same moment drawn, for the draw calls
         mostDrawCalls = std::max(mostDrawCalls, host().renderer()->lastFrameStats().drawCalls);
         host().step(90);  // the flights land
+        while (GameBox* box = findBox(Director::getInstance()->getRunningScene()))
+            box->menuOK(nullptr);  // a combo gift
         state.ResumeTiming();
     }
     state.counters["engineMsPerFrame"] = engine / static_cast<double>(state.iterations());
@@ -149,8 +159,11 @@ void BM_WholeRoundFrames(benchmark::State& state) {
                     }
                 }
             }
-            if (play->getRoundState() == GamePlayRoundState::Offer) play->timeOfferOk(nullptr);
-            if (play->getRoundState() == GamePlayRoundState::Gift) play->comboBox1Cancel(nullptr);
+            const GamePlayRoundState state = play->getRoundState();
+            if (state == GamePlayRoundState::Offer || state == GamePlayRoundState::Gift) {
+                if (GameBox* box = findBox(Director::getInstance()->getRunningScene()))
+                    box->menuOK(nullptr);  // the popup's own answer removes it
+            }
             const auto start = std::chrono::steady_clock::now();
             host().step(1);
             glFinish();
