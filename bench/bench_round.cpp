@@ -159,8 +159,8 @@ void BM_WholeRoundFrames(benchmark::State& state) {
                     }
                 }
             }
-            const GamePlayRoundState state = play->getRoundState();
-            if (state == GamePlayRoundState::Offer || state == GamePlayRoundState::Gift) {
+            const GamePlayRoundState round = play->getRoundState();
+            if (round == GamePlayRoundState::Offer || round == GamePlayRoundState::Gift) {
                 if (GameBox* box = findBox(Director::getInstance()->getRunningScene()))
                     box->menuOK(nullptr);  // the popup's own answer removes it
             }
