@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
+#include "GameBox.h"
 #include "GamePlayLayer.h"
 #include "GamePlayScene.h"
 #include "UserDataManager.h"
@@ -33,14 +35,10 @@ using namespace engine;
 namespace {
 
 platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist");
+    static bool prepared = false;
+    platform::HeadlessHost& instance = bench_support::shippedHost();
+    if (!prepared) {
+        prepared = true;
         char pattern[] = "/tmp/bench_round_XXXXXX";
         UserDefault::getInstance().setStorePath(mkdtemp(pattern));
         SoundEngine::getInstance().setBackend(std::make_unique<RecordingSoundBackend>());
@@ -73,6 +71,13 @@ void fillEveryHole(GamePlayLayer* play) {
     }
 }
 
+GameBox* findBox(Node* root) {
+    if (auto* box = dynamic_cast<GameBox*>(root)) return box;
+    for (Node* child : root->getChildren())
+        if (GameBox* box = findBox(child)) return box;
+    return nullptr;
+}
+
 double frameEngineMilliseconds() {
     host().renderer()->setGLSubmission(false);
     host().step(1);
@@ -102,6 +107,8 @@ void BM_RoundBusiestFrame(benchmark::State& state) {
         host().step(1);  // the same moment drawn, for the draw calls
         mostDrawCalls = std::max(mostDrawCalls, host().renderer()->lastFrameStats().drawCalls);
         host().step(90);  // the flights land
+        while (GameBox* box = findBox(Director::getInstance()->getRunningScene()))
+            box->menuOK(nullptr);  // a combo gift
         state.ResumeTiming();
     }
     state.counters["engineMsPerFrame"] = engine / static_cast<double>(state.iterations());
@@ -152,8 +159,11 @@ void BM_WholeRoundFrames(benchmark::State& state) {
                     }
                 }
             }
-            if (play->getRoundState() == GamePlayRoundState::Offer) play->timeOfferOk(nullptr);
-            if (play->getRoundState() == GamePlayRoundState::Gift) play->comboBox1Cancel(nullptr);
+            const GamePlayRoundState round = play->getRoundState();
+            if (round == GamePlayRoundState::Offer || round == GamePlayRoundState::Gift) {
+                if (GameBox* box = findBox(Director::getInstance()->getRunningScene()))
+                    box->menuOK(nullptr);  // the popup's own answer removes it
+            }
             const auto start = std::chrono::steady_clock::now();
             host().step(1);
             glFinish();

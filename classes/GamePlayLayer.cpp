@@ -12,6 +12,7 @@
 #include "GamePlayField.h"
 #include "GamePlayHoleBackLayer.h"
 #include "GamePlayHoleFrontLayer.h"
+#include "GamePlayRoundSettlement.h"
 #include "GamePlayScene.h"
 #include "GamePlayStatusView.h"
 #include "GameRandom.h"
@@ -20,7 +21,6 @@
 #include "GameTransitionMask.h"
 #include "ItemTypeManager.h"
 #include "MapTypeManager.h"
-#include "RankTypeManager.h"
 #include "UserDataManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/automation/JsonWriter.h"
@@ -80,7 +80,11 @@ GamePlayLayer* GamePlayLayer::layer() { return createAutoreleased<GamePlayLayer>
 GamePlayLayer::~GamePlayLayer() {
     NotificationCenter::getInstance()->removeObserver(this, "GameApplicationDidEnterBackground");
     NotificationCenter::getInstance()->removeObserver(this, "GameApplicationWillEnterForeground");
-    if (m_statusManager) m_statusManager->delegate = nullptr;
+    if (m_statusManager) {
+        // Running statuses keep their own timers; end them with the round, untold.
+        m_statusManager->delegate = nullptr;
+        m_statusManager->clearAllStatus();
+    }
 }
 
 bool GamePlayLayer::init() {
@@ -444,21 +448,7 @@ void GamePlayLayer::settleRound() {
         m_tally.addEndGroupCarrot(kind->getCarrotTypeID()->getString(),
                                   kind->isDropCard() ? kind->getCardTypeID()->getString() : "");
     }
-    const std::uint32_t total = m_tally.getFinalScore();
-    UserDataManager* user = record();
-    user->addDiamond(total);
-    const unsigned rank =
-        RankTypeManager::sharedRankTypeManager()->rankTypeDataIndexWithScore(total);
-    if (rank > user->getUserRank()) user->setUserRank(rank);
-    user->addLocalRankWithScore(total);
-    for (const auto& [cardID, count] : m_tally.getCardCounts()) {
-        if (count == 0) continue;
-        if (!user->isCardCollectedWithTypeID(cardID)) {
-            user->setCardCollectedWithTypeID(cardID, true);
-            m_firstGainCards->setObject(Bool::create(true), cardID);
-        }
-        user->addCardHoldCountWithTypeID(cardID, count);
-    }
+    GamePlayRoundSettlement::settle(m_tally, *record(), m_firstGainCards);
 }
 
 // ---- Touch routing ------------------------------------------------------------------------
@@ -1027,29 +1017,7 @@ void GamePlayLayer::writeDriverState(JsonWriter& json) const {
                                           "paused", "offer", "timing out", "settled"};
     json.key("state").value(kStates[static_cast<int>(m_state)]);
     json.key("remainTime").value(m_remainTime);
-    json.key("pullScore").value(m_tally.getPullScore());
-    json.key("gainedDiamondCount").value(m_tally.getGainedDiamondCount());
-    json.key("finalScore").value(m_tally.getFinalScore());
-    json.key("seedlingStreak").value(m_tally.getSeedlingStreak());
-    json.key("combo").value(m_tally.getCombo());
-    json.key("witherStreak").value(m_tally.getWitherStreak());
-    json.key("maxSeedlingStreak").value(m_tally.getMaxSeedlingStreak());
-    json.key("maxCombo").value(m_tally.getMaxCombo());
-    json.key("maxWitherStreak").value(m_tally.getMaxWitherStreak());
-    json.key("seedlingCount").value(m_tally.getSeedlingCount());
-    json.key("matureCount").value(m_tally.getMatureCount());
-    json.key("witherCount").value(m_tally.getWitherCount());
-    json.key("cardCount").value(m_tally.getCardCount());
-    json.key("powerCount").value(m_tally.getPowerCount());
-    json.key("timeCarrotCount").value(m_tally.getTimeCarrotCount());
-    json.key("comboMilestones").value(m_tally.getComboMilestoneCount());
-    json.key("lastPulledCarrotTypeID").value(m_tally.getLastPulledCarrotTypeID());
-    json.key("pulledCarrots").beginArray();
-    for (const std::string& id : m_tally.getPulledCarrotTypeIDs()) json.value(id);
-    json.endArray();
-    json.key("cardCounts").beginObject();
-    for (const auto& [id, count] : m_tally.getCardCounts()) json.key(id).value(count);
-    json.endObject();
+    m_tally.writeDriverState(json);
     json.key("generateMode").value(m_generateMode);
     json.key("generateTimer").value(m_generateTimer);
     json.key("ordinarySeedling").value(m_judge.getOrdinarySeedlingTypeID());

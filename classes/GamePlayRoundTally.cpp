@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GameScore.h"
+#include "engine/automation/JsonWriter.h"
 
 void GamePlayRoundTally::countCard(const std::string& cardTypeID) {
     auto found = std::find_if(m_cardCounts.begin(), m_cardCounts.end(),
@@ -86,4 +87,30 @@ void GamePlayRoundTally::addEndGroupCarrot(const std::string& carrotTypeID,
 
 std::uint32_t GamePlayRoundTally::getFinalScore() const {
     return finalScore(m_pullScore, m_gainedDiamondCount, m_maxCombo);
+}
+
+void GamePlayRoundTally::writeDriverState(engine::JsonWriter& json) const {
+    json.key("pullScore").value(m_pullScore);
+    json.key("gainedDiamondCount").value(m_gainedDiamondCount);
+    json.key("finalScore").value(getFinalScore());
+    json.key("seedlingStreak").value(m_seedlingStreak);
+    json.key("combo").value(m_combo);
+    json.key("witherStreak").value(m_witherStreak);
+    json.key("maxSeedlingStreak").value(m_maxSeedlingStreak);
+    json.key("maxCombo").value(m_maxCombo);
+    json.key("maxWitherStreak").value(m_maxWitherStreak);
+    json.key("seedlingCount").value(m_seedlingCount);
+    json.key("matureCount").value(m_matureCount);
+    json.key("witherCount").value(m_witherCount);
+    json.key("cardCount").value(m_cardCount);
+    json.key("powerCount").value(m_powerCount);
+    json.key("timeCarrotCount").value(m_timeCarrotCount);
+    json.key("comboMilestones").value(m_comboMilestones);
+    json.key("lastPulledCarrotTypeID").value(m_lastPulledCarrotTypeID);
+    json.key("pulledCarrots").beginArray();
+    for (const std::string& id : m_pulledKinds) json.value(id);
+    json.endArray();
+    json.key("cardCounts").beginObject();
+    for (const auto& [id, count] : m_cardCounts) json.key(id).value(count);
+    json.endObject();
 }

@@ -7,6 +7,10 @@
 
 #include "GameTypes.h"
 
+namespace engine {
+class JsonWriter;
+}
+
 /// What a pull-out asks the screen to show, decided by the streak rules.
 struct GamePlayPullOutcome {
     bool comboBreakEffect = false;  ///< a combo above 2 was broken
@@ -66,6 +70,9 @@ public:
     const std::vector<std::pair<std::string, std::uint32_t>>& getCardCounts() const {
         return m_cardCounts;
     }
+
+    /// Writes every tally, streak, count and list as key/value pairs (the driver's `game`).
+    void writeDriverState(engine::JsonWriter& json) const;
 
 private:
     void countCard(const std::string& cardTypeID);

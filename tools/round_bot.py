@@ -3,7 +3,7 @@
 each carrot as soon as it is mature and takes every time offer.
 
 usage: round_bot.py EXECUTABLE [--rounds N] [--seed S] [--clock YYYY-MM-DDTHH:MM:SS]
-                    [--script-out FILE] [--new-player-script]
+                    [--pace SECONDS] [--jobs N] [--script-out FILE] [--new-player-script]
 
 Each round runs in a fresh process on an empty data folder, seeded with S, S+1, …; the last
 line printed gives every round's final score and their mean. --script-out writes the commands
@@ -12,6 +12,7 @@ of the first round (without the bot's own polling queries) as a driver script; w
 resumes, and goes to the background and back, with `game` checkpoints around each.
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import subprocess
@@ -150,11 +151,11 @@ def main():
     parser.add_argument("--clock", default="2025-05-05T08:30:00")
     parser.add_argument("--script-out")
     parser.add_argument("--new-player-script", action="store_true")
+    parser.add_argument("--jobs", type=int, default=1, help="rounds played side by side")
     parser.add_argument("--pace", type=float, default=0.0,
                         help="seconds the player rests after each pull (0: none)")
     args = parser.parse_args()
-    scores = []
-    for index in range(args.rounds):
+    def one(index):
         with tempfile.TemporaryDirectory() as data:
             driver = Driver(args.exe, args.seed + index, args.clock, data)
             scripted = args.new_player_script and index == 0
@@ -168,11 +169,16 @@ def main():
             if index == 0 and args.script_out:
                 with open(args.script_out, "w") as out:
                     out.write("\n".join(driver.transcript) + "\n")
-        score = last["finalScore"] if last else 0
-        scores.append(score)
-        print(json.dumps({"round": index, "seed": args.seed + index, "finalScore": score,
-                          "pullScore": last and last["pullScore"],
-                          "maxCombo": last and last["maxCombo"]}))
+        return {"round": index, "seed": args.seed + index,
+                "finalScore": last["finalScore"] if last else 0,
+                "pullScore": last and last["pullScore"], "maxCombo": last and last["maxCombo"]}
+
+    # Rounds are independent processes, so they may run side by side.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        results = list(pool.map(one, range(args.rounds)))
+    for result in results:
+        print(json.dumps(result))
+    scores = [result["finalScore"] for result in results]
     mean = sum(scores) / len(scores) if scores else 0
     print(json.dumps({"scores": scores, "mean": mean}))
 

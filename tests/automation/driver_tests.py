@@ -38,19 +38,27 @@ def check_ok(result, what):
         fail("%s exited %d\nstderr:\n%s" % (what, result.returncode, result.stderr.decode()))
 
 
-def case_determinism(exe, work):
-    """The same script, seed and clock on an empty store: identical output and screenshots."""
-    script = os.path.join(HERE, "gallery_walk.txt")
-    outputs = []
+def run_twice(exe, work, script, seed, timeout, gallery=False):
+    """Runs `script` twice, each on an empty store of its own, with the same seed and clock;
+    yields each run's folder and result."""
     for attempt in ("a", "b"):
         run_dir = os.path.join(work, attempt)
         shutil.rmtree(run_dir, ignore_errors=True)
         os.makedirs(run_dir)
         result = subprocess.run(
-            [exe, "--headless", "--gallery", "--script", script, "--seed", "7", "--clock",
+            [exe, "--headless"] + (["--gallery"] if gallery else []) +
+            ["--script", script, "--seed", str(seed), "--clock",
              "2025-05-05T08:30:00", "--data-dir", os.path.join(run_dir, "data")],
-            cwd=run_dir, capture_output=True, timeout=120)
+            cwd=run_dir, capture_output=True, timeout=timeout)
         check_ok(result, "run " + attempt)
+        yield run_dir, result
+
+
+def case_determinism(exe, work):
+    """The same script, seed and clock on an empty store: identical output and screenshots."""
+    script = os.path.join(HERE, "gallery_walk.txt")
+    outputs = []
+    for run_dir, result in run_twice(exe, work, script, 7, 120, gallery=True):
         shots = {}
         for name in sorted(os.listdir(os.path.join(run_dir, "shots"))):
             with open(os.path.join(run_dir, "shots", name), "rb") as f:
@@ -410,16 +418,7 @@ def case_round(exe, work):
     """A new player's whole round, twice: identical output, and a store that holds what the
     round's totals imply."""
     script = os.path.join(HERE, "round_new_player.txt")
-    outputs = []
-    for attempt in ("a", "b"):
-        run_dir = os.path.join(work, attempt)
-        os.makedirs(run_dir)
-        result = subprocess.run(
-            [exe, "--headless", "--script", script, "--seed", "3", "--clock",
-             "2025-05-05T08:30:00", "--data-dir", os.path.join(run_dir, "data")],
-            cwd=run_dir, capture_output=True, timeout=280)
-        check_ok(result, "round " + attempt)
-        outputs.append(result.stdout)
+    outputs = [result.stdout for _, result in run_twice(exe, work, script, 3, 280)]
     if outputs[0] != outputs[1]:
         fail("two runs of the same round differ")
     docs = documents(outputs[0])

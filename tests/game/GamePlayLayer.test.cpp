@@ -350,3 +350,54 @@ TEST_F(PlayRoundTest, UpwardDragPullsTheCarrotUnderTheFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayRoundTest, LiveObjectsReturnToTheBaselineAfterARound) {
+    // One round first, so the caches it fills (textures, frames, tables) are counted in the
+    // baseline; the record is dropped before each count, since its local ranking grows by a
+    // round's entry.
+    auto playRound = [this] {
+        RandomSource::getInstance().setSeed(5);  // the same round twice
+        startRound();
+        GamePlayCarrot* power = plant("4", 0, 1);
+        for (int hole = 1; hole < 6; ++hole) plant("6", hole, 1);
+        power->pulledOut();
+        play->addStatusWithTypeID(String::create("3"));
+        runSeconds(1);
+        play->setRemainTime(1.5f);
+        ASSERT_GE(runUntil(GamePlayRoundState::Offer), 0);
+        runningBox()->menuCancel(nullptr);  // declined: no second offer
+        ASSERT_GE(runUntil(GamePlayRoundState::Settled, 600), 0);
+        runSeconds(4);  // the transition to the score screen
+        Director::getInstance()->replaceScene(Scene::create());
+        runFrames(2);
+        resetDirector();
+        runFrames(1);
+        UserDataManager::resetForTesting();
+    };
+    playRound();
+    const long baseline = Object::liveObjectCount();
+    playRound();
+    EXPECT_EQ(Object::liveObjectCount(), baseline);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayRoundTest, AddTimeItemWithoutALevelRowIsNotTaken) {
+    useFixture("no_time_levels");
+    record()->unlockItem("2001");
+    record()->setItemCount("2001", 2);
+    startRound();
+    ASSERT_NE(play->getItemBar(), nullptr);
+    play->setRemainTime(20);
+    pieces_test::LogCapture log;
+    play->onUseAddTimeItem(play->getItemBar(), 5);
+    EXPECT_EQ(record()->itemCount("2001"), 2u);
+    EXPECT_FLOAT_EQ(play->getRemainTime(), 20);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace

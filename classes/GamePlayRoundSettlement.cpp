@@ -1,0 +1,26 @@
+#include "GamePlayRoundSettlement.h"
+
+#include "RankTypeManager.h"
+#include "UserDataManager.h"
+#include "engine/base/Boxes.h"
+#include "engine/base/Dictionary.h"
+
+std::uint32_t GamePlayRoundSettlement::settle(const GamePlayRoundTally& tally,
+                                              UserDataManager& record,
+                                              engine::Dictionary* firstGainCards) {
+    const std::uint32_t total = tally.getFinalScore();
+    record.addDiamond(total);
+    const unsigned rank =
+        RankTypeManager::sharedRankTypeManager()->rankTypeDataIndexWithScore(total);
+    if (rank > record.getUserRank()) record.setUserRank(rank);
+    record.addLocalRankWithScore(total);
+    for (const auto& [cardID, count] : tally.getCardCounts()) {
+        if (count == 0) continue;
+        if (!record.isCardCollectedWithTypeID(cardID)) {
+            record.setCardCollectedWithTypeID(cardID, true);
+            if (firstGainCards) firstGainCards->setObject(engine::Bool::create(true), cardID);
+        }
+        record.addCardHoldCountWithTypeID(cardID, count);
+    }
+    return total;
+}
