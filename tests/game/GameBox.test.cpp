@@ -61,6 +61,12 @@ protected:
     Floor* floor = nullptr;
     GameBox* box = nullptr;
     Ref<GameBox> held;
+
+    // The popup goes before the world counts what is left alive.
+    void TearDown() override {
+        held = nullptr;
+        FrontTest::TearDown();
+    }
     BoxListener listener;
 };
 

@@ -23,6 +23,12 @@ protected:
     Scene* scene = nullptr;
     GameHelpLayer* help = nullptr;
     Ref<GameHelpLayer> held;
+
+    // The popup goes before the world counts what is left alive.
+    void TearDown() override {
+        held = nullptr;
+        FrontTest::TearDown();
+    }
 };
 
 TEST_F(GameHelpLayerTest, MakingItMarksTheFirstHelpSeenAndLoadsItsPageWhileShown) {

@@ -22,6 +22,12 @@ protected:
     }
     GameLoginLayer* login = nullptr;
     Ref<GameLoginLayer> held;
+
+    // The popup goes before the world counts what is left alive.
+    void TearDown() override {
+        held = nullptr;
+        FrontTest::TearDown();
+    }
 };
 
 TEST_F(GameLoginTest, OkGrantsTheStepsGiftAndMovesTheCycleOn) {

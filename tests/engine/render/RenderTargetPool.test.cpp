@@ -14,6 +14,11 @@ namespace {
 class RenderTargetPoolTest : public testsupport::RenderTest {
 protected:
     RenderTargetPool pool;
+    // The pool's images go before the world counts what is left alive.
+    void TearDown() override {
+        pool.clear();
+        RenderTest::TearDown();
+    }
 };
 
 TEST_F(RenderTargetPoolTest, AFreedImageIsHandedOutAgainResetAndOneInUseNever) {
