@@ -199,12 +199,17 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
 }
 
 void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    if (!m_plainDraw || !m_children.empty()) {
+    if (!m_children.empty()) {
         Node::visit(renderer, parentTransform);
         return;
     }
+    // What Node::visit does for a leaf, without its walk; a subclass keeps its own draw.
     if (!m_visible) return;
-    drawQuad(renderer, parentTransform.concat(nodeToParentTransform()));
+    const AffineTransform world = parentTransform.concat(nodeToParentTransform());
+    if (m_plainDraw)
+        drawQuad(renderer, world);
+    else
+        draw(renderer, world);
 }
 
 void Sprite::updateDisplayedOpacity(std::uint8_t parentOpacity) {

@@ -63,8 +63,8 @@ public:
     void setImageName(const std::string& name) { m_imageName = name; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
-    /// A plain sprite without children draws itself here, without the general walk and its
-    /// virtual calls; anything else (subclasses, sprites with children) takes Node::visit.
+    /// A sprite without children is drawn here, without the general walk (and, for a plain
+    /// Sprite, without the virtual draw); one with children takes Node::visit.
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     const char* className() const override { return "Sprite"; }
     /// A sprite shows its named frame, or else the image file it was made from.
