@@ -205,11 +205,10 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     }
     // What Node::visit does for a leaf, without its walk; a subclass keeps its own draw.
     if (!m_visible) return;
-    const AffineTransform world = parentTransform.concat(nodeToParentTransform());
     if (m_plainDraw)
-        drawQuad(renderer, world);
+        drawQuad(renderer, parentTransform.concat(nodeToParentTransform()));
     else
-        draw(renderer, world);
+        draw(renderer, parentTransform.concat(nodeToParentTransform()));
 }
 
 void Sprite::updateDisplayedOpacity(std::uint8_t parentOpacity) {
