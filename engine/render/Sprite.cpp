@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <typeinfo>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -61,6 +62,8 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
 
 bool Sprite::init() {
     if (!Node::init()) return false;
+    // A subclass may draw or visit otherwise: only the class itself takes the short path.
+    m_plainDraw = typeid(*this) == typeid(Sprite);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     return true;
 }
@@ -167,8 +170,10 @@ Quad Sprite::makeQuad(const AffineTransform& t) const {
     return q;
 }
 
-void Sprite::makeQuad(const AffineTransform& t, Quad& q) const {
-    const Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
+void Sprite::makeQuad(const AffineTransform& t, Quad& q) const { writeQuad(t, q); }
+
+inline void Sprite::writeQuad(const AffineTransform& t, Quad& q) const {
+    const Color4B color = m_vertexColor;
     const float x0 = m_localRect.getMinX(), x1 = m_localRect.getMaxX();
     const float y0 = m_localRect.getMinY(), y1 = m_localRect.getMaxY();
     QuadVertex* corners[4] = {&q.bl, &q.br, &q.tl, &q.tr};
@@ -184,9 +189,36 @@ void Sprite::makeQuad(const AffineTransform& t, Quad& q) const {
     }
 }
 
+inline void Sprite::drawQuad(Renderer& renderer, const AffineTransform& transform) {
+    if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
+    writeQuad(transform, *renderer.reserveQuads(1, m_texture->getName(), m_blend));
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
-    if (!m_texture || (getDisplayedOpacity() == 0 && m_blend == BlendFunc::premultiplied())) return;
-    makeQuad(transform, *renderer.reserveQuads(1, m_texture->getName(), m_blend));
+    drawQuad(renderer, transform);
+}
+
+void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    if (!m_children.empty()) {
+        Node::visit(renderer, parentTransform);
+        return;
+    }
+    // What Node::visit does for a leaf, without its walk; a subclass keeps its own draw.
+    if (!m_visible) return;
+    if (m_plainDraw)
+        drawQuad(renderer, parentTransform.concat(nodeToParentTransform()));
+    else
+        draw(renderer, parentTransform.concat(nodeToParentTransform()));
+}
+
+void Sprite::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    Node::updateDisplayedOpacity(parentOpacity);
+    m_vertexColor = premultipliedColor(m_displayedColor, m_displayedOpacity);
+}
+
+void Sprite::updateDisplayedColor(Color3B parentColor) {
+    Node::updateDisplayedColor(parentColor);
+    m_vertexColor = premultipliedColor(m_displayedColor, m_displayedOpacity);
 }
 
 // -- Automation ----------------------------------------------------------------------------

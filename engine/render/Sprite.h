@@ -63,6 +63,9 @@ public:
     void setImageName(const std::string& name) { m_imageName = name; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
+    /// A sprite without children is drawn here, without the general walk (and, for a plain
+    /// Sprite, without the virtual draw); one with children takes Node::visit.
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     const char* className() const override { return "Sprite"; }
     /// A sprite shows its named frame, or else the image file it was made from.
     void describe(NodeDescription& description) const override;
@@ -74,19 +77,30 @@ public:
 
 protected:
     void updateGeometry();
+    void updateDisplayedOpacity(std::uint8_t parentOpacity) override;
+    void updateDisplayedColor(Color3B parentColor) override;
 
+    // What a draw reads comes first.
     Ref<Texture2D> m_texture;
-    Ref<SpriteFrame> m_frame;
-    Rect m_rect;
-    bool m_rotated = false;
-    Vec2 m_frameOffset;
     Rect m_localRect;  // where the quad sits in node space
     // Texture coordinates of bl, br, tl, tr.
     std::uint16_t m_u[4] = {}, m_v[4] = {};
+    BlendFunc m_blend = BlendFunc::premultiplied();
+    // The displayed colour times the displayed opacity, as the vertices take it; kept in step
+    // by the two updates above so a draw does not recompute it.
+    Color4B m_vertexColor;
+    bool m_plainDraw = false;  // exactly a Sprite, so its draw is Sprite::draw
+    bool m_rotated = false;
     bool m_flipX = false;
     bool m_flipY = false;
-    BlendFunc m_blend = BlendFunc::premultiplied();
+    Ref<SpriteFrame> m_frame;
+    Rect m_rect;
+    Vec2 m_frameOffset;
     std::string m_imageName;
+
+private:
+    void writeQuad(const AffineTransform& t, Quad& q) const;
+    void drawQuad(Renderer& renderer, const AffineTransform& transform);
 };
 
 }  // namespace engine

@@ -89,31 +89,32 @@ void Node::setRotation(float degrees) {
     m_transformDirty = true;
 }
 
-const AffineTransform& Node::nodeToParentTransform() const {
-    if (m_transformDirty) {
-        Vec2 ap = m_anchorPointInPoints;
-        float x = m_position.x, y = m_position.y;
-        // Layers and scenes: the position places the origin, yet scale and rotation still
-        // pivot about the anchor.
-        if (m_ignoreAnchorPointForPosition) {
-            x += ap.x;
-            y += ap.y;
-        }
-        // translate(x, y) * rotate(clockwise) * scale * translate(-anchor)
-        float radians = -m_rotation * kPi / 180.0f;
-        float cs = m_rotation == 0 ? 1.0f : std::cos(radians);
-        float sn = m_rotation == 0 ? 0.0f : std::sin(radians);
-        AffineTransform t;
-        t.a = cs * m_scaleX;
-        t.b = sn * m_scaleX;
-        t.c = -sn * m_scaleY;
-        t.d = cs * m_scaleY;
-        t.tx = x - (t.a * ap.x + t.c * ap.y);
-        t.ty = y - (t.b * ap.x + t.d * ap.y);
-        m_transform = t;
-        m_transformDirty = false;
+void Node::updateTransform() const {
+    Vec2 ap = m_anchorPointInPoints;
+    float x = m_position.x, y = m_position.y;
+    // Layers and scenes: the position places the origin, yet scale and rotation still
+    // pivot about the anchor.
+    if (m_ignoreAnchorPointForPosition) {
+        x += ap.x;
+        y += ap.y;
     }
-    return m_transform;
+    if (m_rotation != m_cosSinRotation) {
+        float radians = -m_rotation * kPi / 180.0f;
+        m_cos = m_rotation == 0 ? 1.0f : std::cos(radians);
+        m_sin = m_rotation == 0 ? 0.0f : std::sin(radians);
+        m_cosSinRotation = m_rotation;
+    }
+    // translate(x, y) * rotate(clockwise) * scale * translate(-anchor)
+    const float cs = m_cos, sn = m_sin;
+    AffineTransform t;
+    t.a = cs * m_scaleX;
+    t.b = sn * m_scaleX;
+    t.c = -sn * m_scaleY;
+    t.d = cs * m_scaleY;
+    t.tx = x - (t.a * ap.x + t.c * ap.y);
+    t.ty = y - (t.b * ap.x + t.d * ap.y);
+    m_transform = t;
+    m_transformDirty = false;
 }
 
 AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverted(); }

@@ -77,7 +77,10 @@ public:
     float getRotation() const { return m_rotation; }
 
     /// Transform from this node's space to its parent's.
-    const AffineTransform& nodeToParentTransform() const;
+    const AffineTransform& nodeToParentTransform() const {
+        if (m_transformDirty) updateTransform();
+        return m_transform;
+    }
     AffineTransform parentToNodeTransform() const;
     /// Transform from this node's space to world (design) space.
     AffineTransform nodeToWorldTransform() const;
@@ -211,27 +214,34 @@ protected:
         return walk.next < walk.end ? m_children[walk.next++] : nullptr;
     }
     void endChildWalk(ChildWalk& walk);
+    /// Rebuilds m_transform from position, anchor, scale and rotation.
+    void updateTransform() const;
 
+    // What a draw walk reads comes first, so a node's walk touches few cache lines.
+    mutable AffineTransform m_transform;
     Vec2 m_position;
-    Vec2 m_anchorPoint;
     Vec2 m_anchorPointInPoints;
-    Size m_contentSize;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
-    bool m_ignoreAnchorPointForPosition = false;
-    mutable AffineTransform m_transform;
+    // Cosine and sine of m_cosSinRotation: a node that only moves or scales keeps them.
+    mutable float m_cosSinRotation = 0, m_cos = 1, m_sin = 0;
     mutable bool m_transformDirty = true;
-
+    bool m_ignoreAnchorPointForPosition = false;
     bool m_visible = true;
-    std::uint8_t m_opacity = 255, m_displayedOpacity = 255;
-    Color3B m_color, m_displayedColor;
+    std::uint8_t m_displayedOpacity = 255;
+    Color3B m_displayedColor;
+    int m_zOrder = 0;
+    mutable std::vector<Node*> m_children;  // retained
+
+    Vec2 m_anchorPoint;
+    Size m_contentSize;
+    std::uint8_t m_opacity = 255;
+    Color3B m_color;
     bool m_cascadeOpacity = true, m_cascadeColor = false;
 
-    Node* m_parent = nullptr;               // not retained: the parent retains its children
-    mutable std::vector<Node*> m_children;  // retained
-    ChildWalk* m_childWalks = nullptr;      // innermost walk in progress, or nullptr
+    Node* m_parent = nullptr;           // not retained: the parent retains its children
+    ChildWalk* m_childWalks = nullptr;  // innermost walk in progress, or nullptr
     mutable bool m_childrenNeedSort = false;
-    int m_zOrder = 0;
     unsigned long m_orderOfArrival = 0;
     int m_tag = kInvalidTag;
     Ref<Object> m_userObject;

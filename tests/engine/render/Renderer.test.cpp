@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "engine/base/Log.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/RenderTexture.h"
@@ -51,6 +54,39 @@ TEST_F(RendererTest, ATextureOrBlendChangeStartsANewDrawCall) {
     }
     drawFrame();
     EXPECT_EQ(stats().drawCalls, 4);
+}
+
+// A sprite keeps its vertex colour beside its displayed colour and opacity: every way those
+// change (its own setters, a parent's cascade, leaving the parent) must reach the quad.
+TEST_F(RendererTest, ASpritesQuadColourFollowsEveryChangeOfItsDisplayedColourAndOpacity) {
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    parent->setCascadeColorEnabled(true);
+    scene->addChild(parent);
+    Sprite* sprite = Sprite::create("carrot.png");
+    ASSERT_NE(sprite, nullptr);
+    parent->addChild(sprite);
+    const std::function<void()> changes[] = {
+        [&] { sprite->setOpacity(100); },
+        [&] {
+            sprite->setColor(Color3B{200, 10, 90});
+        },
+        [&] { parent->setOpacity(128); },
+        [&] {
+            parent->setColor(Color3B{255, 128, 0});
+        },
+        [&] { parent->setCascadeOpacityEnabled(false); },
+        [&] { sprite->removeFromParent(false); },
+    };
+    Ref<Sprite> hold(sprite);
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        const Color4B expected =
+            premultipliedColor(sprite->getDisplayedColor(), sprite->getDisplayedOpacity());
+        const Quad quad = sprite->makeQuad(AffineTransform());
+        for (const QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr})
+            EXPECT_TRUE(v->color == expected) << "after change " << i;
+    }
 }
 
 TEST_F(RendererTest, WithGLSubmissionOffBatchesAreCountedAndNothingIsDrawn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/scene/Layer.h"
@@ -133,6 +134,46 @@ TEST_F(NodeTest, NodeToParentTransformPlacesAnchorScalesAndRotatesClockwise) {
         node->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
         expectNear(node->nodeToParentTransform().apply(c.local), c.expectedInParent, c.name);
         expectNear(node->parentToNodeTransform().apply(c.expectedInParent), c.local, c.name);
+    }
+}
+
+// A node keeps the cosine and sine of its last rotation; whatever the order of changes, its
+// transform must be exactly the one a fresh node with the final values computes.
+TEST_F(NodeTest, TransformAfterAnyOrderOfChangesEqualsAFreshNodesExactly) {
+    struct Step {
+        enum { Rotate, Move, Scale } kind;
+        float value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"turn, then move", {{Step::Rotate, 30}, {Step::Move, 7}}},
+        {"turn, then back to zero", {{Step::Rotate, 30}, {Step::Move, 7}, {Step::Rotate, 0}}},
+        {"turn, then to minus zero", {{Step::Rotate, 90}, {Step::Rotate, -0.0f}}},
+        {"turn, scale, turn again",
+         {{Step::Rotate, 45}, {Step::Scale, 2}, {Step::Rotate, 12.5f}, {Step::Move, 3}}},
+        {"the same angle twice", {{Step::Rotate, 200}, {Step::Move, 1}, {Step::Rotate, 200}}},
+    };
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        node->setAnchorPoint(Vec2(0.5f, 0.5f));
+        node->setContentSize(Size(40, 20));
+        for (const Step& step : c.steps) {
+            if (step.kind == Step::Rotate) node->setRotation(step.value);
+            if (step.kind == Step::Move) node->setPosition(step.value, 2 * step.value);
+            if (step.kind == Step::Scale) node->setScale(step.value);
+            node->nodeToParentTransform();  // computed, and cached, after each change
+        }
+        Node* fresh = Node::create();
+        fresh->setAnchorPoint(Vec2(0.5f, 0.5f));
+        fresh->setContentSize(Size(40, 20));
+        fresh->setPosition(node->getPosition());
+        fresh->setScaleX(node->getScaleX());
+        fresh->setScaleY(node->getScaleY());
+        fresh->setRotation(node->getRotation());
+        EXPECT_TRUE(node->nodeToParentTransform() == fresh->nodeToParentTransform()) << c.name;
     }
 }
 
