@@ -61,6 +61,11 @@ struct ActionManager::Impl {
         // Released last: the target's destructor may call back into the manager.
         Ref<Node> target;
         if (!walking.isWalking()) target = std::move(entry->target);
+        // The entry itself stays until a sweep: callers still hold it (sweepIfCrowded).
+    }
+
+    // Drops dead entries once they outnumber the live ones; only where no caller holds one.
+    void sweepIfCrowded() {
         if (!walking.isWalking() && deadEntries > 64 && deadEntries > byTarget.size()) sweep();
     }
 
@@ -118,6 +123,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         ENGINE_ASSERT(false, "action is already running");
         return;
     }
+    impl.sweepIfCrowded();
     Impl::Entry* entry = impl.find(target);
     if (!entry) {
         auto created = std::make_unique<Impl::Entry>(impl.walking);

@@ -601,3 +601,21 @@ TEST_F(ActionsTest, CallbacksMayChangeTheActionManagerWhileItIsWalked) {
         manager()->removeAllActions();
     }
 }
+
+// Outside a frame, stopping the last action of a target ends its entry; once the ended entries
+// outnumber the live ones they are swept, and the sweep must not free an entry still in use.
+TEST_F(ActionsTest, StoppingTheActionsOfManyTargetsOutsideAFrameFreesNothingInUse) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        Node* n = node();
+        n->runAction(MoveBy::create(1, Vec2(10, 0)));
+        n->runAction(ScaleTo::create(1, 2));
+        nodes.push_back(n);
+    }
+    for (Node* n : nodes) n->stopAllActions();
+    for (Node* n : nodes) EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    // The manager still works afterwards.
+    nodes.front()->runAction(MoveBy::create(1.0f / 60, Vec2(1, 0)));
+    frame();
+    EXPECT_FLOAT_EQ(nodes.front()->getPositionX(), 1);
+}
