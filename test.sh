@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Builds from scratch and runs every test, in the normal and the sanitizer build.
+# Builds and runs every test, in the normal and the sanitizer build. It reuses build/debug and
+# build/asan-ubsan when they exist (only what changed is rebuilt); --clean removes them first,
+# for a build from scratch.
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--clean" ]; then
+  rm -rf build/debug build/asan-ubsan
+fi
 tools/install-deps.sh
 
 echo "== format check"

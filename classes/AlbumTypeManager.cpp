@@ -1,28 +1,26 @@
 #include "AlbumTypeManager.h"
 
+#include "SharedInstance.h"
+
 #include "TableReader.h"
 #include "engine/base/Dictionary.h"
 
 namespace {
 const char* const kFileName = "AlbumType.plist";
-AlbumTypeManager* s_shared = nullptr;
+SharedInstance<AlbumTypeManager> s_shared;
 }  // namespace
 
 AlbumTypeManager* AlbumTypeManager::sharedAlbumTypeManager() {
-    if (!s_shared) {
-        s_shared = new AlbumTypeManager();
-        s_shared->m_albums = engine::Array::create();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new AlbumTypeManager(); },
+                        [](AlbumTypeManager* made) {
+                            made->m_albums = engine::Array::create();
+                            made->load();
+                        });
 }
 
-bool AlbumTypeManager::isSharedAlbumTypeManagerCreated() { return s_shared != nullptr; }
+bool AlbumTypeManager::isSharedAlbumTypeManagerCreated() { return s_shared.isCreated(); }
 
-void AlbumTypeManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void AlbumTypeManager::resetForTesting() { s_shared.reset(); }
 
 void AlbumTypeManager::load() {
     engine::Array* rows = tableRootArray(loadTableFile(kFileName), "albums", kFileName);

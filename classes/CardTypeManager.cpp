@@ -1,25 +1,23 @@
 #include "CardTypeManager.h"
 
+#include "SharedInstance.h"
+
 #include "TableReader.h"
 
 namespace {
 const char* const kFileName = "CardType.plist";
-CardTypeManager* s_shared = nullptr;
+SharedInstance<CardTypeManager> s_shared;
 }  // namespace
 
 CardTypeManager* CardTypeManager::sharedCardTypeManager() {
-    if (!s_shared) {
-        s_shared = new CardTypeManager();
-        s_shared->m_cards = engine::Dictionary::create();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new CardTypeManager(); },
+                        [](CardTypeManager* made) {
+                            made->m_cards = engine::Dictionary::create();
+                            made->load();
+                        });
 }
 
-void CardTypeManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void CardTypeManager::resetForTesting() { s_shared.reset(); }
 
 void CardTypeManager::load() {
     engine::Array* rows = tableRootArray(loadTableFile(kFileName), "cards", kFileName);

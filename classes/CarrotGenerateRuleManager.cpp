@@ -1,24 +1,20 @@
 #include "CarrotGenerateRuleManager.h"
 
+#include "SharedInstance.h"
+
 #include "TableReader.h"
 
 namespace {
 const char* const kFileName = "CarrotGenerateRule.plist";
-CarrotGenerateRuleManager* s_shared = nullptr;
+SharedInstance<CarrotGenerateRuleManager> s_shared;
 }  // namespace
 
 CarrotGenerateRuleManager* CarrotGenerateRuleManager::sharedCarrotGenerateRuleManager() {
-    if (!s_shared) {
-        s_shared = new CarrotGenerateRuleManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new CarrotGenerateRuleManager(); },
+                        [](CarrotGenerateRuleManager* made) { made->load(); });
 }
 
-void CarrotGenerateRuleManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void CarrotGenerateRuleManager::resetForTesting() { s_shared.reset(); }
 
 CarrotGenerateRuleGroupData* CarrotGenerateRuleManager::carrotGenerateRuleGroupDataFromDictionary(
     const engine::Dictionary* dictionary) {

@@ -1,24 +1,20 @@
 #include "CarrotSeedlingTypeManager.h"
 
+#include "SharedInstance.h"
+
 #include "TableReader.h"
 
 namespace {
 const char* const kFileName = "CarrotSeedlingType.plist";
-CarrotSeedlingTypeManager* s_shared = nullptr;
+SharedInstance<CarrotSeedlingTypeManager> s_shared;
 }  // namespace
 
 CarrotSeedlingTypeManager* CarrotSeedlingTypeManager::sharedCarrotSeedlingTypeManager() {
-    if (!s_shared) {
-        s_shared = new CarrotSeedlingTypeManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new CarrotSeedlingTypeManager(); },
+                        [](CarrotSeedlingTypeManager* made) { made->load(); });
 }
 
-void CarrotSeedlingTypeManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void CarrotSeedlingTypeManager::resetForTesting() { s_shared.reset(); }
 
 void CarrotSeedlingTypeManager::load() {
     m_rows = engine::Dictionary::create();

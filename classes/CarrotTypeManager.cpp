@@ -1,25 +1,21 @@
 #include "CarrotTypeManager.h"
 
+#include "SharedInstance.h"
+
 #include "TableReader.h"
 #include "engine/base/Array.h"
 
 namespace {
 const char* const kFileName = "CarrotType.plist";
-CarrotTypeManager* s_shared = nullptr;
+SharedInstance<CarrotTypeManager> s_shared;
 }  // namespace
 
 CarrotTypeManager* CarrotTypeManager::sharedCarrotTypeManager() {
-    if (!s_shared) {
-        s_shared = new CarrotTypeManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new CarrotTypeManager(); },
+                        [](CarrotTypeManager* made) { made->load(); });
 }
 
-void CarrotTypeManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void CarrotTypeManager::resetForTesting() { s_shared.reset(); }
 
 void CarrotTypeManager::load() {
     m_rows = engine::Dictionary::create();

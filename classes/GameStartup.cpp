@@ -1,5 +1,6 @@
 #include "GameStartup.h"
 
+#include "AlbumTypeManager.h"
 #include "CardTypeManager.h"
 #include "CarrotGenerateRuleManager.h"
 #include "CarrotSeedlingTypeManager.h"
@@ -21,4 +22,18 @@ void createGameSingletons() {
     CardTypeManager::sharedCardTypeManager();
     RankTypeManager::sharedRankTypeManager();
     UserDataManager::sharedUserDataManager();
+}
+
+void resetGameSingletons() {
+    // The record first: it holds rows of the tables.
+    UserDataManager::resetForTesting();
+    AlbumTypeManager::resetForTesting();
+    RankTypeManager::resetForTesting();
+    CardTypeManager::resetForTesting();
+    MapTypeManager::resetForTesting();
+    StatusTypeManager::resetForTesting();
+    ItemTypeManager::resetForTesting();
+    CarrotGenerateRuleManager::resetForTesting();
+    CarrotSeedlingTypeManager::resetForTesting();
+    CarrotTypeManager::resetForTesting();
 }

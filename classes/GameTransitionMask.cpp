@@ -46,13 +46,8 @@ void renderInto(RenderTexture* picture, Node* node) {
 }  // namespace
 
 GameTransitionMask* GameTransitionMask::create(float duration, Scene* scene) {
-    auto* transition = new GameTransitionMask();
-    if (!transition->initWithDuration(duration, scene)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return createAutoreleasedBy<GameTransitionMask>(&GameTransitionMask::initWithDuration, duration,
+                                                    scene);
 }
 
 void GameTransitionMask::onEnter() {

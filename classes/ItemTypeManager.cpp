@@ -1,5 +1,7 @@
 #include "ItemTypeManager.h"
 
+#include "SharedInstance.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -8,7 +10,7 @@
 
 namespace {
 const char* const kFileName = "ItemType.plist";
-ItemTypeManager* s_shared = nullptr;
+SharedInstance<ItemTypeManager> s_shared;
 
 // Adds the level rows of the item's own range in ascending order; keys outside min … max
 // are not read. Walking the keys instead of the range keeps a huge max level cheap.
@@ -35,17 +37,11 @@ void addLevelRows(ItemTypeData* item, const engine::Dictionary* levels) {
 }  // namespace
 
 ItemTypeManager* ItemTypeManager::sharedItemTypeManager() {
-    if (!s_shared) {
-        s_shared = new ItemTypeManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new ItemTypeManager(); },
+                        [](ItemTypeManager* made) { made->load(); });
 }
 
-void ItemTypeManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void ItemTypeManager::resetForTesting() { s_shared.reset(); }
 
 void ItemTypeManager::load() {
     m_plain = engine::Dictionary::create();

@@ -1,24 +1,20 @@
 #include "MapTypeManager.h"
 
+#include "SharedInstance.h"
+
 #include "TableReader.h"
 
 namespace {
 const char* const kFileName = "MapType.plist";
-MapTypeManager* s_shared = nullptr;
+SharedInstance<MapTypeManager> s_shared;
 }  // namespace
 
 MapTypeManager* MapTypeManager::sharedMapTypeManager() {
-    if (!s_shared) {
-        s_shared = new MapTypeManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new MapTypeManager(); },
+                        [](MapTypeManager* made) { made->load(); });
 }
 
-void MapTypeManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void MapTypeManager::resetForTesting() { s_shared.reset(); }
 
 void MapTypeManager::load() {
     m_maps = engine::Dictionary::create();

@@ -1,25 +1,21 @@
 #include "RankTypeManager.h"
 
+#include "SharedInstance.h"
+
 #include "TableReader.h"
 #include "engine/base/Dictionary.h"
 
 namespace {
 const char* const kFileName = "RankType.plist";
-RankTypeManager* s_shared = nullptr;
+SharedInstance<RankTypeManager> s_shared;
 }  // namespace
 
 RankTypeManager* RankTypeManager::sharedRankTypeManager() {
-    if (!s_shared) {
-        s_shared = new RankTypeManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new RankTypeManager(); },
+                        [](RankTypeManager* made) { made->load(); });
 }
 
-void RankTypeManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void RankTypeManager::resetForTesting() { s_shared.reset(); }
 
 void RankTypeManager::load() {
     m_ranks = engine::Array::create();

@@ -1,25 +1,21 @@
 #include "StatusTypeManager.h"
 
+#include "SharedInstance.h"
+
 #include "TableReader.h"
 #include "engine/base/Array.h"
 
 namespace {
 const char* const kFileName = "StatusType.plist";
-StatusTypeManager* s_shared = nullptr;
+SharedInstance<StatusTypeManager> s_shared;
 }  // namespace
 
 StatusTypeManager* StatusTypeManager::sharedStatusTypeManager() {
-    if (!s_shared) {
-        s_shared = new StatusTypeManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new StatusTypeManager(); },
+                        [](StatusTypeManager* made) { made->load(); });
 }
 
-void StatusTypeManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void StatusTypeManager::resetForTesting() { s_shared.reset(); }
 
 void StatusTypeManager::load() {
     m_rows = engine::Dictionary::create();

@@ -22,18 +22,18 @@ float tableFloat(const engine::String* text);
 bool tableBool(const engine::String* text);
 
 /// The String leaf under `key`, or nullptr.
-engine::String* tableString(const engine::Dictionary* row, const char* key);
+[[nodiscard]] engine::String* tableString(const engine::Dictionary* row, const char* key);
 std::int32_t tableInteger(const engine::Dictionary* row, const char* key);
 std::uint32_t tableUnsigned(const engine::Dictionary* row, const char* key);
 float tableFloat(const engine::Dictionary* row, const char* key);
 bool tableBool(const engine::Dictionary* row, const char* key);
-engine::Array* tableArray(const engine::Dictionary* row, const char* key);
-engine::Dictionary* tableDictionary(const engine::Dictionary* row, const char* key);
+[[nodiscard]] engine::Array* tableArray(const engine::Dictionary* row, const char* key);
+[[nodiscard]] engine::Dictionary* tableDictionary(const engine::Dictionary* row, const char* key);
 
 /// Finds `fileName` on the search paths and reads it as a property list (autoreleased), or
 /// logs an error and returns nullptr when the file is missing or malformed.
-engine::Dictionary* loadTableFile(const std::string& fileName);
+[[nodiscard]] engine::Dictionary* loadTableFile(const std::string& fileName);
 /// The array under `key` of a table's root, or logs an error naming the file and returns
 /// nullptr.
-engine::Array* tableRootArray(const engine::Dictionary* root, const char* key,
-                              const std::string& fileName);
+[[nodiscard]] engine::Array* tableRootArray(const engine::Dictionary* root, const char* key,
+                                            const std::string& fileName);

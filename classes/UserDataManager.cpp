@@ -1,5 +1,7 @@
 #include "UserDataManager.h"
 
+#include "SharedInstance.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -17,9 +19,25 @@
 
 namespace {
 
-UserDataManager* s_shared = nullptr;
+SharedInstance<UserDataManager> s_shared;
 
 const char* const kAddTimeItemID = "2001";
+// The settings-store keys of the record, each spelled once (per-row keys end in the row id).
+const char* const kBasicTeachingKey = "gameUserDefaultBasicTeachingKey";
+const char* const kItemTeachingKey = "gameUserDefaultItemTeachingKey";
+const char* const kTimeTeachingKey = "gameUserDefaultTimeTeachingKey";
+const char* const kRankKey = "gameUserDefaultRankKey";
+const char* const kOldRankGroupIndexKey = "gameUserDefaultOldRankGroupIndex";
+const char* const kCurrentRankGroupIndexKey = "gameUserDefaultCurrentRankGroupIndex";
+const char* const kDiamondKey = "gameUserDefaultDiamondKey";
+const char* const kCardCountKeyPrefix = "gameUserDefaultCardCountDataKey_";
+const char* const kCardUnlockKeyPrefix = "gameUserDefaultCardUnlockDataKey_";
+const char* const kAutoAddStartTimeKeyPrefix = "gameUserDefaultAutoAddItemStartTimeKey_";
+const char* const kAutoAddIsAddingKeyPrefix = "gameUserDefaultAutoAddItemIsAddingKey_";
+const char* const kItemLevelKeyPrefix = "gameUserDefaultItemLevelKey_";
+const char* const kItemCountKeyPrefix = "gameUserDefaultItemCountKey_";
+const char* const kLocalRankScoreKeyPrefix = "gameUserDefaultLocalRankScoreKey_";
+const char* const kLocalRankTimeKeyPrefix = "gameUserDefaultLocalRankTimeKey_";
 const char* const kScoreKey = "GamePlayLocalRankDataScoreKey";
 const char* const kTimeKey = "GamePlayLocalRankDataTimeKey";
 constexpr std::uint32_t kMaxDiamonds = 999999;
@@ -74,17 +92,11 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
 }  // namespace
 
 UserDataManager* UserDataManager::sharedUserDataManager() {
-    if (!s_shared) {
-        s_shared = new UserDataManager();
-        s_shared->load();
-    }
-    return s_shared;
+    return s_shared.get([] { return new UserDataManager(); },
+                        [](UserDataManager* made) { made->load(); });
 }
 
-void UserDataManager::resetForTesting() {
-    if (s_shared) s_shared->release();
-    s_shared = nullptr;
-}
+void UserDataManager::resetForTesting() { s_shared.reset(); }
 
 UserDataManager::~UserDataManager() {
     scheduler()->unscheduleSelector(schedule_selector(UserDataManager::userDataSchedule), this);
@@ -92,49 +104,42 @@ UserDataManager::~UserDataManager() {
 
 void UserDataManager::load() {
     engine::UserDefault& settings = store();
-    m_basicTeachingFinished = settings.getBoolForKey("gameUserDefaultBasicTeachingKey", false);
-    m_itemTeachingFinished = settings.getBoolForKey("gameUserDefaultItemTeachingKey", false);
-    m_timeTeachingFinished = settings.getBoolForKey("gameUserDefaultTimeTeachingKey", false);
-    m_userRank = parseStoredUnsigned(settings.getStringForKey("gameUserDefaultRankKey", ""));
-    m_oldRankGroupIndex =
-        parseStoredUnsigned(settings.getStringForKey("gameUserDefaultOldRankGroupIndex", ""));
+    m_basicTeachingFinished = settings.getBoolForKey(kBasicTeachingKey, false);
+    m_itemTeachingFinished = settings.getBoolForKey(kItemTeachingKey, false);
+    m_timeTeachingFinished = settings.getBoolForKey(kTimeTeachingKey, false);
+    m_userRank = parseStoredUnsigned(settings.getStringForKey(kRankKey, ""));
+    m_oldRankGroupIndex = parseStoredUnsigned(settings.getStringForKey(kOldRankGroupIndexKey, ""));
     m_currentRankGroupIndex =
-        parseStoredUnsigned(settings.getStringForKey("gameUserDefaultCurrentRankGroupIndex", ""));
+        parseStoredUnsigned(settings.getStringForKey(kCurrentRankGroupIndexKey, ""));
     m_diamondCount =
-        std::min(parseStoredUnsigned(settings.getStringForKey("gameUserDefaultDiamondKey", "")),
-                 kMaxDiamonds);
+        std::min(parseStoredUnsigned(settings.getStringForKey(kDiamondKey, "")), kMaxDiamonds);
 
     engine::Array* cardIDs = CardTypeManager::sharedCardTypeManager()->allCardTypeID();
     for (const auto& element : *cardIDs) {
         const std::string& id = static_cast<engine::String*>(element.get())->getString();
-        m_cardCounts[id] = storedCount(
-            settings.getIntegerForKey(keyWith("gameUserDefaultCardCountDataKey_", id), 0),
-            kMaxCards);
-        m_cardCollected[id] =
-            settings.getBoolForKey(keyWith("gameUserDefaultCardUnlockDataKey_", id), false);
+        m_cardCounts[id] =
+            storedCount(settings.getIntegerForKey(keyWith(kCardCountKeyPrefix, id), 0), kMaxCards);
+        m_cardCollected[id] = settings.getBoolForKey(keyWith(kCardUnlockKeyPrefix, id), false);
     }
 
-    m_autoAddStartTime = parseStoredStartTime(settings.getStringForKey(
-        keyWith("gameUserDefaultAutoAddItemStartTimeKey_", kAddTimeItemID), ""));
-    m_autoAdding = settings.getBoolForKey(
-        keyWith("gameUserDefaultAutoAddItemIsAddingKey_", kAddTimeItemID), false);
+    m_autoAddStartTime = parseStoredStartTime(
+        settings.getStringForKey(keyWith(kAutoAddStartTimeKeyPrefix, kAddTimeItemID), ""));
+    m_autoAdding =
+        settings.getBoolForKey(keyWith(kAutoAddIsAddingKeyPrefix, kAddTimeItemID), false);
 
     ItemTypeManager* items = ItemTypeManager::sharedItemTypeManager();
     for (unsigned index = 0; index < items->itemTypeDataCount(); ++index) {
         ItemTypeData* item = items->itemTypeDataAtIndex(index);
         if (!item) continue;
         const std::string& id = item->getItemTypeID()->getString();
-        m_itemLevels[id] =
-            settings.getIntegerForKey(keyWith("gameUserDefaultItemLevelKey_", id), 0);
-        m_itemCounts[id] = storedCount(
-            settings.getIntegerForKey(keyWith("gameUserDefaultItemCountKey_", id), 0), kMaxItems);
+        m_itemLevels[id] = settings.getIntegerForKey(keyWith(kItemLevelKeyPrefix, id), 0);
+        m_itemCounts[id] =
+            storedCount(settings.getIntegerForKey(keyWith(kItemCountKeyPrefix, id), 0), kMaxItems);
     }
 
     for (unsigned index = 0; index < kMaxLocalRanks; ++index) {
-        std::string score =
-            settings.getStringForKey(keyWith("gameUserDefaultLocalRankScoreKey_", index), "");
-        std::string time =
-            settings.getStringForKey(keyWith("gameUserDefaultLocalRankTimeKey_", index), "");
+        std::string score = settings.getStringForKey(keyWith(kLocalRankScoreKeyPrefix, index), "");
+        std::string time = settings.getStringForKey(keyWith(kLocalRankTimeKeyPrefix, index), "");
         if (score.empty() || time.empty()) continue;
         engine::Dictionary* entry = engine::Dictionary::create();
         entry->setObject(engine::String::create(score), kScoreKey);
@@ -451,41 +456,39 @@ void UserDataManager::addLocalRankWithScore(std::uint32_t score) {
 // ---------------------------------------------------------------- saving
 
 void UserDataManager::saveUserTeachingData() {
-    store().setBoolForKey("gameUserDefaultBasicTeachingKey", m_basicTeachingFinished);
-    store().setBoolForKey("gameUserDefaultItemTeachingKey", m_itemTeachingFinished);
-    store().setBoolForKey("gameUserDefaultTimeTeachingKey", m_timeTeachingFinished);
+    store().setBoolForKey(kBasicTeachingKey, m_basicTeachingFinished);
+    store().setBoolForKey(kItemTeachingKey, m_itemTeachingFinished);
+    store().setBoolForKey(kTimeTeachingKey, m_timeTeachingFinished);
 }
 
 void UserDataManager::saveUserRank() {
-    store().setStringForKey("gameUserDefaultRankKey", decimal(m_userRank));
-    store().setStringForKey("gameUserDefaultOldRankGroupIndex", decimal(m_oldRankGroupIndex));
-    store().setStringForKey("gameUserDefaultCurrentRankGroupIndex",
-                            decimal(m_currentRankGroupIndex));
+    store().setStringForKey(kRankKey, decimal(m_userRank));
+    store().setStringForKey(kOldRankGroupIndexKey, decimal(m_oldRankGroupIndex));
+    store().setStringForKey(kCurrentRankGroupIndexKey, decimal(m_currentRankGroupIndex));
 }
 
 void UserDataManager::saveUserDiamond() {
-    store().setStringForKey("gameUserDefaultDiamondKey", decimal(m_diamondCount));
+    store().setStringForKey(kDiamondKey, decimal(m_diamondCount));
 }
 
 void UserDataManager::saveUserCardData() {
     for (const auto& [id, count] : m_cardCounts) {
-        store().setIntegerForKey(keyWith("gameUserDefaultCardCountDataKey_", id), count);
+        store().setIntegerForKey(keyWith(kCardCountKeyPrefix, id), count);
     }
     for (const auto& [id, collected] : m_cardCollected) {
-        store().setBoolForKey(keyWith("gameUserDefaultCardUnlockDataKey_", id), collected);
+        store().setBoolForKey(keyWith(kCardUnlockKeyPrefix, id), collected);
     }
 }
 
 void UserDataManager::saveUserItemData() {
-    store().setStringForKey(keyWith("gameUserDefaultAutoAddItemStartTimeKey_", kAddTimeItemID),
+    store().setStringForKey(keyWith(kAutoAddStartTimeKeyPrefix, kAddTimeItemID),
                             std::to_string(m_autoAddStartTime));
-    store().setBoolForKey(keyWith("gameUserDefaultAutoAddItemIsAddingKey_", kAddTimeItemID),
-                          m_autoAdding);
+    store().setBoolForKey(keyWith(kAutoAddIsAddingKeyPrefix, kAddTimeItemID), m_autoAdding);
     for (const auto& [id, level] : m_itemLevels) {
-        store().setIntegerForKey(keyWith("gameUserDefaultItemLevelKey_", id), level);
+        store().setIntegerForKey(keyWith(kItemLevelKeyPrefix, id), level);
     }
     for (const auto& [id, count] : m_itemCounts) {
-        store().setIntegerForKey(keyWith("gameUserDefaultItemCountKey_", id), count);
+        store().setIntegerForKey(keyWith(kItemCountKeyPrefix, id), count);
     }
 }
 
@@ -494,17 +497,17 @@ void UserDataManager::saveUserLocalRankData() {
         const engine::Dictionary* entry = m_localRanking[index];
         const engine::String* score = entry->stringForKey(kScoreKey);
         const engine::String* time = entry->stringForKey(kTimeKey);
-        store().setStringForKey(keyWith("gameUserDefaultLocalRankScoreKey_", index),
+        store().setStringForKey(keyWith(kLocalRankScoreKeyPrefix, index),
                                 score ? score->getString() : "");
-        store().setStringForKey(keyWith("gameUserDefaultLocalRankTimeKey_", index),
+        store().setStringForKey(keyWith(kLocalRankTimeKeyPrefix, index),
                                 time ? time->getString() : "");
     }
     // A damaged store can leave an entry behind the list's end (a slot that read empty
     // shifts the rest down); blank it, or it would come back as a duplicate at the next start.
     for (unsigned index = static_cast<unsigned>(m_localRanking.size()); index < kMaxLocalRanks;
          ++index) {
-        std::string scoreKey = keyWith("gameUserDefaultLocalRankScoreKey_", index);
-        std::string timeKey = keyWith("gameUserDefaultLocalRankTimeKey_", index);
+        std::string scoreKey = keyWith(kLocalRankScoreKeyPrefix, index);
+        std::string timeKey = keyWith(kLocalRankTimeKeyPrefix, index);
         if (store().getStringForKey(scoreKey, "").empty() &&
             store().getStringForKey(timeKey, "").empty()) {
             continue;

@@ -12,6 +12,7 @@
 #include "engine/automation/DriverScenes.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
+#include "engine/host/HostRunner.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceClock.h"
@@ -95,9 +96,8 @@ EngineAutomationHost::~EngineAutomationHost() {
 }
 
 void EngineAutomationHost::stepFrame() {
-    Director* director = Director::getInstance();
-    if (director->isAnimationRunning()) {
-        director->mainLoop(kFrameSeconds);
+    if (Director::getInstance()->isAnimationRunning()) {
+        HostRunner::getInstance().frame(kFrameSeconds);
     } else {
         // The loop is stopped in the background, but the device's clock goes on.
         DeviceClock::getInstance().advance(kFrameSeconds);
@@ -105,15 +105,14 @@ void EngineAutomationHost::stepFrame() {
 }
 
 void EngineAutomationHost::dispatchTouch(ScriptTouchPhase phase, int finger, Vec2 location) {
-    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
-    const std::vector<int> ids{finger};
-    const std::vector<Vec2> locations{location};
+    TouchPhase hostPhase = TouchPhase::Began;
     switch (phase) {
-        case ScriptTouchPhase::Began: dispatcher->touchesBegan(ids, locations); break;
-        case ScriptTouchPhase::Moved: dispatcher->touchesMoved(ids, locations); break;
-        case ScriptTouchPhase::Ended: dispatcher->touchesEnded(ids, locations); break;
-        case ScriptTouchPhase::Cancelled: dispatcher->touchesCancelled(ids, locations); break;
+        case ScriptTouchPhase::Began: hostPhase = TouchPhase::Began; break;
+        case ScriptTouchPhase::Moved: hostPhase = TouchPhase::Moved; break;
+        case ScriptTouchPhase::Ended: hostPhase = TouchPhase::Ended; break;
+        case ScriptTouchPhase::Cancelled: hostPhase = TouchPhase::Cancelled; break;
     }
+    HostRunner::getInstance().touchAtDesign(hostPhase, finger, location);
 }
 
 void EngineAutomationHost::setClock(const ScriptDateTime& t) {
@@ -148,23 +147,9 @@ bool EngineAutomationHost::setDataDirectory(const std::string& directory, std::s
     return true;
 }
 
-void EngineAutomationHost::enterBackground() {
-    if (Application* application = Application::getInstance()) {
-        application->enterBackground();
-        return;
-    }
-    Director::getInstance()->stopAnimation();
-    Director::getInstance()->notifyEnterBackground();
-}
+void EngineAutomationHost::enterBackground() { HostRunner::getInstance().enterBackground(); }
 
-void EngineAutomationHost::enterForeground() {
-    if (Application* application = Application::getInstance()) {
-        application->enterForeground();
-        return;
-    }
-    Director::getInstance()->startAnimation();
-    Director::getInstance()->notifyEnterForeground();
-}
+void EngineAutomationHost::enterForeground() { HostRunner::getInstance().enterForeground(); }
 
 void EngineAutomationHost::writeScene(JsonWriter& json) {
     Scene* scene = Director::getInstance()->getRunningScene();

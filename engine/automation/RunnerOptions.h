@@ -5,10 +5,11 @@
 #include <string>
 
 #include "engine/automation/Script.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
-/// The command line of a headless run.
+/// The command line of every host (desktop window and headless run alike).
 struct RunnerOptions {
     bool headless = false;
     /// Script file, "-" for standard input; empty when none was given.
@@ -23,20 +24,37 @@ struct RunnerOptions {
     std::string startScene;
     /// Property list to print as JSON instead of running; empty when none.
     std::string dumpPlist;
+    /// Stop after this many frames (a positive whole number).
+    std::optional<long> frames;
+    /// Stop after this many seconds (window: wall time; headless: frames of 1/60 s).
+    std::optional<double> quitAfter;
+    /// Write the last frame as a PNG at the end; failing to is a failed run (exit 1).
+    std::string screenshot;
+    /// Lowest level written to standard error.
+    std::optional<LogLevel> logLevel;
     bool help = false;
+    bool version = false;
 };
+
+/// Exit codes shared by every host.
+enum RunnerExitCode : int { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
 
 /// True when the command line asks for the headless runner rather than a window
 /// (--headless or --dump-plist among the arguments).
 bool wantsHeadlessRunner(int argc, const char* const* argv);
 
 /// Reads --headless, --script FILE|-, --data-dir DIR, --resources DIR, --seed N, --clock
-/// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE, --start SCENE and --help (values also as --name=value).
-/// Returns false with `error` for an unknown option, a missing value or a bad seed or clock.
-bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
-                        std::string& error);
+/// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE, --start SCENE, --frames N, --quit-after SECONDS,
+/// --screenshot FILE, --log-level debug|info|warning|error, --help and --version (values also
+/// as --name=value). Returns false with `error` for an unknown option, a missing value or a
+/// bad number, seed, clock or level.
+[[nodiscard]] bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
+                                      std::string& error);
 
 /// The usage text printed by --help and after an option error.
 const char* runnerUsage();
+
+/// "carrotfield VERSION", printed by --version.
+std::string runnerVersionLine(const char* version);
 
 }  // namespace engine

@@ -18,7 +18,10 @@ const char* levelName(LogLevel level) {
     return "?";
 }
 
+LogLevel g_minimumLevel = LogLevel::Debug;
+
 void defaultSink(LogLevel level, const std::string& line) {
+    if (static_cast<int>(level) < static_cast<int>(g_minimumLevel)) return;
     std::fprintf(stderr, "%s/engine: %s\n", levelName(level), line.c_str());
 }
 
@@ -51,6 +54,8 @@ LogSink setLogSink(LogSink newSink) {
     sink() = newSink ? std::move(newSink) : LogSink(defaultSink);
     return previous;
 }
+
+void setLogLevel(LogLevel minimum) { g_minimumLevel = minimum; }
 
 void reportAssertion(const char* message, const char* file, const char* function, int line) {
     logMessage(LogLevel::Info, "Assert failed: %s", message);

@@ -14,6 +14,9 @@ using LogSink = std::function<void(LogLevel, const std::string&)>;
 void logMessage(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 /// Replaces the sink; an empty function restores the default. Returns the previous sink.
 LogSink setLogSink(LogSink sink);
+/// Lines below `minimum` are not written by the default sink (standard error); an installed
+/// sink still receives every line. Debug (everything) until set.
+void setLogLevel(LogLevel minimum);
 
 /// Reports a failed assertion: "Assert failed: <message>" and, at error level,
 /// "<file> function:<function> line:<line>". Execution goes on: callers decide what follows.

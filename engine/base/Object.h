@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -40,6 +41,21 @@ template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
     T* object = new T();
     if (object->init(static_cast<Args&&>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+/// The same with a named initialiser (a member pointer, or a callable taking T* first for an
+/// overloaded one): creates T with `new`, runs init(object, args...) and returns it
+/// autoreleased, or nullptr when it fails. Every factory makes its object one of
+/// these two ways.
+template <class T, class Init, class... Args>
+T* createAutoreleasedBy(Init init, Args&&... args) {
+    T* object = new T();
+    if (std::invoke(init, object, static_cast<Args&&>(args)...)) {
         object->autorelease();
         return object;
     }

@@ -55,8 +55,22 @@ public:
     explicit operator bool() const { return m_object != nullptr; }
     operator T*() const { return m_object; }
 
+    /// Takes over the creator's reference of a new object (count 1) without retaining it.
+    static Ref adopt(T* fresh) {
+        Ref held;
+        held.m_object = fresh;
+        return held;
+    }
+
 private:
     T* m_object = nullptr;
 };
+
+/// Holds a new object (`new T(...)`, count 1) by taking over its creator's reference, so
+/// no one writes new, Ref and release by hand.
+template <class T>
+Ref<T> adopt(T* fresh) {
+    return Ref<T>::adopt(fresh);
+}
 
 }  // namespace engine

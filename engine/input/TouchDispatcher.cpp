@@ -201,8 +201,12 @@ void TouchDispatcher::dispatch(Phase phase, std::vector<Touch*>& touches) {
     const std::size_t targetedCount = m_targeted.size();
     for (std::size_t i = 0; i < targetedCount && !touches.empty(); ++i) {
         TargetedEntry* entry = m_targeted[i].get();
-        for (auto it = touches.begin(); it != touches.end() && !entry->removed;) {
-            Touch* touch = *it;
+        // Touches this entry swallows are dropped by compacting in place: one pass per
+        // entry, never an erase per touch.
+        std::size_t kept = 0;
+        std::size_t next = 0;
+        for (; next < touches.size() && !entry->removed; ++next) {
+            Touch* touch = touches[next];
             TargetedTouchHandler* handler = entry->handler.get();
             TargetedTouchDelegate* delegate = handler->getDelegate();
             bool claimed = false;
@@ -229,11 +233,11 @@ void TouchDispatcher::dispatch(Phase phase, std::vector<Touch*>& touches) {
                     }
                     break;
             }
-            if (claimed && handler->isSwallowsTouches())
-                it = touches.erase(it);
-            else
-                ++it;
+            if (!(claimed && handler->isSwallowsTouches())) touches[kept++] = touch;
         }
+        // A handler removed mid-walk leaves the touches it was not asked about.
+        for (; next < touches.size(); ++next) touches[kept++] = touches[next];
+        touches.resize(kept);
     }
     if (!touches.empty()) {
         const std::size_t standardCount = m_standard.size();
@@ -268,24 +272,26 @@ void TouchDispatcher::handle(Phase phase, const std::vector<int>& ids,
             if (found != m_touches.end()) {
                 ENGINE_LOG_DEBUG(
                     "TouchDispatcher: finger %d went down twice; cancelling the old touch", id);
-                handle(Phase::Cancelled, {id}, {found->second.touch->getLocation()});
+                handle(Phase::Cancelled, {id}, {found->second->touch->getLocation()});
             }
-            Touch* touch = new Touch(id, locations[i]);
-            Ref<Touch> ref(touch);
-            touch->release();
-            m_touches[id] = ActiveTouch{ref, m_dispatchEvents};
-            hold.push_back(ref);
-            if (m_dispatchEvents) toDispatch.push_back(touch);
+            Ref<Touch> touch = adopt(new Touch(id, locations[i]));
+            m_touches[id] = m_down.insert(m_down.end(), ActiveTouch{touch, m_dispatchEvents});
+            if (m_dispatchEvents) toDispatch.push_back(touch.get());
+            hold.push_back(std::move(touch));
             continue;
         }
         if (found == m_touches.end()) {
             ENGINE_LOG_DEBUG("TouchDispatcher: finger %d is not down; event ignored", id);
             continue;
         }
-        Ref<Touch> touch = found->second.touch;
-        bool deliver = found->second.dispatched && (m_dispatchEvents || phase != Phase::Moved);
+        ActiveList::iterator active = found->second;
+        Ref<Touch> touch = active->touch;
+        bool deliver = active->dispatched && (m_dispatchEvents || phase != Phase::Moved);
         touch->setLocation(locations[i]);
-        if (phase == Phase::Ended || phase == Phase::Cancelled) m_touches.erase(found);
+        if (phase == Phase::Ended || phase == Phase::Cancelled) {
+            m_down.erase(active);
+            m_touches.erase(found);
+        }
         if (deliver) toDispatch.push_back(touch.get());
         hold.push_back(std::move(touch));
     }
@@ -315,8 +321,10 @@ void TouchDispatcher::touchesCancelled(const std::vector<int>& ids,
 void TouchDispatcher::cancelAllTouches() {
     std::vector<int> ids;
     std::vector<Vec2> locations;
-    for (const auto& [id, active] : m_touches) {
-        ids.push_back(id);
+    ids.reserve(m_down.size());
+    locations.reserve(m_down.size());
+    for (const ActiveTouch& active : m_down) {
+        ids.push_back(active.touch->getId());
         locations.push_back(active.touch->getLocation());
     }
     handle(Phase::Cancelled, ids, locations);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <map>
+#include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -69,6 +70,7 @@ private:
         Ref<Touch> touch;
         bool dispatched;  // went down while dispatch was on
     };
+    using ActiveList = std::list<ActiveTouch>;
 
     void dispatch(Phase phase, std::vector<Touch*>& touches);
     void flushPending();
@@ -80,7 +82,10 @@ private:
     std::vector<std::unique_ptr<StandardEntry>> m_standard;
     std::vector<std::unique_ptr<TargetedEntry>> m_pendingTargeted;
     std::vector<std::unique_ptr<StandardEntry>> m_pendingStandard;
-    std::map<int, ActiveTouch> m_touches;
+    // Fingers down in the order they went down (cancelAllTouches keeps it), with an index
+    // by finger id, so every event costs O(1) per finger however many are down.
+    ActiveList m_down;
+    std::unordered_map<int, ActiveList::iterator> m_touches;
     int m_dispatchDepth = 0;
     bool m_dispatchEvents = true;
     unsigned long m_nextOrder = 1;

@@ -1,7 +1,5 @@
 #include "engine/input/TouchHandler.h"
 
-#include <algorithm>
-
 namespace engine {
 
 TargetedTouchHandler* TargetedTouchHandler::create(TargetedTouchDelegate* delegate, int priority,
@@ -19,18 +17,13 @@ bool TargetedTouchHandler::init(TargetedTouchDelegate* delegate, int priority,
 }
 
 void TargetedTouchHandler::addClaimedTouch(Touch* touch) {
-    if (touch && !hasClaimedTouch(touch)) m_claimed.emplace_back(touch);
+    if (touch) m_claimed.emplace(touch, touch);
 }
 
-void TargetedTouchHandler::removeClaimedTouch(Touch* touch) {
-    auto it = std::find_if(m_claimed.begin(), m_claimed.end(),
-                           [touch](const Ref<Touch>& t) { return t.get() == touch; });
-    if (it != m_claimed.end()) m_claimed.erase(it);
-}
+void TargetedTouchHandler::removeClaimedTouch(Touch* touch) { m_claimed.erase(touch); }
 
 bool TargetedTouchHandler::hasClaimedTouch(const Touch* touch) const {
-    return std::any_of(m_claimed.begin(), m_claimed.end(),
-                       [touch](const Ref<Touch>& t) { return t.get() == touch; });
+    return m_claimed.count(touch) != 0;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <unordered_map>
 
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
@@ -35,7 +35,8 @@ private:
     TargetedTouchDelegate* m_delegate = nullptr;
     int m_priority = 0;
     bool m_swallowsTouches = false;
-    std::vector<Ref<Touch>> m_claimed;
+    // Keyed by the touch, so each lookup is one probe however many fingers are down.
+    std::unordered_map<const Touch*, Ref<Touch>> m_claimed;
 };
 
 }  // namespace engine

@@ -15,11 +15,12 @@ const char* const UserDefault::kSlotNames[2] = {"settings-a.store", "settings-b.
 const char* const UserDefault::kTemporaryName = "settings.store.tmp";
 
 UserDefault& UserDefault::getInstance() {
-    static UserDefault instance;
-    // Re-added on every use: tests reset the director, which forgets its listeners. Adding an
-    // existing listener does nothing.
-    Director::getInstance()->addLifecycleListener(&instance);
-    instance.m_listening = true;
+    static UserDefault& instance = []() -> UserDefault& {
+        static UserDefault store;
+        Director::getInstance()->addLifecycleListener(&store);
+        store.m_listening = true;
+        return store;
+    }();
     return instance;
 }
 
@@ -43,7 +44,7 @@ std::string UserDefault::defaultStorePath() {
 }
 
 void UserDefault::setStorePath(const std::string& directory) {
-    if (m_open) close();
+    close();
     m_directory = directory;
     while (m_directory.size() > 1 && m_directory.back() == '/') m_directory.pop_back();
 }
@@ -55,6 +56,7 @@ void UserDefault::ensureOpen() {
 }
 
 void UserDefault::close() {
+    if (!m_open && m_lockHandle < 0) return;
     flush();
     stopWriter();
     if (m_lockHandle >= 0) m_files->unlockDirectory(m_lockHandle);

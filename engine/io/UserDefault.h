@@ -47,6 +47,10 @@ public:
     /// Moves the store to `directory` (the hosts' --data-dir). Pending changes are saved to
     /// the old place first; the new place is read on the next access.
     void setStorePath(const std::string& directory);
+    /// Saves pending changes (waiting for the disk), stops the writer, lets the folder's lock go
+    /// and forgets the values; the next access opens the folder again. Hosts call it at the end
+    /// of a run.
+    void close();
     const std::string& getStorePath() const { return m_directory; }
 
     /// Value stored under `key`, or `defaultValue` when absent or stored with another type.
@@ -105,7 +109,6 @@ private:
 
     void ensureOpen();
     void open();
-    void close();
     void lockFolder();
     void set(const std::string& key, SettingsType type, std::string text);
     const SettingsValue* find(const std::string& key, SettingsType type);

@@ -27,7 +27,7 @@ struct AtlasFile {
 
 /// Reads the atlas `plistFile` (a resource name). Returns false and logs one line naming the
 /// file and what was wrong when it is missing or malformed.
-bool readAtlasFile(const std::string& plistFile, AtlasFile& atlas);
+[[nodiscard]] bool readAtlasFile(const std::string& plistFile, AtlasFile& atlas);
 /// Reads an atlas from its root dictionary; `where` names it in errors, `folder` ("" or
 /// ending in '/') is put before the page name.
 bool parseAtlas(const Dictionary& root, const std::string& where, const std::string& folder,

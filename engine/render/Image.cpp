@@ -1,11 +1,14 @@
 #include "engine/render/Image.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <fstream>
 
 #include "engine/io/RegularFile.h"
 #include "engine/io/SettingsFormat.h"
+#include <sstream>
+#include <vector>
 
 // The decoder and encoder live here and nowhere else; static keeps their symbols private.
 #define STB_IMAGE_STATIC
@@ -147,6 +150,20 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
     return readRegularFile(path, kImageMaxFileBytes, &bytes) == FileReadStatus::Ok;
+}
+
+void flipRowsOpaque(std::uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) return;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (std::size_t i = 3; i < stride * static_cast<std::size_t>(height); i += 4) rgba[i] = 255;
+    std::vector<std::uint8_t> row(stride);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba + static_cast<std::size_t>(y) * stride;
+        std::uint8_t* b = rgba + static_cast<std::size_t>(height - 1 - y) * stride;
+        std::copy(a, a + stride, row.data());
+        std::copy(b, b + stride, a);
+        std::copy(row.data(), row.data() + stride, b);
+    }
 }
 
 }  // namespace engine

@@ -17,14 +17,17 @@ struct Image {
 
 /// Decodes PNG or JPEG bytes into RGBA. Returns false and sets `error` when the data is not
 /// an image it can read.
-bool decodeImage(std::string_view bytes, Image& image, std::string* error);
+[[nodiscard]] bool decodeImage(std::string_view bytes, Image& image, std::string* error);
 /// Multiplies colour by alpha in place.
 void premultiplyAlpha(Image& image);
 /// Writes RGBA rows (top first) as a PNG file. Returns false when the file cannot be written.
 bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba);
 /// Largest image file that is read: far above the shipped atlas pages (about a megabyte).
 constexpr std::size_t kImageMaxFileBytes = 64u * 1024u * 1024u;
+/// Turns RGBA rows read from GL (bottom row first) into an image (top row first), opaque as
+/// a screen shows it whatever alpha the frame holds. In place.
+void flipRowsOpaque(std::uint8_t* rgba, int width, int height);
 /// Reads a whole regular file of at most kImageMaxFileBytes; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& bytes);
+[[nodiscard]] bool readWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace engine

@@ -14,13 +14,9 @@ LayerColor* LayerColor::create(Color4B color) {
 }
 
 LayerColor* LayerColor::create(Color4B color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    using Init = bool (LayerColor::*)(Color4B, float, float);
+    return createAutoreleasedBy<LayerColor>(static_cast<Init>(&LayerColor::initWithColor), color,
+                                            width, height);
 }
 
 bool LayerColor::init() { return initWithColor(Color4B{0, 0, 0, 0}); }

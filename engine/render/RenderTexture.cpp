@@ -18,13 +18,7 @@ std::vector<RenderTexture*>& registry() {
 }  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* texture = new RenderTexture();
-    if (!texture->initWithSize(width, height)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return createAutoreleasedBy<RenderTexture>(&RenderTexture::initWithSize, width, height);
 }
 
 RenderTexture::RenderTexture() { registry().push_back(this); }

@@ -77,20 +77,23 @@ GLuint Renderer::whiteTexture() const { return m_white ? m_white->getName() : 0;
 
 void Renderer::setFramebuffer(GLuint framebuffer, int widthPixels, int heightPixels) {
     m_screen.framebuffer = framebuffer;
-    m_screen.width = widthPixels;
-    m_screen.height = heightPixels;
-    m_screen.area = m_designSize;
+    m_framebufferWidth = widthPixels;
+    m_framebufferHeight = heightPixels;
+    setScreenViewport(0, 0, widthPixels, heightPixels);
 }
 
-void Renderer::setDesignSize(Size size) {
-    m_designSize = size;
-    m_screen.area = size;
+void Renderer::setScreenViewport(int x, int y, int widthPixels, int heightPixels) {
+    m_screen.x = x;
+    m_screen.y = y;
+    m_screen.width = widthPixels;
+    m_screen.height = heightPixels;
+    m_screen.area = Director::getInstance()->getWinSize();
 }
 
 void Renderer::bindTarget(const Target& target) {
     GL_DRIVER_SCOPE;
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer));
-    GL_CHECK(glViewport(0, 0, target.width, target.height));
+    GL_CHECK(glViewport(target.x, target.y, target.width, target.height));
     float w = target.area.width > 0 ? target.area.width : 1;
     float h = target.area.height > 0 ? target.area.height : 1;
     m_projection[0] = 2.0f / w;
@@ -121,6 +124,8 @@ void Renderer::beginFrame() {
     m_targets.clear();
     m_clips.clear();
     m_inFrame = true;
+    // The director owns the design size; the screen target follows it every frame.
+    m_screen.area = Director::getInstance()->getWinSize();
     if (!m_glSubmission) return;
     GL_CHECK(glDisable(GL_SCISSOR_TEST));
     bindTarget(m_screen);
@@ -310,10 +315,10 @@ void Renderer::applyClip() {
     const float sx = target.width / (target.area.width > 0 ? target.area.width : 1);
     const float sy = target.height / (target.area.height > 0 ? target.area.height : 1);
     const Rect& clip = m_clips.back();
-    auto x0 = static_cast<GLint>(std::floor(clip.getMinX() * sx + 0.5f));
-    auto y0 = static_cast<GLint>(std::floor(clip.getMinY() * sy + 0.5f));
-    auto x1 = static_cast<GLint>(std::floor(clip.getMaxX() * sx + 0.5f));
-    auto y1 = static_cast<GLint>(std::floor(clip.getMaxY() * sy + 0.5f));
+    auto x0 = target.x + static_cast<GLint>(std::floor(clip.getMinX() * sx + 0.5f));
+    auto y0 = target.y + static_cast<GLint>(std::floor(clip.getMinY() * sy + 0.5f));
+    auto x1 = target.x + static_cast<GLint>(std::floor(clip.getMaxX() * sx + 0.5f));
+    auto y1 = target.y + static_cast<GLint>(std::floor(clip.getMaxY() * sy + 0.5f));
     GL_CHECK(glEnable(GL_SCISSOR_TEST));
     GL_CHECK(glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)));
 }

@@ -32,8 +32,9 @@ struct FrameStats {
 ///
 /// Quads that share a texture and a blend function and arrive one after the other go out in
 /// one draw call. Coordinates are world (design) points with the origin at the bottom left;
-/// the design area (640 x 1136 by default) is stretched over the whole framebuffer (exact
-/// fit). Needs a current GL context from init() on; one renderer per process.
+/// the design area is the director's design size, drawn into the screen viewport (the whole
+/// framebuffer unless setScreenViewport narrows it). Needs a current GL context from init()
+/// on; one renderer per process.
 class Renderer : public FrameRenderer {
 public:
     Renderer();
@@ -46,13 +47,14 @@ public:
     /// The renderer made by the host, or nullptr.
     static Renderer* current();
 
-    /// The framebuffer the frame goes to (0 for a window) and its size in pixels.
+    /// The framebuffer the frame goes to (0 for a window) and its size in pixels; the screen
+    /// viewport becomes the whole of it.
     void setFramebuffer(GLuint framebuffer, int widthPixels, int heightPixels);
-    int getFramebufferWidth() const { return m_screen.width; }
-    int getFramebufferHeight() const { return m_screen.height; }
-    /// Design size in points (default 640 x 1136).
-    void setDesignSize(Size size);
-    Size getDesignSize() const { return m_designSize; }
+    int getFramebufferWidth() const { return m_framebufferWidth; }
+    int getFramebufferHeight() const { return m_framebufferHeight; }
+    /// The rectangle of the framebuffer (pixels, origin bottom left) the design area is
+    /// drawn into; the rest keeps the clear colour (letterbox bars).
+    void setScreenViewport(int x, int y, int widthPixels, int heightPixels);
     /// Colour the frame starts from.
     void setClearColor(Color4F color) { m_clearColor = color; }
 
@@ -122,6 +124,7 @@ public:
 private:
     struct Target {
         GLuint framebuffer = 0;
+        int x = 0, y = 0;  // where the viewport starts inside the framebuffer
         int width = 0, height = 0;
         Size area;
         std::vector<Rect> outerClips;  // the clips of the target below, while this one is on
@@ -148,7 +151,8 @@ private:
     std::vector<Target> m_targets;
     std::vector<Rect> m_clips;
     void applyClip();
-    Size m_designSize{640, 1136};
+    int m_framebufferWidth = 0;
+    int m_framebufferHeight = 0;
     Color4F m_clearColor{0, 0, 0, 1};
     unsigned m_projectionVersion = 1;
     unsigned m_textureProgramProjection = 0;

@@ -23,14 +23,14 @@ public:
     static Sprite* create();
     /// Autoreleased sprite of the whole image `fileName` (a plain file or a region of an
     /// atlas page), or nullptr when it is missing.
-    static Sprite* create(const std::string& fileName);
+    [[nodiscard]] static Sprite* create(const std::string& fileName);
     /// Autoreleased sprite of `rect` (pixels, origin top left) of the image `fileName`.
-    static Sprite* create(const std::string& fileName, const Rect& rect);
-    static Sprite* createWithTexture(Texture2D* texture);
+    [[nodiscard]] static Sprite* create(const std::string& fileName, const Rect& rect);
+    [[nodiscard]] static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    [[nodiscard]] static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     /// Autoreleased sprite of the frame `frameName` from SpriteFrameCache, or nullptr.
-    static Sprite* createWithSpriteFrameName(const std::string& frameName);
+    [[nodiscard]] static Sprite* createWithSpriteFrameName(const std::string& frameName);
 
     bool init() override;
     bool initWithTexture(Texture2D* texture, const Rect& rect);

@@ -31,13 +31,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                             Vec2 offset, Size originalSize) {
-    auto* frame = new SpriteFrame();
-    if (!frame->init(texture, rect, rotated, offset, originalSize)) {
-        delete frame;
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return createAutoreleased<SpriteFrame>(texture, rect, rotated, offset, originalSize);
 }
 
 bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset,

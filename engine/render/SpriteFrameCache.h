@@ -20,7 +20,7 @@ public:
     /// Adds `frame` (retained) under `name`, replacing any frame of that name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     /// The frame `name`, or nullptr (not logged: callers decide).
-    SpriteFrame* spriteFrameByName(const std::string& name) const;
+    [[nodiscard]] SpriteFrame* spriteFrameByName(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     std::size_t frameCount() const { return m_frames.size(); }

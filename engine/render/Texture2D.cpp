@@ -51,33 +51,15 @@ void Texture2D::release_gl() {
 }
 
 Texture2D* Texture2D::createWithFile(const std::string& fullPath) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithFile(fullPath)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return createAutoreleasedBy<Texture2D>(&Texture2D::initWithFile, fullPath);
 }
 
 Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int height) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithPixels(rgba, width, height)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return createAutoreleasedBy<Texture2D>(&Texture2D::initWithPixels, rgba, width, height);
 }
 
 Texture2D* Texture2D::createRenderTarget(int width, int height) {
-    auto* texture = new Texture2D();
-    if (!texture->initRenderTarget(width, height)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return createAutoreleasedBy<Texture2D>(&Texture2D::initRenderTarget, width, height);
 }
 
 bool Texture2D::initWithFile(const std::string& fullPath) {

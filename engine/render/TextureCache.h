@@ -27,7 +27,7 @@ public:
     /// Not autoreleased: the cache holds it. nullptr (logged) when missing or unreadable.
     Texture2D* addImage(const std::string& fileName);
     /// The cached texture of `fileName`, or nullptr; loads nothing.
-    Texture2D* textureForKey(const std::string& fileName) const;
+    [[nodiscard]] Texture2D* textureForKey(const std::string& fileName) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& fileName);
     /// Drops textures that nobody but the cache holds (pages no sprite uses included).
@@ -47,7 +47,7 @@ public:
     /// The region `fileName` resolves to, or nullptr when it is a plain image file. Decodes
     /// the region's page on first use; nullptr (logged once per page) when the page image is
     /// missing or unreadable. Not autoreleased: the index holds it.
-    SpriteFrame* regionForImage(const std::string& fileName);
+    [[nodiscard]] SpriteFrame* regionForImage(const std::string& fileName);
     /// True when `fileName` is in the region index; loads nothing.
     bool hasImageRegion(const std::string& fileName) const;
     /// The region of `fileName` if it has been handed out and its page is still loaded, or

@@ -15,16 +15,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-Ref<T> makeOwned() {
-    T* object = new T();
-    Ref<T> ref(object);
-    object->release();
-    return ref;
-}
-}  // namespace
-
 Director* Director::getInstance() {
     // Never destroyed: nodes that die during static destruction still reach the scheduler.
     static Director* instance = new Director();
@@ -32,9 +22,9 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : m_scheduler(makeOwned<Scheduler>()),
-      m_actionManager(makeOwned<ActionManager>()),
-      m_touchDispatcher(makeOwned<TouchDispatcher>()) {}
+    : m_scheduler(adopt(new Scheduler())),
+      m_actionManager(adopt(new ActionManager())),
+      m_touchDispatcher(adopt(new TouchDispatcher())) {}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
@@ -130,12 +120,13 @@ void Director::end() {
     stopAnimation();
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
-    if (width <= 0 || height <= 0) {
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (!(width > 0) || !(height > 0)) {
         ENGINE_LOG_ERROR("Director::setDesignResolutionSize: bad size %g x %g", width, height);
         return;
     }
     m_designSize = Size(width, height);
+    m_policy = policy;
 }
 
 void Director::setFrameSize(float pixelWidth, float pixelHeight) {
@@ -146,10 +137,22 @@ void Director::setFrameSize(float pixelWidth, float pixelHeight) {
     m_frameSize = Size(pixelWidth, pixelHeight);
 }
 
+Rect Director::getViewport() const {
+    if (m_policy == ResolutionPolicy::ExactFit)
+        return Rect(0, 0, m_frameSize.width, m_frameSize.height);
+    float scale =
+        std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+    float width = m_designSize.width * scale;
+    float height = m_designSize.height * scale;
+    return Rect((m_frameSize.width - width) / 2, (m_frameSize.height - height) / 2, width, height);
+}
+
 Vec2 Director::convertToDesign(Vec2 pixelPoint) const {
-    float sx = m_designSize.width / m_frameSize.width;
-    float sy = m_designSize.height / m_frameSize.height;
-    return Vec2(pixelPoint.x * sx, (m_frameSize.height - pixelPoint.y) * sy);
+    Rect viewport = getViewport();
+    float sx = m_designSize.width / viewport.size.width;
+    float sy = m_designSize.height / viewport.size.height;
+    float fromBottom = m_frameSize.height - pixelPoint.y;
+    return Vec2((pixelPoint.x - viewport.origin.x) * sx, (fromBottom - viewport.origin.y) * sy);
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -197,6 +200,7 @@ void Director::reset() {
     m_listeners.clear();
     m_designSize = Size(kDefaultDesignWidth, kDefaultDesignHeight);
     m_frameSize = m_designSize;
+    m_policy = ResolutionPolicy::ExactFit;
     m_animationInterval = 1.0 / 60;
     m_animationRunning = true;
     m_displayStats = false;

@@ -14,9 +14,10 @@ class Scene;
 class Scheduler;
 class TouchDispatcher;
 
-/// How the design area maps onto the window. Only exact fit: the design area is stretched
-/// to fill the window in both directions.
-enum class ResolutionPolicy { ExactFit };
+/// How the design area maps onto the window. Exact fit stretches it over the whole window
+/// in both directions (the phone's choice); show-all scales it to fit without distortion,
+/// centred, with the rest of the window left as bars (desktop windows of any shape).
+enum class ResolutionPolicy { ExactFit, ShowAll };
 
 /// Runs one scene and the frame loop; owns the scheduler, the action manager and the touch
 /// dispatcher. One per process, reached through getInstance(); it lives until the process
@@ -64,11 +65,16 @@ public:
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
     /// Sets the design size in points (default 640 × 1136) and how it fits the window.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    ResolutionPolicy getResolutionPolicy() const { return m_policy; }
     /// Sets the window size in pixels (defaults to the design size).
     void setFrameSize(float pixelWidth, float pixelHeight);
     Size getFrameSize() const { return m_frameSize; }
+    /// The part of the window the design area is drawn into, in window pixels with the origin
+    /// at the bottom left: the whole window under exact fit, the centred fit under show-all.
+    Rect getViewport() const;
     /// Converts a window point in pixels (origin top left, y down) to design points
-    /// (origin bottom left, y up). For hosts feeding touches.
+    /// (origin bottom left, y up), through the same fit the picture is drawn with. For hosts
+    /// feeding touches.
     Vec2 convertToDesign(Vec2 pixelPoint) const;
 
     /// Seconds between frames the host should aim for (default 1/60).
@@ -122,6 +128,7 @@ private:
 
     Size m_designSize{kDefaultDesignWidth, kDefaultDesignHeight};
     Size m_frameSize{kDefaultDesignWidth, kDefaultDesignHeight};
+    ResolutionPolicy m_policy = ResolutionPolicy::ExactFit;
     double m_animationInterval = 1.0 / 60;
     bool m_animationRunning = true;
     bool m_displayStats = false;

@@ -7,13 +7,8 @@
 namespace engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    auto* transition = new TransitionScene();
-    if (transition->initWithDuration(duration, scene)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return createAutoreleasedBy<TransitionScene>(&TransitionScene::initWithDuration, duration,
+                                                 scene);
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {

@@ -11,13 +11,8 @@ namespace engine {
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextAlignment alignment) {
-    auto* label = new LabelBMFont();
-    if (!label->initWithString(text, fntFile, width, alignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createAutoreleasedBy<LabelBMFont>(&LabelBMFont::initWithString, text, fntFile, width,
+                                             alignment);
 }
 
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile, float width,

@@ -19,8 +19,9 @@ class LabelBMFont : public Node {
 public:
     /// Autoreleased label, or nullptr (logged) when the font is missing or malformed.
     /// `alignment` places the lines of a multi-line text against each other.
-    static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0,
-                               TextAlignment alignment = TextAlignment::Left);
+    [[nodiscard]] static LabelBMFont* create(const std::string& text, const std::string& fntFile,
+                                             float width = 0,
+                                             TextAlignment alignment = TextAlignment::Left);
     bool initWithString(const std::string& text, const std::string& fntFile, float width,
                         TextAlignment alignment);
 

@@ -14,13 +14,8 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                            Size dimensions, TextAlignment horizontal,
                            VerticalTextAlignment vertical) {
-    auto* label = new LabelTTF();
-    if (!label->initWithString(text, fontName, fontSize, dimensions, horizontal, vertical)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createAutoreleasedBy<LabelTTF>(&LabelTTF::initWithString, text, fontName, fontSize,
+                                          dimensions, horizontal, vertical);
 }
 
 bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,

@@ -16,10 +16,11 @@ namespace engine {
 class LabelTTF : public Sprite {
 public:
     /// Autoreleased label, or nullptr when no font can be opened.
-    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
-    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
-                            Size dimensions, TextAlignment horizontal,
-                            VerticalTextAlignment vertical = VerticalTextAlignment::Top);
+    [[nodiscard]] static LabelTTF* create(const std::string& text, const std::string& fontName,
+                                          float fontSize);
+    [[nodiscard]] static LabelTTF* create(
+        const std::string& text, const std::string& fontName, float fontSize, Size dimensions,
+        TextAlignment horizontal, VerticalTextAlignment vertical = VerticalTextAlignment::Top);
 
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
                         Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical);

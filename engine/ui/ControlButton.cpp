@@ -7,13 +7,7 @@ namespace engine {
 
 ControlButton* ControlButton::create(Scale9Sprite* background) {
     if (!background) return nullptr;
-    auto* button = new ControlButton();
-    if (!button->initWithBackground(background)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return createAutoreleasedBy<ControlButton>(&ControlButton::initWithBackground, background);
 }
 
 bool ControlButton::initWithBackground(Scale9Sprite* background) {

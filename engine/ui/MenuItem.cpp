@@ -6,10 +6,7 @@
 namespace engine {
 
 MenuItem* MenuItem::create(Object* target, MenuHandler selector) {
-    auto* item = new MenuItem();
-    item->initWithTarget(target, selector);
-    item->autorelease();
-    return item;
+    return createAutoreleasedBy<MenuItem>(&MenuItem::initWithTarget, target, selector);
 }
 
 bool MenuItem::initWithTarget(Object* target, MenuHandler selector) {
@@ -40,13 +37,8 @@ void MenuItem::activate() {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Object* target,
                                        MenuHandler selector) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithImages(normal, selected, disabled, target, selector)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleasedBy<MenuItemSprite>(&MenuItemSprite::initWithImages, normal, selected,
+                                                disabled, target, selector);
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Object* target,
@@ -130,13 +122,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage,
     if (!normal) return nullptr;
     Sprite* selected = selectedImage.empty() ? nullptr : Sprite::create(selectedImage);
     Sprite* disabled = disabledImage.empty() ? nullptr : Sprite::create(disabledImage);
-    auto* item = new MenuItemImage();
-    if (!item->initWithImages(normal, selected, disabled, target, selector)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleasedBy<MenuItemImage>(&MenuItemImage::initWithImages, normal, selected,
+                                               disabled, target, selector);
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage,
@@ -149,13 +136,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage,
 
 MenuItemToggle* MenuItemToggle::create(const std::vector<MenuItem*>& items, Object* target,
                                        MenuHandler selector) {
-    auto* toggle = new MenuItemToggle();
-    if (!toggle->initWithItems(items, target, selector)) {
-        delete toggle;
-        return nullptr;
-    }
-    toggle->autorelease();
-    return toggle;
+    return createAutoreleasedBy<MenuItemToggle>(&MenuItemToggle::initWithItems, items, target,
+                                                selector);
 }
 
 bool MenuItemToggle::initWithItems(const std::vector<MenuItem*>& items, Object* target,

@@ -16,13 +16,7 @@ TableViewCell* TableViewCell::create() { return createAutoreleased<TableViewCell
 
 TableView* TableView::create(TableViewDataSource* dataSource, Size viewSize) {
     if (!dataSource) return nullptr;
-    auto* table = new TableView();
-    if (!table->initWithViewSize(dataSource, viewSize)) {
-        delete table;
-        return nullptr;
-    }
-    table->autorelease();
-    return table;
+    return createAutoreleasedBy<TableView>(&TableView::initWithViewSize, dataSource, viewSize);
 }
 
 bool TableView::initWithViewSize(TableViewDataSource* dataSource, Size viewSize) {

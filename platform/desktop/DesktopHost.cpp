@@ -3,178 +3,97 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
-#include "engine/audio/SimpleAudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
-#include "engine/input/TouchDispatcher.h"
-#include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
+#include "engine/automation/RunnerOptions.h"
+#include "engine/host/HostRunner.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LifecycleListener.h"
-#include "engine/scene/Scene.h"
+#include "platform/HostSetup.h"
 #include "platform/gallery/GalleryScene.h"
 
 namespace platform {
 
 namespace {
 
-constexpr float kDesignWidth = 640;
-constexpr float kDesignHeight = 1136;
+using engine::HostRunner;
+using engine::TouchPhase;
+
 // Mouse touches use an id no finger gets.
 constexpr int kMouseTouchId = 1000;
+// Without vsync the loop sleeps to this rate instead of spinning.
+constexpr double kFrameCapSeconds = 1.0 / 60;
+constexpr double kCapMarginSeconds = 0.002;
 
-class GalleryApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        engine::Director::getInstance()->runWithScene(gallery::createGalleryScene());
-        return true;
-    }
-    void applicationDidEnterBackground() override {
-        engine::Director::getInstance()->stopAnimation();
-    }
-    void applicationWillEnterForeground() override {
-        engine::Director::getInstance()->startAnimation();
-    }
-};
-
-// Records what a drag delivers, for --self-test-drag.
-class DragRecorder : public engine::TargetedTouchDelegate {
-public:
-    struct Event {
-        char phase;
-        engine::Vec2 at;
-    };
-    std::vector<Event> events;
-    bool touchBegan(engine::Touch* touch) override {
-        events.push_back({'b', touch->getLocation()});
-        return true;
-    }
-    void touchMoved(engine::Touch* touch) override {
-        events.push_back({'m', touch->getLocation()});
-    }
-    void touchEnded(engine::Touch* touch) override {
-        events.push_back({'e', touch->getLocation()});
-    }
-};
-
-// Records background and foreground, for --self-test-drag.
-class LifecycleRecorder : public engine::LifecycleListener {
-public:
-    std::string log;
-    void onEnterBackground() override { log += "background "; }
-    void onEnterForeground() override { log += "foreground "; }
-};
-
-void pushWindowEvent(SDL_Window* window, Uint8 what) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SDL_GetWindowID(window);
-    event.window.event = what;
-    SDL_PushEvent(&event);
-}
-
-void usage() {
-    std::fprintf(stderr,
-                 "usage: carrotfield [--frames N] [--quit-after SECONDS] [--data-dir DIR]\n"
-                 "                   [--resources DIR] [--screenshot FILE] [--self-test-drag]\n");
-}
+engine::Scene* galleryStartScene() { return gallery::createGalleryScene(); }
 
 // Largest window of the design aspect that fits the usable screen.
 void fitWindow(int& width, int& height) {
+    const float designWidth = engine::Director::kDefaultDesignWidth;
+    const float designHeight = engine::Director::kDefaultDesignHeight;
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) usable = {0, 0, 640, 1136};
-    double scale = std::min(usable.w / static_cast<double>(kDesignWidth),
-                            usable.h * 0.95 / static_cast<double>(kDesignHeight));
+    double scale = std::min(usable.w / static_cast<double>(designWidth),
+                            usable.h * 0.95 / static_cast<double>(designHeight));
     scale = std::min(scale, 1.0);
-    width = std::max(160, static_cast<int>(kDesignWidth * scale));
-    height = std::max(284, static_cast<int>(kDesignHeight * scale));
+    width = std::max(160, static_cast<int>(designWidth * scale));
+    height = std::max(284, static_cast<int>(designHeight * scale));
 }
 
-struct Host {
+// Translates SDL's events into the runner's calls; nothing else lives here.
+class Window {
+public:
     SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::unique_ptr<engine::Renderer> renderer;
-    bool mouseDown = false;
     bool quit = false;
 
-    engine::Vec2 toDesign(float x, float y) const {
-        return engine::Director::getInstance()->convertToDesign(engine::Vec2(x, y));
-    }
-
-    void updateSizes() {
+    void reportSize() {
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &pw, &ph);
-        engine::Director::getInstance()->setFrameSize(static_cast<float>(w), static_cast<float>(h));
-        renderer->setFramebuffer(0, pw, ph);
-    }
-
-    void touch(void (engine::TouchDispatcher::*phase)(const std::vector<int>&,
-                                                      const std::vector<engine::Vec2>&),
-               int id, engine::Vec2 at) {
-        auto* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
-        (dispatcher->*phase)({id}, {at});
+        HostRunner::getInstance().surfaceResized(w, h, pw, ph);
     }
 
     void handle(const SDL_Event& event) {
-        using engine::TouchDispatcher;
-        engine::Application* app = engine::Application::getInstance();
+        HostRunner& runner = HostRunner::getInstance();
         switch (event.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        engine::Director::getInstance()->getTouchDispatcher()->cancelAllTouches();
-                        mouseDown = false;
-                        if (app) app->enterBackground();
+                        m_mouseDown = false;
+                        runner.enterBackground();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED:
-                        if (app) app->enterForeground();
-                        break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: updateSizes(); break;
+                    case SDL_WINDOWEVENT_RESTORED: runner.enterForeground(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: reportSize(); break;
                     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
                     default: break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != 1) break;
-                mouseDown = true;
-                touch(&TouchDispatcher::touchesBegan, kMouseTouchId,
-                      toDesign(static_cast<float>(event.button.x),
-                               static_cast<float>(event.button.y)));
+                m_mouseDown = true;
+                runner.touch(TouchPhase::Began, kMouseTouchId, at(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                touch(&TouchDispatcher::touchesMoved, kMouseTouchId,
-                      toDesign(static_cast<float>(event.motion.x),
-                               static_cast<float>(event.motion.y)));
+                if (event.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
+                runner.touch(TouchPhase::Moved, kMouseTouchId, at(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != 1 ||
-                    !mouseDown)
+                    !m_mouseDown)
                     break;
-                mouseDown = false;
-                touch(&TouchDispatcher::touchesEnded, kMouseTouchId,
-                      toDesign(static_cast<float>(event.button.x),
-                               static_cast<float>(event.button.y)));
+                m_mouseDown = false;
+                runner.touch(TouchPhase::Ended, kMouseTouchId, at(event.button.x, event.button.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -182,113 +101,61 @@ struct Host {
                 // Finger positions are 0..1 of the window.
                 int w = 0, h = 0;
                 SDL_GetWindowSize(window, &w, &h);
-                engine::Vec2 at = toDesign(event.tfinger.x * static_cast<float>(w),
-                                           event.tfinger.y * static_cast<float>(h));
+                engine::Vec2 point(event.tfinger.x * static_cast<float>(w),
+                                   event.tfinger.y * static_cast<float>(h));
                 int id = static_cast<int>(event.tfinger.fingerId & 0x3fffffff);
-                if (event.type == SDL_FINGERDOWN)
-                    touch(&TouchDispatcher::touchesBegan, id, at);
-                else if (event.type == SDL_FINGERMOTION)
-                    touch(&TouchDispatcher::touchesMoved, id, at);
-                else
-                    touch(&TouchDispatcher::touchesEnded, id, at);
+                TouchPhase phase = event.type == SDL_FINGERDOWN     ? TouchPhase::Began
+                                   : event.type == SDL_FINGERMOTION ? TouchPhase::Moved
+                                                                    : TouchPhase::Ended;
+                runner.touch(phase, id, point);
                 break;
             }
             default: break;
         }
     }
+
+private:
+    static engine::Vec2 at(int x, int y) {
+        return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+    }
+    bool m_mouseDown = false;
 };
 
-void pushMouse(Uint32 type, int x, int y) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = x;
-        event.motion.y = y;
-        event.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        event.button.x = x;
-        event.button.y = y;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&event);
-}
-
-void saveScreenshot(const Host& host, const std::string& path) {
-    int w = host.renderer->getFramebufferWidth(), h = host.renderer->getFramebufferHeight();
+bool saveScreenshot(const std::string& path) {
+    engine::Renderer* renderer = HostRunner::getInstance().renderer();
+    if (!renderer) return false;
+    int w = renderer->getFramebufferWidth(), h = renderer->getFramebufferHeight();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    std::vector<std::uint8_t> flipped(pixels.size());
-    const std::size_t stride = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::copy(&pixels[static_cast<std::size_t>(h - 1 - y) * stride],
-                  &pixels[static_cast<std::size_t>(h - y) * stride], &flipped[y * stride]);
-    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    if (!engine::writePng(path, w, h, flipped.data()))
-        std::fprintf(stderr, "carrotfield: cannot write %s\n", path.c_str());
+    engine::flipRowsOpaque(pixels.data(), w, h);
+    return engine::writePng(path, w, h, pixels.data());
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x11 && *x11) || (wayland && *wayland) || (driver && *driver);
 }
 
 }  // namespace
 
-bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "carrotfield: %s needs a value\n", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (arg == "--frames") {
-            const char* v = value("--frames");
-            if (!v) return false;
-            options.frames = std::atoi(v);
-        } else if (arg == "--quit-after") {
-            const char* v = value("--quit-after");
-            if (!v) return false;
-            options.quitAfter = std::atof(v);
-        } else if (arg == "--data-dir") {
-            const char* v = value("--data-dir");
-            if (!v) return false;
-            options.dataDir = v;
-        } else if (arg == "--resources") {
-            const char* v = value("--resources");
-            if (!v) return false;
-            options.resourceRoot = v;
-        } else if (arg == "--screenshot") {
-            const char* v = value("--screenshot");
-            if (!v) return false;
-            options.screenshot = v;
-        } else if (arg == "--self-test-drag") {
-            options.selfTestDrag = true;
-        } else {
-            std::fprintf(stderr, "carrotfield: unknown option %s\n", arg.c_str());
-            usage();
-            return false;
-        }
-    }
-    return true;
-}
-
-int runDesktopHost(const DesktopOptions& options) {
-    // Before any window: a second game on the same data folder would lose one game's saves.
-    engine::UserDefault& store = engine::UserDefault::getInstance();
-    if (!options.dataDir.empty()) store.setStorePath(options.dataDir);
-    if (store.isLockedOut()) {
-        std::fprintf(stderr, "carrotfield: the data folder \"%s\" is in use by another game\n",
-                     store.getStorePath().c_str());
-        return 1;
+int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks* hooks) {
+    if (!hasDisplay()) {
+        printHostError(
+            "no display (DISPLAY and WAYLAND_DISPLAY are unset); run under a desktop session or "
+            "xvfb-run, or use --headless --script FILE");
+        return engine::kExitFailure;
     }
     // The window system and the driver keep some set-up allocations until exit.
     std::optional<engine::GLDriverScope> setUp(std::in_place);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "carrotfield: SDL: %s\n", SDL_GetError());
-        return 1;
+        std::string message = std::string("SDL: ") + SDL_GetError();
+        printHostError(message.c_str());
+        return engine::kExitFailure;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -296,71 +163,48 @@ int runDesktopHost(const DesktopOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     int width = 0, height = 0;
     fitWindow(width, height);
-    Host host;
+    Window host;
     host.window = SDL_CreateWindow(
         "Carrot Field", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!host.window) {
-        std::fprintf(stderr, "carrotfield: window: %s\n", SDL_GetError());
+        std::string message = std::string("window: ") + SDL_GetError();
+        printHostError(message.c_str());
         SDL_Quit();
-        return 1;
+        return engine::kExitFailure;
     }
-    host.context = SDL_GL_CreateContext(host.window);
-    if (!host.context) {
-        std::fprintf(stderr, "carrotfield: GLES2 context: %s\n", SDL_GetError());
+    SDL_GLContext context = SDL_GL_CreateContext(host.window);
+    if (!context) {
+        std::string message = std::string("GLES2 context: ") + SDL_GetError();
+        printHostError(message.c_str());
         SDL_DestroyWindow(host.window);
         SDL_Quit();
-        return 1;
+        return engine::kExitFailure;
     }
     SDL_GL_SetSwapInterval(1);
     setUp.reset();
-    engine::setGLContextAlive(true);
 
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    std::unique_ptr<engine::Application> ownApp;
-    engine::Application* app = createGameApplication ? createGameApplication() : nullptr;
-    if (!options.resourceRoot.empty())
-        files.setResourceRoot(options.resourceRoot);
-    else if (app)
-        files.setResourceRoot(std::string(CF_SOURCE_DIR) + "/resources");
-    else
-        files.setResourceRoot(std::string(CF_SOURCE_DIR) + "/tests/fixtures/render");
-    engine::SoundEngine::getInstance().setBackend(engine::createSdlMixerSoundBackend());
-
-    host.renderer = std::make_unique<engine::Renderer>();
-    if (!host.renderer->init()) {
-        std::fprintf(stderr, "carrotfield: renderer set-up failed\n");
-        return 1;
+    HostRunner& runner = HostRunner::getInstance();
+    engine::HostStartOptions start = hostStartOptions(options, galleryStartScene);
+    start.soundBackend = engine::createSdlMixerSoundBackend();
+    // A window of any shape shows the whole portrait picture, undistorted.
+    start.policy = engine::ResolutionPolicy::ShowAll;
+    int status = engine::kExitSuccess;
+    if (!runner.start(std::move(start))) status = engine::kExitFailure;
+    if (status == engine::kExitSuccess) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(host.window, &w, &h);
+        if (!runner.surfaceCreated(w, h, 0)) status = engine::kExitFailure;
+        host.reportSize();
     }
-    engine::Director* director = engine::Director::getInstance();
-    director->setRenderer(host.renderer.get());
-    host.updateSizes();
+    if (status == engine::kExitSuccess && hooks && hooks->started) hooks->started(width, height);
 
-    if (!app) {
-        ownApp = std::make_unique<GalleryApplication>();
-        app = ownApp.get();
-    }
-    int status = app->run();
-
-    DragRecorder recorder;
-    LifecycleRecorder lifecycle;
-    if (options.selfTestDrag) {
-        director->addLifecycleListener(&lifecycle);
-        // Above every other handler, so the menus of the scene do not take the drag.
-        director->getTouchDispatcher()->addTargetedDelegate(&recorder, -100000, true);
-        pushMouse(SDL_MOUSEBUTTONDOWN, width / 4, height / 4);
-        pushMouse(SDL_MOUSEMOTION, width / 2, height / 2);
-        pushMouse(SDL_MOUSEBUTTONUP, width / 2, height * 3 / 4);
-        pushWindowEvent(host.window, SDL_WINDOWEVENT_FOCUS_LOST);
-        pushWindowEvent(host.window, SDL_WINDOWEVENT_FOCUS_GAINED);
-    }
-
-    Uint64 start = SDL_GetPerformanceCounter();
-    Uint64 previous = start;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    int frames = 0;
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    Uint64 previous = begin;
+    long frames = 0;
     bool last = false;
-    while (status == 0 && !host.quit && !last) {
+    while (status == engine::kExitSuccess && !host.quit && !last) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) host.handle(event);
         if (host.quit) break;
@@ -369,49 +213,34 @@ int runDesktopHost(const DesktopOptions& options) {
         float dt = static_cast<float>(std::min((now - previous) / frequency, 0.1));
         previous = now;
         ++frames;
-        last = (options.frames >= 0 && frames >= options.frames) ||
-               (options.quitAfter >= 0 && (now - start) / frequency >= options.quitAfter) ||
-               (options.selfTestDrag && recorder.events.size() >= 3 &&
-                lifecycle.log.find("foreground") != std::string::npos);
-        if (director->isAnimationRunning()) {
-            director->mainLoop(dt);
-            // The back buffer still holds the frame until the swap.
-            if (last && !options.screenshot.empty()) saveScreenshot(host, options.screenshot);
+        last = (options.frames && frames >= *options.frames) ||
+               (options.quitAfter && (now - begin) / frequency >= *options.quitAfter) ||
+               (hooks && hooks->done && hooks->done());
+        if (!engine::Director::getInstance()->isAnimationRunning()) {
+            SDL_Delay(16);
+            continue;
+        }
+        runner.frame(dt);
+        // The back buffer still holds the frame until the swap.
+        if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot)) {
+            std::string message = "cannot write the screenshot \"" + options.screenshot + "\"";
+            printHostError(message.c_str());
+            status = engine::kExitFailure;
+        }
+        {
             engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
-        } else {
-            SDL_Delay(16);
         }
+        // A swap that waited for vsync has used the frame up; one that did not (a virtual
+        // display accepts the swap interval and still returns at once) sleeps the rest.
+        double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < kFrameCapSeconds - kCapMarginSeconds)
+            SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - spent) * 1000));
     }
 
-    if (options.selfTestDrag) {
-        director->getTouchDispatcher()->removeDelegate(&recorder);
-        director->removeLifecycleListener(&lifecycle);
-        std::printf("lifecycle: %s\n", lifecycle.log.c_str());
-        for (const DragRecorder::Event& e : recorder.events)
-            std::printf("touch %c %.1f %.1f\n", e.phase, static_cast<double>(e.at.x),
-                        static_cast<double>(e.at.y));
-        bool ok = recorder.events.size() == 3 && recorder.events[0].phase == 'b' &&
-                  recorder.events[1].phase == 'm' && recorder.events[2].phase == 'e';
-        auto close = [](engine::Vec2 a, float x, float y) {
-            return std::fabs(a.x - x) < 4 && std::fabs(a.y - y) < 4;
-        };
-        ok = ok && close(recorder.events[0].at, 160, 852) &&
-             close(recorder.events[1].at, 320, 568) && close(recorder.events[2].at, 320, 284);
-        // Focus lost and regained: background, then foreground.
-        ok = ok && lifecycle.log == "background foreground ";
-        std::printf("self-test drag: %s\n", ok ? "PASS" : "FAIL");
-        if (!ok) status = 1;
-    }
-
-    director->end();
-    engine::AutoreleasePool::current().drain();
-    director->setRenderer(nullptr);
-    engine::UserDefault::getInstance().flush();
-    engine::SoundEngine::getInstance().setBackend(nullptr);
-    host.renderer.reset();
+    if (!runner.stop() && status == engine::kExitSuccess) status = engine::kExitFailure;
     engine::setGLContextAlive(false);
-    SDL_GL_DeleteContext(host.context);
+    SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(host.window);
     SDL_Quit();
     std::fflush(stdout);

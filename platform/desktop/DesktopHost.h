@@ -1,30 +1,23 @@
 #pragma once
 
-#include <string>
+#include <functional>
 
 namespace engine {
-class Application;
+struct RunnerOptions;
 }
-
-/// The game's application object, defined by the game library when it is linked; when it
-/// is absent the desktop host shows the engine gallery instead.
-engine::Application* createGameApplication() __attribute__((weak));
 
 namespace platform {
 
-/// Command-line options of the desktop host.
-struct DesktopOptions {
-    int frames = -1;            // --frames N: quit after N frames
-    double quitAfter = -1;      // --quit-after SECONDS
-    std::string dataDir;        // --data-dir DIR: where the settings store lives
-    std::string resourceRoot;   // --resources DIR
-    bool selfTestDrag = false;  // --self-test-drag: inject a mouse drag, check the touches
-    std::string screenshot;     // --screenshot FILE: the last frame as PNG, at exit
+/// Hooks for tests that drive the real window: `started` runs once the game has launched,
+/// `done` is asked after every frame and ends the run when it answers true.
+struct DesktopTestHooks {
+    std::function<void(int windowWidth, int windowHeight)> started;
+    std::function<bool()> done;
 };
 
-/// Parses argv; returns false (and prints usage) on an unknown or incomplete option.
-bool parseDesktopOptions(int argc, char** argv, DesktopOptions& options);
-/// Runs the window until it is closed or the options say stop. Returns the exit code.
-int runDesktopHost(const DesktopOptions& options);
+/// Opens the window (the design area letterboxed into it), runs the game through the
+/// engine's runner until the window closes or the options say stop, and returns the exit
+/// code: 0, 1 for a failed run (no display, no GL, a screenshot that cannot be written).
+int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks* hooks = nullptr);
 
 }  // namespace platform

@@ -1,3 +1,8 @@
+#include <cstdio>
+#include <string>
+
+#include "engine/automation/RunnerOptions.h"
+#include "platform/HostSetup.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/headless/HeadlessRunner.h"
 
@@ -5,8 +10,18 @@
 // for its headless runs (platform/SanitizerSuppressions.h, once per executable).
 
 int main(int argc, char** argv) {
-    if (platform::isHeadlessCommandLine(argc, argv)) return platform::runHeadless(argc, argv);
-    platform::DesktopOptions options;
-    if (!platform::parseDesktopOptions(argc, argv, options)) return 2;
+    engine::RunnerOptions options;
+    std::string error;
+    if (!engine::parseRunnerOptions(argc, argv, options, error)) {
+        platform::printHostError(error.c_str());
+        std::fputs(engine::runnerUsage(), stderr);
+        return engine::kExitUsage;
+    }
+    if (options.headless || !options.dumpPlist.empty()) return platform::runHeadless(options);
+    if (!options.script.empty() || options.seed || options.clock || !options.startScene.empty()) {
+        platform::printHostError("--script, --seed, --clock and --start need --headless");
+        return engine::kExitUsage;
+    }
+    if (int code = platform::handleCommonOptions(options); code >= 0) return code;
     return platform::runDesktopHost(options);
 }

@@ -61,9 +61,10 @@ void orderAndBlendRow(Node* scene) {
     if (Sprite* s = addSprite(scene, "quad.png", 65, 890, 1)) s->setColor(Color3B{80, 80, 255});
     // Equal z keeps the order of adding: the later one is on top.
     addSprite(scene, "carrot.png", 140, 910, 3);
-    addSprite(scene, "tiles.jpg", 170, 900, 3)->setScale(0.6f);
+    if (Sprite* s = addSprite(scene, "tiles.jpg", 170, 900, 3)) s->setScale(0.6f);
 
     LayerColor* back = LayerColor::create(Color4B{90, 90, 90, 255}, 360, 80);
+    if (!back) return;
     back->setPosition(240, 870);
     scene->addChild(back);
     if (Sprite* s = addSprite(back, "carrot.png", 40, 40)) s->setBlendFunc(BlendFunc::additive());
@@ -92,9 +93,10 @@ void atlasRow(Node* scene) {
         s->setFlipX(true);
         scene->addChild(s);
     }
-    LayerColor* tint = LayerColor::create(Color4B{255, 200, 0, 120}, 120, 70);
-    tint->setPosition(330, 745);
-    scene->addChild(tint);
+    if (LayerColor* tint = LayerColor::create(Color4B{255, 200, 0, 120}, 120, 70)) {
+        tint->setPosition(330, 745);
+        scene->addChild(tint);
+    }
     if (Sprite* s = addSprite(scene, "carrot.png", 510, 780)) s->setColor(Color3B{120, 160, 255});
 }
 
@@ -103,8 +105,9 @@ void renderTextureRow(Node* scene) {
     RenderTexture* target = RenderTexture::create(200, 100);
     if (!target) return;
     Ref<Node> content = Node::create();
-    LayerColor* frame = LayerColor::create(Color4B{20, 120, 90, 255}, 200, 100);
-    content->addChild(frame);
+    if (!content) return;
+    if (LayerColor* frame = LayerColor::create(Color4B{20, 120, 90, 255}, 200, 100))
+        content->addChild(frame);
     for (int i = 0; i < 3; ++i) {
         Sprite* s = Sprite::create("carrot.png");
         if (!s) break;
@@ -123,11 +126,12 @@ void renderTextureRow(Node* scene) {
     target->setPosition(130, 640);
     scene->addChild(target);
     // A second sprite of the same image, half size and faded: orientation must match.
-    Sprite* copy = Sprite::createWithTexture(target->getTexture());
-    copy->setScale(0.5f);
-    copy->setOpacity(160);
-    copy->setPosition(310, 640);
-    scene->addChild(copy);
+    if (Sprite* copy = Sprite::createWithTexture(target->getTexture())) {
+        copy->setScale(0.5f);
+        copy->setOpacity(160);
+        copy->setPosition(310, 640);
+        scene->addChild(copy);
+    }
 }
 
 void progressRow(Node* scene) {
@@ -137,17 +141,19 @@ void progressRow(Node* scene) {
         RenderTexture* bar = RenderTexture::create(100, 20);
         if (!bar) return;
         bar->clear(0, 1, 0, 1);
-        ProgressTimer* timer = ProgressTimer::create(Sprite::createWithTexture(bar->getTexture()));
+        Sprite* fill = Sprite::createWithTexture(bar->getTexture());
+        ProgressTimer* timer = fill ? ProgressTimer::create(fill) : nullptr;
+        if (!timer) return;
         timer->setMidpoint(Vec2(1, 0.5f));
         timer->setBarChangeRate(Vec2(1, 0));
         timer->setPercentage(percentages[i]);
         timer->setPosition(70.0f + 110 * i, 530);
-        LayerColor* back = LayerColor::create(Color4B{70, 70, 70, 255}, 100, 20);
-        timer->addChild(back, -1);
+        if (LayerColor* back = LayerColor::create(Color4B{70, 70, 70, 255}, 100, 20))
+            timer->addChild(back, -1);
         scene->addChild(timer);
     }
-    ProgressTimer* vertical = ProgressTimer::create(Sprite::create("tiles.jpg"));
-    if (vertical) {
+    Sprite* tiles = Sprite::create("tiles.jpg");
+    if (ProgressTimer* vertical = tiles ? ProgressTimer::create(tiles) : nullptr) {
         vertical->setMidpoint(Vec2(0.5f, 0));
         vertical->setBarChangeRate(Vec2(0, 1));
         vertical->setPercentage(60);
@@ -182,9 +188,10 @@ void labelsRow(Node* scene) {
                  {"居中 中间", TextAlignment::Center, VerticalTextAlignment::Center, 320},
                  {"右下 Right", TextAlignment::Right, VerticalTextAlignment::Bottom, 530}};
     for (const Boxed& b : boxed) {
-        LayerColor* box = LayerColor::create(Color4B{60, 60, 100, 255}, 190, 80);
-        box->setPosition(b.x - 95, 250);
-        scene->addChild(box);
+        if (LayerColor* box = LayerColor::create(Color4B{60, 60, 100, 255}, 190, 80)) {
+            box->setPosition(b.x - 95, 250);
+            scene->addChild(box);
+        }
         LabelTTF* label = LabelTTF::create(b.text, "Marker Felt", 26, Size(190, 80), b.h, b.v);
         if (!label) continue;
         label->setPosition(b.x, 290);
@@ -213,14 +220,17 @@ void addGalleryMenus(Node* scene) {
         MenuItemImage::create("button_normal.png", "button_selected.png", "button_disabled.png");
     MenuItemImage* disabled =
         MenuItemImage::create("button_normal.png", "button_selected.png", "button_disabled.png");
-    MenuItemToggle* toggle = MenuItemToggle::create(
-        {MenuItemSprite::create(Sprite::create("quad.png"), Sprite::create("quad.png")),
-         MenuItemSprite::create(Sprite::create("carrot.png"), Sprite::create("carrot.png"))});
+    MenuItemSprite* quad =
+        MenuItemSprite::create(Sprite::create("quad.png"), Sprite::create("quad.png"));
+    MenuItemSprite* carrot =
+        MenuItemSprite::create(Sprite::create("carrot.png"), Sprite::create("carrot.png"));
+    MenuItemToggle* toggle = quad && carrot ? MenuItemToggle::create({quad, carrot}) : nullptr;
     if (!normal || !pressed || !disabled || !toggle) return;
     pressed->selected();
     disabled->setEnabled(false);
     toggle->setSelectedIndex(1);
     Menu* menu = Menu::create(normal, pressed, disabled, toggle);
+    if (!menu) return;
     menu->alignItemsHorizontally(20);
     menu->setPosition(320, 70);
     scene->addChild(menu);
@@ -230,7 +240,9 @@ void addGalleryMenus(Node* scene) {
 
 Scene* createGalleryScene() {
     Scene* scene = Scene::create();
-    scene->addChild(LayerColor::create(Color4B{36, 40, 48, 255}), -10);
+    if (!scene) return nullptr;
+    if (LayerColor* background = LayerColor::create(Color4B{36, 40, 48, 255}))
+        scene->addChild(background, -10);
     spritesRow(scene);
     orderAndBlendRow(scene);
     atlasRow(scene);
@@ -239,7 +251,7 @@ Scene* createGalleryScene() {
     nineSliceRow(scene);
     labelsRow(scene);
     addGalleryMenus(scene);
-    scene->addChild(GalleryTouchLayer::create());
+    if (GalleryTouchLayer* touches = GalleryTouchLayer::create()) scene->addChild(touches);
     return scene;
 }
 

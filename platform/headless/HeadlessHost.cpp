@@ -6,6 +6,7 @@
 #include <EGL/eglext.h>
 
 #include "engine/base/Log.h"
+#include "engine/host/HostRunner.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderContext.h"
@@ -88,30 +89,27 @@ void HeadlessHost::destroyContext() {
 }
 
 bool HeadlessHost::start(int widthPixels, int heightPixels) {
-    if (m_renderer) return true;
+    if (m_started) return true;
     m_width = widthPixels;
     m_height = heightPixels;
     if (!createContext()) return false;
-    engine::setGLContextAlive(true);
-    m_renderer = std::make_unique<engine::Renderer>();
-    if (!m_renderer->init()) {
-        ENGINE_LOG_ERROR("headless: renderer set-up failed");
-        m_renderer.reset();
-        destroyContext();
+    m_started = true;
+    engine::HostRunner& runner = engine::HostRunner::getInstance();
+    if (!runner.surfaceCreated(m_width, m_height, m_framebuffer)) {
+        if (!runner.renderer()) stop();
         return false;
     }
-    m_renderer->setFramebuffer(m_framebuffer, m_width, m_height);
-    engine::Director::getInstance()->setRenderer(m_renderer.get());
     return true;
+}
+
+engine::Renderer* HeadlessHost::renderer() const {
+    return m_started ? engine::HostRunner::getInstance().renderer() : nullptr;
 }
 
 void HeadlessHost::stop() {
     GL_DRIVER_SCOPE;
-    if (m_renderer) {
-        if (engine::Director::getInstance()->getRenderer() == m_renderer.get())
-            engine::Director::getInstance()->setRenderer(nullptr);
-        m_renderer.reset();
-    }
+    if (m_started) engine::HostRunner::getInstance().releaseRenderer();
+    m_started = false;
     destroyContext();
     if (m_display) {
         eglTerminate(m_display);
@@ -122,7 +120,7 @@ void HeadlessHost::stop() {
 }
 
 void HeadlessHost::step(int frames) {
-    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(kFrameSeconds);
+    for (int i = 0; i < frames; ++i) engine::HostRunner::getInstance().frame(kFrameSeconds);
 }
 
 std::vector<std::uint8_t> HeadlessHost::readPixels() const {
@@ -132,18 +130,7 @@ std::vector<std::uint8_t> HeadlessHost::readPixels() const {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));
     GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
     GL_CHECK(glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()));
-    // A screen shows no alpha: what the player sees is opaque.
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    // GL rows run bottom-up; images run top-down.
-    const std::size_t stride = static_cast<std::size_t>(m_width) * 4;
-    std::vector<std::uint8_t> row(stride);
-    for (int y = 0; y < m_height / 2; ++y) {
-        std::uint8_t* a = &pixels[static_cast<std::size_t>(y) * stride];
-        std::uint8_t* b = &pixels[static_cast<std::size_t>(m_height - 1 - y) * stride];
-        std::copy(a, a + stride, row.data());
-        std::copy(b, b + stride, a);
-        std::copy(row.data(), row.data() + stride, b);
-    }
+    engine::flipRowsOpaque(pixels.data(), m_width, m_height);
     return pixels;
 }
 
@@ -157,10 +144,8 @@ void HeadlessHost::loseContext() { destroyContext(); }
 bool HeadlessHost::recreateContext() {
     if (m_context) return true;
     if (!createContext()) return false;
-    if (m_renderer) {
-        m_renderer->setFramebuffer(m_framebuffer, m_width, m_height);
-        m_renderer->restoreContext();
-    }
+    if (m_started)
+        return engine::HostRunner::getInstance().surfaceCreated(m_width, m_height, m_framebuffer);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +10,11 @@ class Renderer;
 
 namespace platform {
 
-/// Runs the engine on an off-screen GLES2 context (EGL, Mesa's surfaceless platform) with
-/// fixed 1/60 s steps. The frame is an off-screen framebuffer of the chosen pixel size; the
-/// design area is stretched over it. Needs no display. One host at a time.
+/// An off-screen GLES2 context (EGL, Mesa's surfaceless platform) for the engine's runner:
+/// it makes the context and the frame and hands them to engine::HostRunner, which makes the
+/// renderer (and, when it was started, launches the game) and restores it after a context
+/// loss. Frames are fixed 1/60 s steps; the design area is stretched over the frame. Needs no
+/// display. One host at a time.
 class HeadlessHost {
 public:
     HeadlessHost();
@@ -21,12 +22,13 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    /// Creates the context, the frame and the renderer, and hands the renderer to the
-    /// director. Returns false (logged) when EGL or GL refuse.
+    /// Creates the context and the frame and reports the surface to the runner (which makes
+    /// the renderer, and launches the game when the runner was started). Returns false
+    /// (logged) when EGL, GL or the launch refuse.
     bool start(int widthPixels = 640, int heightPixels = 1136);
     /// Releases the renderer and the context; the engine's textures stay, without GL names.
     void stop();
-    bool isStarted() const { return m_renderer != nullptr; }
+    bool isStarted() const { return m_started; }
     /// False between loseContext and recreateContext.
     bool hasContext() const { return m_context != nullptr; }
 
@@ -44,8 +46,11 @@ public:
     /// Makes a new context and frame and runs the engine's restore path on them.
     bool recreateContext();
 
-    engine::Renderer* renderer() const { return m_renderer.get(); }
+    /// The runner's renderer, or null before start.
+    engine::Renderer* renderer() const;
     int width() const { return m_width; }
+    /// The off-screen framebuffer frames are drawn into (its GL name).
+    unsigned framebuffer() const { return m_framebuffer; }
     int height() const { return m_height; }
 
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -61,7 +66,7 @@ private:
     unsigned m_colorTexture = 0;
     int m_width = 0;
     int m_height = 0;
-    std::unique_ptr<engine::Renderer> m_renderer;
+    bool m_started = false;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -14,23 +16,19 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/app/Application.h"
 #include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/PropertyListJson.h"
 #include "engine/automation/RunnerOptions.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptExecutor.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/host/HostRunner.h"
 #include "engine/io/FileUtils.h"
-#include "engine/io/UserDefault.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "platform/HostSetup.h"
 #include "platform/gallery/GalleryScene.h"
 #include "platform/headless/HeadlessHost.h"
-
-// The game's application object, defined by the game library when it is linked (the same
-// hook the desktop host uses).
-engine::Application* createGameApplication() __attribute__((weak));
 
 namespace platform {
 
@@ -45,39 +43,12 @@ constexpr engine::ScriptDateTime kDefaultClock{2026, 1, 1, 10, 0, 0};
 // Until the game's start-up exists, a run shows the engine gallery with its own images.
 engine::Scene* galleryStartScene() { return gallery::createGalleryScene(); }
 
-std::string galleryResourceRoot() {
-#ifdef CF_SOURCE_DIR
-    return std::string(CF_SOURCE_DIR) + "/tests/fixtures/render";
-#else
-    return "tests/fixtures/render";
-#endif
-}
-
 HeadlessStartScene& startSceneFactory() {
     static HeadlessStartScene factory = galleryStartScene;
     return factory;
 }
 
 void printError(const std::string& message) { std::cerr << "carrotfield: " << message << '\n'; }
-
-// The folder the game's files are read from: --resources, else a "resources" folder beside
-// the executable or above it (an installed game), else the source tree's.
-std::string findResourceRoot(const std::string& given) {
-    if (!given.empty()) return given;
-    std::error_code code;
-    fs::path exe = fs::read_symlink("/proc/self/exe", code);
-    if (!code) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-             dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "resources", code)) return (dir / "resources").string();
-        }
-    }
-#ifdef CF_SOURCE_DIR
-    return std::string(CF_SOURCE_DIR) + "/resources";
-#else
-    return "resources";
-#endif
-}
 
 // A fresh settings store for a run without --data-dir, so a script never touches the
 // player's own progress; removed when the run ends.
@@ -104,7 +75,8 @@ int dumpPlist(std::string path) {
     if (!fs::exists(path, code)) {
         // A bare table name ("CarrotType.plist") is looked up where the game looks for it.
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(findResourceRoot(""));
+        files.setResourceRoot(
+            engine::findResourceRoot("", hostStartOptions({}, nullptr).sourceTree));
         if (engine::FileUtils::isSafeRelativeName(path)) {
             std::string found = files.fullPathForFilename(path);
             if (!found.empty()) path = found;
@@ -140,7 +112,7 @@ public:
     int execute() {
         std::string label = m_options.script == "-" ? "standard input" : m_options.script;
         std::vector<engine::ScriptCommand> commands;
-        if (m_options.script != "-") {
+        if (!m_options.script.empty() && m_options.script != "-") {
             // A file is checked whole before anything runs (its words, and its touches, which
             // depend on the script alone), so a mistake near the end does not cost a long run.
             std::ifstream file(m_options.script, std::ios::binary);
@@ -189,6 +161,21 @@ public:
                 if (!runOne(command)) break;
             }
         }
+        // --frames and --quit-after step on after the script (or in place of one).
+        long frames = m_options.frames.value_or(0);
+        if (m_options.quitAfter)
+            frames = std::max(frames, static_cast<long>(std::lround(*m_options.quitAfter * 60)));
+        if (!failed) {
+            for (long i = 0; i < frames; ++i) m_automation.stepFrame();
+        }
+        if (!failed && !m_options.screenshot.empty()) {
+            std::string problem;
+            int width = 0, height = 0;
+            if (!writeScreenshot(m_host, m_options.screenshot, problem, width, height)) {
+                printError(problem);
+                failed = true;
+            }
+        }
         if (!finish()) failed = true;
         if (!std::cout.good()) {
             printError("cannot write to standard output");
@@ -199,55 +186,36 @@ public:
 
 private:
     bool start() {
-        engine::Application* application = engine::Application::getInstance();
-        if (!application && createGameApplication) application = createGameApplication();
-        // The gallery reads its own images unless told otherwise.
-        if (application || !m_options.resourceRoot.empty()) {
-            engine::FileUtils::getInstance().setResourceRoot(
-                findResourceRoot(m_options.resourceRoot));
-        } else {
-            engine::FileUtils::getInstance().setResourceRoot(galleryResourceRoot());
-        }
-
-        std::string dataDirectory = m_options.dataDirectory;
-        if (dataDirectory.empty()) {
+        engine::HostStartOptions start = hostStartOptions(m_options, startSceneFactory());
+        if (start.dataDirectory.empty()) {
             if (m_temporary.path().empty()) {
                 printError("cannot make a temporary data directory");
                 return false;
             }
-            dataDirectory = m_temporary.path();
+            start.dataDirectory = m_temporary.path();
         }
+        // The data folder is checked here too, for a message on the command line's terms.
         std::string error;
-        if (!m_automation.setDataDirectory(dataDirectory, error)) {
+        if (!m_automation.setDataDirectory(start.dataDirectory, error)) {
             printError(error);
             return false;
         }
         m_automation.setSeed(m_options.seed.value_or(kDefaultSeed));
         m_automation.setClock(m_options.clock.value_or(kDefaultClock));
-
+        // The automation host records sounds: the runner keeps its backend.
+        engine::HostRunner& runner = engine::HostRunner::getInstance();
+        if (!runner.start(std::move(start))) return false;
+        m_started = true;
         if (!m_host.start()) {
-            printError("cannot start the off-screen GL context (EGL, surfaceless)");
+            printError(runner.renderer()
+                           ? "the game failed to start"
+                           : "cannot start the off-screen GL context (EGL, surfaceless)");
             return false;
         }
         m_automation.setScreenshotFunction(
             [this](const std::string& path, std::string& problem, int& width, int& height) {
                 return writeScreenshot(m_host, path, problem, width, height);
             });
-
-        if (application) {
-            if (application->run() != 0) {
-                printError("the application failed to launch");
-                return false;
-            }
-        } else {
-            engine::Scene* scene = startSceneFactory()();
-            if (!scene) {
-                printError("the start scene could not be made");
-                return false;
-            }
-            engine::Director::getInstance()->runWithScene(scene);
-        }
-        m_started = true;
         if (!m_options.startScene.empty()) {
             std::string problem;
             if (!m_automation.startScene(m_options.startScene, {}, problem)) {
@@ -261,20 +229,18 @@ private:
     // Ends the run; false when the settings store could not be saved.
     bool finish() {
         if (!m_started) return true;
-        engine::Director::getInstance()->end();
-        engine::AutoreleasePool::current().drain();
+        m_started = false;
+        engine::HostRunner& runner = engine::HostRunner::getInstance();
 #if defined(__SANITIZE_ADDRESS__)
         // Check for leaks while the GL driver is still loaded: its one-time allocations are
         // still reachable then, and would be reported as leaks once it is unloaded.
+        engine::Director::getInstance()->end();
+        engine::AutoreleasePool::current().drain();
         __lsan_do_leak_check();
 #endif
+        bool saved = runner.stop();
         m_host.stop();
-        // Save, then close the store (setting its path again closes it), so nothing writes
-        // into the data folder after the run, which may be a temporary one about to go.
-        engine::UserDefault& store = engine::UserDefault::getInstance();
-        bool saved = store.flush();
         if (!saved) printError("the settings store could not be saved");
-        store.setStorePath(store.getStorePath());
         return saved;
     }
 
@@ -301,17 +267,18 @@ int runHeadless(int argc, char** argv) {
     if (!engine::parseRunnerOptions(argc, argv, options, error)) {
         printError(error);
         std::cerr << engine::runnerUsage();
-        return 2;
+        return engine::kExitUsage;
     }
-    if (options.help) {
-        std::cout << engine::runnerUsage();
-        return 0;
-    }
+    return runHeadless(options);
+}
+
+int runHeadless(const engine::RunnerOptions& options) {
+    if (int code = handleCommonOptions(options); code >= 0) return code;
     if (!options.dumpPlist.empty()) return dumpPlist(options.dumpPlist);
-    if (!options.headless || options.script.empty()) {
-        printError("a headless run needs --headless and --script FILE|-");
+    if (!options.headless || (options.script.empty() && !options.frames && !options.quitAfter)) {
+        printError("a headless run needs --headless and --script FILE|- (or --frames N)");
         std::cerr << engine::runnerUsage();
-        return 2;
+        return engine::kExitUsage;
     }
     Run run(options);
     return run.execute();

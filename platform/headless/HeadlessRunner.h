@@ -2,7 +2,8 @@
 
 namespace engine {
 class Scene;
-}
+struct RunnerOptions;
+}  // namespace engine
 
 namespace platform {
 
@@ -23,5 +24,7 @@ bool isHeadlessCommandLine(int argc, const char* const* argv);
 /// and executes the script. Returns the process exit code: 0 on success, 1 when the run or
 /// the script failed, 2 for a bad command line.
 int runHeadless(int argc, char** argv);
+/// The same on a command line already parsed.
+int runHeadless(const engine::RunnerOptions& options);
 
 }  // namespace platform

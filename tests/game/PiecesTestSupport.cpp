@@ -1,5 +1,6 @@
 #include "PiecesTestSupport.h"
 
+#include "GameStartup.h"
 #include "engine/input/TouchDispatcher.h"
 
 namespace pieces_test {
@@ -18,7 +19,7 @@ class HostShutdown : public ::testing::Environment {
 public:
     void TearDown() override {
         if (!SceneTest::hostUsed()) return;
-        engine::Director::getInstance()->reset();
+        testsupport::resetDirector();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
         testsupport::headlessHost().stop();
@@ -27,6 +28,9 @@ public:
 
 const ::testing::Environment* const kHostShutdown =
     ::testing::AddGlobalTestEnvironment(new HostShutdown);
+
+// Tests in the test world reset the game's managers and record too.
+const bool kGameWorldReset = (testsupport::addWorldReset(resetGameSingletons), true);
 
 }  // namespace
 

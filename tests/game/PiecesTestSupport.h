@@ -17,7 +17,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessHost.h"
+#include "support/LogCapture.h"
 #include "support/RenderTestSupport.h"
+#include "support/TestWorld.h"
 
 namespace pieces_test {
 
@@ -32,7 +34,7 @@ inline int framesIn(float seconds) { return static_cast<int>(std::lround(seconds
 class PiecesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->reset();
+        testsupport::resetDirector();
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setResourceRoot(CF_SOURCE_DIR);
         files.removeAllSearchPaths();
@@ -41,7 +43,7 @@ protected:
         StatusTypeManager::resetForTesting();
         CarrotSeedlingTypeManager::resetForTesting();
     }
-    void TearDown() override { engine::Director::getInstance()->reset(); }
+    void TearDown() override { testsupport::resetDirector(); }
 
     /// Runs whole frames of 1/60 s through the director.
     virtual void runFrames(int frames) {
@@ -68,7 +70,7 @@ protected:
 
     /// Ends every scene and clears the director, keeping the renderer.
     void resetDirector() {
-        engine::Director::getInstance()->reset();
+        testsupport::resetDirector();
         engine::Director::getInstance()->setRenderer(host().renderer());
     }
     void runFrames(int frames) override { host().step(frames); }
@@ -82,26 +84,7 @@ public:
     }
 };
 
-/// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        m_previous = engine::setLogSink(
-            [this](engine::LogLevel, const std::string& line) { m_lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(m_previous); }
-    bool contains(const std::string& text) const {
-        for (const auto& line : m_lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    const std::vector<std::string>& lines() const { return m_lines; }
-
-private:
-    engine::LogSink m_previous;
-    std::vector<std::string> m_lines;
-};
+using LogCapture = testsupport::LogCapture;
 
 }  // namespace pieces_test
 

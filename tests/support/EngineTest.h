@@ -11,6 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/FrameRenderer.h"
 #include "engine/scene/Node.h"
+#include "support/LogCapture.h"
+#include "support/TestWorld.h"
 
 namespace enginetest {
 
@@ -103,43 +105,12 @@ private:
     int* m_steps = nullptr;
 };
 
-/// Captures log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        m_previous = engine::setLogSink(
-            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(m_previous); }
-    bool contains(const std::string& part) const {
-        for (const auto& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
+using LogCapture = testsupport::LogCapture;
 
-private:
-    engine::LogSink m_previous;
-};
-
-/// Resets the director around each test and checks that no engine object leaks.
-class EngineTest : public ::testing::Test {
+/// The test world (testsupport::TestWorld) for engine tests: a known world around each test,
+/// no leaked engine object, no uncaptured failed assertion.
+class EngineTest : public testsupport::TestWorld {
 protected:
-    void SetUp() override {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::push();
-        m_baseline = engine::Object::liveObjectCount();
-    }
-    void TearDown() override {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::pop();
-        EXPECT_EQ(engine::Object::liveObjectCount(), m_baseline) << "engine objects leaked";
-    }
-    /// One frame of 1/60 s.
-    void frame(int count = 1) {
-        for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);
-    }
-    long m_baseline = 0;
     /// Shared by recording nodes; outlives the scenes the director ends in TearDown.
     std::vector<std::string> events;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "support/TestWorld.h"
 
 namespace testsupport {
 
@@ -25,14 +26,14 @@ platform::HeadlessHost& headlessHost() {
 void RenderTest::SetUp() {
     engine::FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) +
                                                      "/tests/fixtures/render");
-    engine::Director::getInstance()->reset();
+    testsupport::resetDirector();
     platform::HeadlessHost& h = headlessHost();
     engine::Director::getInstance()->setRenderer(h.renderer());
     engine::AutoreleasePool::push();
 }
 
 void RenderTest::TearDown() {
-    engine::Director::getInstance()->reset();
+    testsupport::resetDirector();
     engine::AutoreleasePool::pop();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();

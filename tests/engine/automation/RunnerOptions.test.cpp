@@ -29,6 +29,18 @@ TEST(RunnerOptions, ReadsEveryOption) {
     ASSERT_TRUE(options.clock);
     EXPECT_EQ(*options.clock, (ScriptDateTime{2025, 6, 1, 19, 30, 0}));
 
+    RunnerOptions window;
+    ASSERT_TRUE(parse({"--frames=20", "--quit-after", "0.5", "--screenshot", "f.png",
+                       "--log-level=warning", "--version"},
+                      window, error))
+        << error;
+    EXPECT_EQ(window.frames, 20);
+    EXPECT_EQ(window.quitAfter, 0.5);
+    EXPECT_EQ(window.screenshot, "f.png");
+    EXPECT_EQ(window.logLevel, LogLevel::Warning);
+    EXPECT_TRUE(window.version);
+    EXPECT_FALSE(window.headless);
+
     RunnerOptions plist;
     ASSERT_TRUE(parse({"--dump-plist", "a.plist"}, plist, error));
     EXPECT_EQ(plist.dumpPlist, "a.plist");
@@ -49,6 +61,15 @@ TEST(RunnerOptions, RejectsBadCommandLines) {
         {{"--clock", "2025-13-01T00:00:00"},
          "bad clock \"2025-13-01T00:00:00\"; expected YYYY-MM-DDTHH:MM:SS"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"--frames", "abc"}, "bad frame count \"abc\"; expected a whole number above 0"},
+        {{"--frames", "-5"}, "bad frame count \"-5\"; expected a whole number above 0"},
+        {{"--frames=0"}, "bad frame count \"0\"; expected a whole number above 0"},
+        {{"--frames", "12x"}, "bad frame count \"12x\"; expected a whole number above 0"},
+        {{"--quit-after", "soon"}, "bad seconds \"soon\"; expected a number, 0 or more"},
+        {{"--quit-after=-1"}, "bad seconds \"-1\"; expected a number, 0 or more"},
+        {{"--quit-after", "inf"}, "bad seconds \"inf\"; expected a number, 0 or more"},
+        {{"--log-level", "loud"}, "bad log level \"loud\"; expected debug, info, warning or error"},
     };
     for (const Case& c : cases) {
         RunnerOptions options;

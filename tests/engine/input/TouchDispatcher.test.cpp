@@ -245,3 +245,52 @@ TEST_F(TouchDispatcherTest, AStandardLayerGetsEveryTouchNobodySwallowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A million fingers down, moved and cancelled (the app going to the background) must take
+// work in proportion to the fingers: a lookup per finger that walks the fingers already down
+// would make this run for hours, not seconds.
+TEST_F(TouchDispatcherTest, AMillionFingersCostLinearTime) {
+    struct Counter : public TargetedTouchDelegate {
+        bool claims;
+        long began = 0, moved = 0, cancelled = 0;
+        explicit Counter(bool c) : claims(c) {}
+        bool touchBegan(Touch*) override {
+            ++began;
+            return claims;
+        }
+        void touchMoved(Touch*) override { ++moved; }
+        void touchCancelled(Touch*) override { ++cancelled; }
+    };
+    constexpr int kFingers = 1000000;
+    Counter front(true), behind(true);
+    dispatcher->addTargetedDelegate(&behind, 1, false);
+    dispatcher->addTargetedDelegate(&front, 0, true);
+    std::vector<int> ids(kFingers);
+    std::vector<Vec2> at(kFingers, Vec2(5, 5));
+    for (int i = 0; i < kFingers; ++i) ids[i] = i;
+    dispatcher->touchesBegan(ids, at);
+    dispatcher->touchesMoved(ids, at);
+    dispatcher->cancelAllTouches();
+    EXPECT_EQ(front.began, kFingers);
+    EXPECT_EQ(front.moved, kFingers);
+    EXPECT_EQ(front.cancelled, kFingers);
+    EXPECT_EQ(behind.began, 0) << "the front handler swallows every finger";
+    EXPECT_EQ(dispatcher->activeTouchCount(), 0u);
+}
+
+// Cancelling everything goes by the order the fingers went down, not by their ids.
+TEST_F(TouchDispatcherTest, CancelAllGoesInTheOrderFingersWentDown) {
+    Targeted claimer("c", &log, true);
+    dispatcher->addTargetedDelegate(&claimer, 0, true);
+    down(9);
+    down(2);
+    down(5);
+    up(2);
+    dispatcher->cancelAllTouches();
+    EXPECT_EQ(log, (std::vector<std::string>{"c.began9", "c.began2", "c.began5", "c.ended2",
+                                             "c.cancelled9", "c.cancelled5"}));
+}
+
+}  // namespace

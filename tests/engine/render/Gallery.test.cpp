@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -34,6 +36,26 @@ TEST_F(GalleryTest, AfterContextLossAndRestoreTheFrameIsTheSame) {
     std::vector<std::uint8_t> after = host().readPixels();
     EXPECT_TRUE(before == after);
     EXPECT_TRUE(testsupport::matchesReference("gallery", after, host().width(), host().height()));
+}
+
+}  // namespace
+
+namespace {
+
+// A resource folder without the gallery's images (the game's own folder, say) must give a
+// sparser scene and logged errors, not a crash.
+TEST_F(GalleryTest, MissingImagesAreLoggedNotFollowed) {
+    FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) + "/tests/fixtures/plist");
+    std::vector<std::string> errors;
+    LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    Scene* scene = gallery::createGalleryScene();
+    setLogSink(previous);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(errors.empty());
+    Director::getInstance()->runWithScene(scene);
+    drawFrame();
 }
 
 }  // namespace

@@ -157,6 +157,39 @@ TEST_F(DirectorTest, WindowSizesAndPixelConversionUnderExactFit) {
     EXPECT_EQ(capture.lines.size(), 2u);
 }
 
+// A window of another shape shows the whole design area undistorted, centred between bars;
+// touches map through the same fit, and a touch on a bar lands outside the design area.
+TEST_F(DirectorTest, ShowAllLetterboxesAndTouchesMapThroughTheSameFit) {
+    director->setDesignResolutionSize(640, 1136, ResolutionPolicy::ShowAll);
+    struct Case {
+        Size frame;
+        Rect viewport;
+        Vec2 pixel, design;
+    } cases[] = {
+        // Wider than the design: bars left and right.
+        {{1136, 1136}, {248, 0, 640, 1136}, {248, 0}, {0, 1136}},
+        {{1136, 1136}, {248, 0, 640, 1136}, {568, 568}, {320, 568}},
+        {{1136, 1136}, {248, 0, 640, 1136}, {100, 568}, {-148, 568}},
+        // Taller: bars above and below, half scale.
+        {{320, 1136}, {0, 284, 320, 568}, {0, 284}, {0, 1136}},
+        {{320, 1136}, {0, 284, 320, 568}, {320, 852}, {640, 0}},
+        // Exactly the design's shape: the whole window.
+        {{320, 568}, {0, 0, 320, 568}, {160, 284}, {320, 568}},
+    };
+    for (const Case& c : cases) {
+        director->setFrameSize(c.frame.width, c.frame.height);
+        Rect viewport = director->getViewport();
+        EXPECT_NEAR(viewport.origin.x, c.viewport.origin.x, 1e-3);
+        EXPECT_NEAR(viewport.origin.y, c.viewport.origin.y, 1e-3);
+        EXPECT_NEAR(viewport.size.width, c.viewport.size.width, 1e-3);
+        EXPECT_NEAR(viewport.size.height, c.viewport.size.height, 1e-3);
+        Vec2 design = director->convertToDesign(c.pixel);
+        EXPECT_NEAR(design.x, c.design.x, 1e-3) << c.frame.width << "x" << c.frame.height;
+        EXPECT_NEAR(design.y, c.design.y, 1e-3) << c.frame.width << "x" << c.frame.height;
+    }
+    EXPECT_EQ(director->getVisibleSize(), Size(640, 1136));
+}
+
 TEST_F(DirectorTest, AFixedClockMovesWithGameTime) {
     DeviceClock& clock = DeviceClock::getInstance();
     clock.setFixedTime(1000);

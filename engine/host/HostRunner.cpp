@@ -1,0 +1,260 @@
+#include "engine/host/HostRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/audio/SoundBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string findResourceRoot(const std::string& given, const std::string& sourceTree) {
+    if (!given.empty()) return given;
+    std::error_code code;
+    fs::path exe = fs::read_symlink("/proc/self/exe", code);
+    if (!code) {
+        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path()) {
+            for (const fs::path& candidate :
+                 {dir / "resources", dir / "share" / "carrotfield" / "resources"}) {
+                if (fs::is_directory(candidate, code)) return candidate.string();
+            }
+        }
+    }
+    if (!sourceTree.empty()) return sourceTree + "/resources";
+    return "resources";
+}
+
+HostRunner& HostRunner::getInstance() {
+    // Never destroyed: static destruction order would otherwise race the director's.
+    static HostRunner* runner = new HostRunner();
+    return *runner;
+}
+
+HostRunner::HostRunner() = default;
+
+HostRunner::~HostRunner() = default;
+
+bool HostRunner::start(HostStartOptions options) {
+    if (m_started) return true;
+    m_options = std::move(options);
+    // Without the game, the engine's own demo scene reads its own images.
+    if (!m_options.createApplication && m_options.resourceRoot.empty() &&
+        !m_options.sourceTree.empty())
+        m_resourceRoot = m_options.sourceTree + "/tests/fixtures/render";
+    else
+        m_resourceRoot = findResourceRoot(m_options.resourceRoot, m_options.sourceTree);
+    FileUtils::getInstance().setResourceRoot(m_resourceRoot);
+
+    if (!m_options.dataDirectory.empty()) {
+        std::error_code code;
+        fs::create_directories(m_options.dataDirectory, code);
+        if (code || !fs::is_directory(m_options.dataDirectory, code)) {
+            ENGINE_LOG_ERROR("runner: cannot use \"%s\" as the data directory%s%s",
+                             m_options.dataDirectory.c_str(), code ? ": " : "",
+                             code ? code.message().c_str() : "");
+            return false;
+        }
+        UserDefault::getInstance().setStorePath(m_options.dataDirectory);
+    }
+    // A second game on one data folder would silently lose one game's saves: refuse it.
+    if (UserDefault::getInstance().isLockedOut()) {
+        ENGINE_LOG_ERROR("runner: the data folder \"%s\" is in use by another game",
+                         UserDefault::getInstance().getStorePath().c_str());
+        return false;
+    }
+    if (m_options.soundBackend)
+        SoundEngine::getInstance().setBackend(std::move(m_options.soundBackend));
+    m_started = true;
+    return true;
+}
+
+bool HostRunner::surfaceCreated(int width, int height, unsigned framebuffer) {
+    if (width <= 0 || height <= 0) {
+        ENGINE_LOG_ERROR("runner: bad surface size %d x %d", width, height);
+        return false;
+    }
+    m_framebuffer = framebuffer;
+    if (m_renderer) {
+        m_width = m_pixelWidth = width;
+        m_height = m_pixelHeight = height;
+        // A renderer kept from before this run (an off-screen host shared by tests) is the
+        // first surface of the run: launch on it.
+        if (m_started && !m_launched) {
+            applySurface();
+            return launch();
+        }
+        // The GL context was lost and a new one is current: every GL object is rebuilt.
+        m_renderer->restoreContext();
+        applySurface();
+        NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+        return true;
+    }
+    setGLContextAlive(true);
+    auto renderer = std::make_unique<Renderer>();
+    if (!renderer->init()) {
+        ENGINE_LOG_ERROR("runner: renderer set-up failed");
+        return false;
+    }
+    m_renderer = std::move(renderer);
+    m_width = m_pixelWidth = width;
+    m_height = m_pixelHeight = height;
+    Director::getInstance()->setRenderer(m_renderer.get());
+    applySurface();
+    if (m_started && !m_launched) return launch();
+    return true;
+}
+
+bool HostRunner::launch() {
+    m_launched = true;
+    Director* director = Director::getInstance();
+    director->setDesignResolutionSize(Director::kDefaultDesignWidth, Director::kDefaultDesignHeight,
+                                      m_options.policy);
+    applySurface();
+    Application* application = Application::getInstance();
+    if (!application && m_options.createApplication) application = m_options.createApplication();
+    if (application) {
+        if (application->run() != 0) {
+            ENGINE_LOG_ERROR("runner: the application failed to launch");
+            return false;
+        }
+        // The game's start-up may pick its own fit; the surface follows it.
+        applySurface();
+        return true;
+    }
+    Scene* scene = m_options.startScene ? m_options.startScene() : nullptr;
+    if (!scene) {
+        ENGINE_LOG_ERROR("runner: no application and no start scene");
+        return false;
+    }
+    director->runWithScene(scene);
+    return true;
+}
+
+void HostRunner::surfaceResized(int width, int height, int pixelWidth, int pixelHeight) {
+    if (width <= 0 || height <= 0 || pixelWidth <= 0 || pixelHeight <= 0) {
+        ENGINE_LOG_ERROR("runner: bad surface size %d x %d (%d x %d pixels)", width, height,
+                         pixelWidth, pixelHeight);
+        return;
+    }
+    m_width = width;
+    m_height = height;
+    m_pixelWidth = pixelWidth;
+    m_pixelHeight = pixelHeight;
+    applySurface();
+}
+
+void HostRunner::setFramebuffer(unsigned framebuffer) {
+    m_framebuffer = framebuffer;
+    applySurface();
+}
+
+void HostRunner::applySurface() {
+    if (m_width <= 0 || m_height <= 0) return;
+    Director* director = Director::getInstance();
+    director->setFrameSize(static_cast<float>(m_width), static_cast<float>(m_height));
+    if (!m_renderer) return;
+    m_renderer->setFramebuffer(m_framebuffer, m_pixelWidth, m_pixelHeight);
+    // The viewport in window points, then in pixels (more of them on dense screens).
+    Rect viewport = director->getViewport();
+    float sx = static_cast<float>(m_pixelWidth) / static_cast<float>(m_width);
+    float sy = static_cast<float>(m_pixelHeight) / static_cast<float>(m_height);
+    auto pixels = [](float value) { return static_cast<int>(std::lround(value)); };
+    m_renderer->setScreenViewport(pixels(viewport.origin.x * sx), pixels(viewport.origin.y * sy),
+                                  pixels(viewport.size.width * sx),
+                                  pixels(viewport.size.height * sy));
+}
+
+void HostRunner::touch(TouchPhase phase, int finger, Vec2 windowPoint) {
+    touchAtDesign(phase, finger, Director::getInstance()->convertToDesign(windowPoint));
+}
+
+void HostRunner::touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint) {
+    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    const std::vector<int> ids{finger};
+    const std::vector<Vec2> locations{designPoint};
+    switch (phase) {
+        case TouchPhase::Began: dispatcher->touchesBegan(ids, locations); break;
+        case TouchPhase::Moved: dispatcher->touchesMoved(ids, locations); break;
+        case TouchPhase::Ended: dispatcher->touchesEnded(ids, locations); break;
+        case TouchPhase::Cancelled: dispatcher->touchesCancelled(ids, locations); break;
+    }
+}
+
+void HostRunner::frame(float dt) { Director::getInstance()->mainLoop(dt); }
+
+bool HostRunner::isInBackground() const {
+    // Read from the application (or the director's loop), so a test that resets the director
+    // finds the runner in the foreground again.
+    if (Application* application = Application::getInstance()) return application->isInBackground();
+    return !Director::getInstance()->isAnimationRunning();
+}
+
+void HostRunner::enterBackground() {
+    if (isInBackground()) return;
+    Director* director = Director::getInstance();
+    // A finger held while the app leaves never comes up: nobody stays stuck holding it.
+    director->getTouchDispatcher()->cancelAllTouches();
+    if (Application* application = Application::getInstance()) {
+        application->enterBackground();
+        return;
+    }
+    director->stopAnimation();
+    director->notifyEnterBackground();
+}
+
+void HostRunner::enterForeground() {
+    if (!isInBackground()) return;
+    if (Application* application = Application::getInstance()) {
+        application->enterForeground();
+        return;
+    }
+    Director* director = Director::getInstance();
+    director->startAnimation();
+    director->notifyEnterForeground();
+}
+
+bool HostRunner::stop() {
+    Director* director = Director::getInstance();
+    if (m_launched) director->end();
+    AutoreleasePool::current().drain();
+    bool saved = true;
+    if (m_started) {
+        // Saved, then closed, so nothing writes into the data folder after the run (it may be a
+        // temporary one about to go).
+        UserDefault& store = UserDefault::getInstance();
+        saved = store.flush();
+        if (!saved) ENGINE_LOG_ERROR("runner: the settings store could not be saved");
+        store.close();
+        SoundEngine::getInstance().setBackend(nullptr);
+    }
+    releaseRenderer();
+    m_started = false;
+    m_launched = false;
+    m_options = HostStartOptions();
+    return saved;
+}
+
+void HostRunner::releaseRenderer() {
+    if (!m_renderer) return;
+    Director* director = Director::getInstance();
+    if (director->getRenderer() == m_renderer.get()) director->setRenderer(nullptr);
+    m_renderer.reset();
+}
+
+}  // namespace engine

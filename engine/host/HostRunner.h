@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/SoundBackend.h"
+#include "engine/math/Geometry.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+class Application;
+class Renderer;
+class Scene;
+
+/// The phase of one finger's event, as a host reports it.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+/// What a host hands the runner at start. Every field has a working default.
+struct HostStartOptions {
+    /// Folder of the game's files as the user gave it (--resources); empty to look for it
+    /// (see findResourceRoot).
+    std::string resourceRoot;
+    /// The source tree the host was built from, the last place resources are looked for;
+    /// empty when the host has none.
+    std::string sourceTree;
+    /// Where the settings store lives (--data-dir); empty for the store's default folder.
+    std::string dataDirectory;
+    /// The sound device; null keeps the sound engine's current backend.
+    std::unique_ptr<SoundBackend> soundBackend;
+    /// Makes the game's application object (called once, at the first surface); null or a
+    /// null result runs `startScene` instead.
+    Application* (*createApplication)() = nullptr;
+    /// The first scene when there is no application (autoreleased, or null on failure).
+    Scene* (*startScene)() = nullptr;
+    /// How the design area fits the surface: desktop hosts letterbox, phones stretch.
+    ResolutionPolicy policy = ResolutionPolicy::ExactFit;
+};
+
+/// Where a run reads its files: `given` when not empty; else a "resources" folder beside the
+/// executable or above it, or an installed "share/carrotfield/resources" above it; else
+/// `sourceTree`/resources. An existing folder is preferred; the last candidate is returned even
+/// when it does not exist (its first missing file is then logged).
+[[nodiscard]] std::string findResourceRoot(const std::string& given, const std::string& sourceTree);
+
+/// The one place that starts, restores and stops the engine for a host. Desktop, headless and
+/// phone hosts only translate their events into these calls, in this order:
+///
+///     start(options)                 once: resources, data folder, sound backend
+///     surfaceCreated(w, h, fb)       each time the host has a new GL surface; the first call
+///                                    makes the renderer and launches the application (or the
+///                                    start scene), later calls restore the lost GL context
+///     surfaceResized(w, h, pw, ph)   when the surface changes size
+///     touch(phase, finger, point)    any number, between frames
+///     frame(dt)                      once per displayed frame
+///     enterBackground() / enterForeground()
+///     stop()                         once, while the GL context is still current
+///
+/// Main thread (the GL thread) only. One runner per process, reached through getInstance.
+class HostRunner {
+public:
+    static HostRunner& getInstance();
+    HostRunner(const HostRunner&) = delete;
+    HostRunner& operator=(const HostRunner&) = delete;
+
+    /// Points the file lookup at the resources, the store at its folder and the sound engine
+    /// at its backend. Returns false (logged) when
+    /// the data folder cannot be made. A second call without stop does nothing.
+    [[nodiscard]] bool start(HostStartOptions options);
+    bool isStarted() const { return m_started; }
+
+    /// A GL context is current with a surface of `width` x `height` (window points, which are
+    /// also the pixels unless surfaceResized says otherwise), drawn into `framebuffer` (0 for
+    /// the window). First call: makes the renderer, then launches the application or the start
+    /// scene when start was called. Later calls: restore every GL object of the engine and
+    /// post "event_come_to_foreground". Returns false (logged) when GL or the launch fail.
+    [[nodiscard]] bool surfaceCreated(int width, int height, unsigned framebuffer = 0);
+    /// The surface is `width` x `height` window points and `pixelWidth` x `pixelHeight` pixels
+    /// (more on high-density screens). Touches are in window points.
+    void surfaceResized(int width, int height, int pixelWidth, int pixelHeight);
+    /// Sets where frames go (an off-screen host changing its frame buffer).
+    void setFramebuffer(unsigned framebuffer);
+
+    /// One finger's event at `windowPoint` (window points, origin top left, y down).
+    void touch(TouchPhase phase, int finger, Vec2 windowPoint);
+    /// The same at a point already in design points (origin bottom left): scripts use it.
+    void touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint);
+    /// Runs one frame of `dt` seconds (nothing while the loop is stopped in the background).
+    void frame(float dt);
+    /// The app left the foreground: every finger is cancelled, the application (or, without
+    /// one, the director) stops the loop, the store saves. Repeated calls do nothing.
+    void enterBackground();
+    /// The app is back: the loop starts again. Does nothing unless in the background.
+    void enterForeground();
+    bool isInBackground() const;
+
+    /// Ends the running scene, saves and closes the store, drops the sound backend and the
+    /// renderer (the GL context must still be current). Returns false when the store could
+    /// not be saved. The runner can be started again afterwards.
+    bool stop();
+
+    /// The renderer made by the first surfaceCreated, or null.
+    Renderer* renderer() const { return m_renderer.get(); }
+    /// The resource folder start chose.
+    const std::string& resourceRoot() const { return m_resourceRoot; }
+    /// Whether the first surface launched an application or a start scene.
+    bool isLaunched() const { return m_launched; }
+
+    /// Drops the renderer without touching the scene or the store: an off-screen host that
+    /// destroys its context for good (tests) calls it while the context is still current.
+    void releaseRenderer();
+
+private:
+    HostRunner();
+    ~HostRunner();
+    bool launch();
+    void applySurface();
+
+    HostStartOptions m_options;
+    std::string m_resourceRoot;
+    std::unique_ptr<Renderer> m_renderer;
+    unsigned m_framebuffer = 0;
+    int m_width = 0, m_height = 0;
+    int m_pixelWidth = 0, m_pixelHeight = 0;
+    bool m_started = false;
+    bool m_launched = false;
+};
+
+}  // namespace engine

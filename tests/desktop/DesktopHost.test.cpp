@@ -1,0 +1,123 @@
+#include "platform/desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/automation/RunnerOptions.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LifecycleListener.h"
+
+// Drives the real window under a virtual display: SDL events go in, and what reaches the
+// engine is checked.
+
+namespace {
+
+struct DragRecorder : public engine::TargetedTouchDelegate {
+    struct Event {
+        char phase;
+        engine::Vec2 at;
+    };
+    std::vector<Event> events;
+    bool touchBegan(engine::Touch* touch) override {
+        events.push_back({'b', touch->getLocation()});
+        return true;
+    }
+    void touchMoved(engine::Touch* touch) override {
+        events.push_back({'m', touch->getLocation()});
+    }
+    void touchEnded(engine::Touch* touch) override {
+        events.push_back({'e', touch->getLocation()});
+    }
+};
+
+struct LifecycleRecorder : public engine::LifecycleListener {
+    std::string log;
+    void onEnterBackground() override { log += "background "; }
+    void onEnterForeground() override { log += "foreground "; }
+};
+
+void pushMouse(Uint32 type, int x, int y) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+        event.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        event.button.x = x;
+        event.button.y = y;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&event);
+}
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    event.window.event = what;
+    SDL_PushEvent(&event);
+}
+
+TEST(DesktopHost, AMouseDragArrivesAsTouchesAtDesignPointsAndFocusIsTheLifecycle) {
+    engine::RunnerOptions options;
+    options.dataDirectory = (std::filesystem::temp_directory_path() / "cf-desktop-test").string();
+    options.frames = 600;  // a bound, should the events never arrive
+    DragRecorder drag;
+    LifecycleRecorder lifecycle;
+    platform::DesktopTestHooks hooks;
+    hooks.started = [&](int width, int height) {
+        engine::Director* director = engine::Director::getInstance();
+        director->addLifecycleListener(&lifecycle);
+        // Above every other handler, so the scene's menus do not take the drag.
+        director->getTouchDispatcher()->addTargetedDelegate(&drag, -100000, true);
+        pushMouse(SDL_MOUSEBUTTONDOWN, width / 4, height / 4);
+        pushMouse(SDL_MOUSEMOTION, width / 2, height / 2);
+        pushMouse(SDL_MOUSEBUTTONUP, width / 2, height * 3 / 4);
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    };
+    hooks.done = [&] {
+        return drag.events.size() >= 3 && lifecycle.log.find("foreground") != std::string::npos;
+    };
+    EXPECT_EQ(platform::runDesktopHost(options, &hooks), 0);
+    engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&drag);
+    engine::Director::getInstance()->removeLifecycleListener(&lifecycle);
+
+    ASSERT_EQ(drag.events.size(), 3u);
+    struct Expected {
+        char phase;
+        float x, y;
+    } expected[] = {{'b', 160, 852}, {'m', 320, 568}, {'e', 320, 284}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(drag.events[i].phase, expected[i].phase);
+        EXPECT_NEAR(drag.events[i].at.x, expected[i].x, 4) << i;
+        EXPECT_NEAR(drag.events[i].at.y, expected[i].y, 4) << i;
+    }
+    EXPECT_EQ(lifecycle.log, "background foreground ");
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataDirectory, ignored);
+}
+
+TEST(DesktopHost, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    engine::RunnerOptions options;
+    options.dataDirectory = (std::filesystem::temp_directory_path() / "cf-desktop-test").string();
+    options.frames = 2;
+    options.screenshot = "/proc/no-such-folder/shot.png";
+    EXPECT_EQ(platform::runDesktopHost(options), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataDirectory, ignored);
+}
+
+}  // namespace
