@@ -29,6 +29,11 @@ public:
     // -- Settings and tutorials
     bool isPlayMusic() const { return m_playMusic; }
     bool isPlaySound() const { return m_playSound; }
+    /// Test-only: both switches are always on in the game.
+    void setPlaySwitchesForTesting(bool music, bool sound) {
+        m_playMusic = music;
+        m_playSound = sound;
+    }
     bool isBasicTeachingFinished() const { return m_basicTeachingFinished; }
     bool isItemTeachingFinished() const { return m_itemTeachingFinished; }
     bool isTimeTeachingFinished() const { return m_timeTeachingFinished; }

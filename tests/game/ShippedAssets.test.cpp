@@ -38,19 +38,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Numbered names the code builds with "%d", and the numbers it fills in.
+// Numbered names the code builds with "%d", and the numbers it fills in (a second "%d"
+// takes the second range).
 struct NumberedPattern {
     const char* pattern;
     int first;
     int last;
+    int secondFirst = 0;
+    int secondLast = 0;
 };
 const NumberedPattern kNumberedPatterns[] = {
-    {"mask_%d.png", 1, 5},                  // GameTransitionMask: kMaskCount masks
-    {"status_time_effect_%d.png", 1, 9},    // GamePlayStatusView: the ring
-    {"status_flash_effect_%d.png", 1, 7},   // GamePlayStatusView: the flash
-    {"color_add_time_point_%d.png", 1, 5},  // GamePlayTimeProgressBar: the refill marker
-    {"effect_star_%d.png", 1, 6},           // GamePlayStarEffect: type 0
-    {"effect_star2_%d.png", 1, 5},          // GamePlayStarEffect: type 1
+    {"mask_%d.png", 1, 5},                    // GameTransitionMask: kMaskCount masks
+    {"status_time_effect_%d.png", 1, 9},      // GamePlayStatusView: the ring
+    {"status_flash_effect_%d.png", 1, 7},     // GamePlayStatusView: the flash
+    {"color_add_time_point_%d.png", 1, 5},    // GamePlayTimeProgressBar: the refill marker
+    {"effect_star2_%d.png", 1, 5},            // GamePlayStarEffect: type 1
+    {"effect_star_%d.png", 1, 6},             // GamePlayStarEffect: type 0
+    {"seedling_carrot_effect_%d.mp3", 1, 3},  // GamePlayLayer: pull-out sounds by stage
+    {"mature_carrot_effect_%d.mp3", 1, 4},
+    {"wither_carrot_effect_%d.mp3", 1, 3},
+    // The five rank groups' emblems (GameLocalRankingCell, GameLocalRankingLayer) and their
+    // 17 unlock frames (GameRankGroupEffects).
+    {"local_rank_group_%d_icon.png", 0, 4},
+    {"local_rank_group_%d_gray_icon.png", 0, 4},
+    {"local_rank_group_%d_unlock_icon.png", 0, 4},
+    {"local_rank_group_%d_lock_icon.png", 0, 4},
+    {"local_rank_group_%d_unlock_animate_%d.png", 0, 4, 1, 17},
 };
 
 // What bitmap-font labels are asked to show: counts and scores in "score.fnt"; the combo
@@ -300,9 +313,11 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
             if (literal.text != p.pattern) continue;
             known = true;
             for (int i = p.first; i <= p.last; ++i) {
-                char name[128];
-                std::snprintf(name, sizeof name, p.pattern, i);
-                named.emplace(name, literal.where + " (" + p.pattern + ")");
+                for (int j = p.secondFirst; j <= p.secondLast; ++j) {
+                    char name[128];
+                    std::snprintf(name, sizeof name, p.pattern, i, j);
+                    named.emplace(name, literal.where + " (" + p.pattern + ")");
+                }
             }
         }
         EXPECT_TRUE(known) << literal.where << ": the numbers of \"" << literal.text

@@ -1,0 +1,117 @@
+#include "GameBox.h"
+
+#include <string>
+
+#include "Common/UIModal.h"
+#include "GamePulse.h"
+#include "engine/actions/Actions.h"
+#include "engine/automation/JsonWriter.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/ControlButton.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPopupTouchPriority = -128;
+
+ControlButton* makeButton(const std::string& normal, const std::string& pressed, Size size) {
+    Scale9Sprite* background = Scale9Sprite::create(normal);
+    if (!background) return nullptr;
+    ControlButton* button = ControlButton::create(background);
+    if (!pressed.empty()) {
+        if (Scale9Sprite* down = Scale9Sprite::create(pressed)) {
+            button->setBackgroundSpriteForState(down, ControlState::Highlighted);
+        }
+    }
+    button->setPreferredSize(size);
+    button->setZoomOnTouchDown(false);
+    button->setTouchPriority(kPopupTouchPriority);
+    return button;
+}
+
+}  // namespace
+
+GameBox* GameBox::create(BOXTYPE type, bool okOnTouchDown) {
+    auto* box = new GameBox();
+    if (!box->init(type, okOnTouchDown)) {
+        delete box;
+        return nullptr;
+    }
+    box->autorelease();
+    return box;
+}
+
+bool GameBox::init(BOXTYPE type, bool okOnTouchDown) {
+    if (!Layer::init()) return false;
+    m_type = type;
+    Size win = Director::getInstance()->getWinSize();
+    bool timeOffer = type == BoxTypeTimeOffer;
+
+    addChild(UIModal::create(true));
+    m_content = Layer::create();
+    addChild(m_content);
+
+    std::string picture = "game_box_" + std::to_string(static_cast<int>(type)) + "_bg.png";
+    Sprite* background = Sprite::create(picture);
+    if (!background) {
+        ENGINE_LOG_ERROR("GameBox: no picture \"%s\" for box type %d", picture.c_str(),
+                         static_cast<int>(type));
+        return false;
+    }
+    background->setPosition(win.width / 2, win.height / 2);
+    m_content->addChild(background);
+
+    m_okButton = makeButton("game_box_ok_btn_0.png", "game_box_ok_btn_1.png",
+                            Size(kOkAreaWidth, kOkAreaHeight));
+    m_closeButton = makeButton("albumCloseButton.png", "", Size(38, 40));
+    if (!m_okButton || !m_closeButton) return false;
+    m_okButton->setPosition(win.width / 2, timeOffer ? 290 : 320);
+    m_okButton->addHandlerForControlEvents(
+        [this](ControlButton* sender, ControlEvent) { menuOK(sender); },
+        okOnTouchDown ? ControlEvent::TouchDown : ControlEvent::TouchUpInside);
+    m_content->addChild(m_okButton);
+    m_closeButton->setScale(1.5f);
+    m_closeButton->setPosition(590, timeOffer ? 720 : 750);
+    m_closeButton->addHandlerForControlEvents(
+        [this](ControlButton* sender, ControlEvent) { menuCancel(sender); },
+        ControlEvent::TouchUpInside);
+    m_content->addChild(m_closeButton);
+
+    m_okButton->runAction(gameButtonPulse());
+    m_content->setScale(0);
+    m_content->runAction(EaseOut::create(ScaleTo::create(0.3f, 1), 1));
+    return true;
+}
+
+void GameBox::setOKCallBack(Object* target, MenuHandler handler) {
+    m_okTarget = target;
+    m_okHandler = handler;
+}
+
+void GameBox::setCancelCallBack(Object* target, MenuHandler handler) {
+    m_cancelTarget = target;
+    m_cancelHandler = handler;
+}
+
+void GameBox::menuOK(Object*) { finish(m_okTarget, m_okHandler); }
+
+void GameBox::menuCancel(Object*) { finish(m_cancelTarget, m_cancelHandler); }
+
+void GameBox::finish(Object* target, MenuHandler handler) {
+    // Two fingers may press OK and close in one frame: only the first press counts.
+    if (m_answered) return;
+    m_answered = true;
+    // The handler may add nodes to our parent or even remove us; stay alive until we are done.
+    Ref<GameBox> self(this);
+    if (target && handler) (target->*handler)(this);
+    removeFromParent();
+}
+
+void GameBox::writeDriverState(JsonWriter& json) const {
+    json.key("boxType").value(static_cast<int>(m_type));
+    json.key("answered").value(m_answered);
+}

@@ -1,0 +1,3 @@
+#include "GameGlobalData.h"
+
+int GameGlobalData::s_LoginTime = GameGlobalData::kLoginTimeNoRound;

@@ -1,0 +1,182 @@
+#include "GameHomeLayer.h"
+
+#include <string>
+
+#include "GameBox.h"
+#include "GameGlobalData.h"
+#include "GameHelpLayer.h"
+#include "GameLoginLayer.h"
+#include "GamePulse.h"
+#include "GameSceneFlow.h"
+#include "GameSound.h"
+#include "UserDataManager.h"
+#include "engine/automation/JsonWriter.h"
+#include "engine/base/Log.h"
+#include "engine/io/UserDefault.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPopupZOrder = 100;
+constexpr int kPageZOrder = 10;
+const char* const kOrdinaryItems[] = {"1001", "1002", "1003", "1004", "1005"};
+
+// An item image by image; null (logged by the engine) when an image is missing.
+MenuItemImage* button(const char* normal, const char* pressed, Object* target, MenuHandler handler,
+                      Vec2 position) {
+    MenuItemImage* item = MenuItemImage::create(normal, pressed, target, handler);
+    if (item) item->setPosition(position);
+    return item;
+}
+
+}  // namespace
+
+GameHomeLayer* GameHomeLayer::layer() {
+    auto* home = new GameHomeLayer();
+    if (!home->init()) {
+        delete home;
+        return nullptr;
+    }
+    home->autorelease();
+    return home;
+}
+
+bool GameHomeLayer::init() {
+    if (!Layer::init()) return false;
+    UserDataManager* record = UserDataManager::sharedUserDataManager();
+    for (const char* id : kOrdinaryItems) {
+        // Unlocking sets level 1: only a locked item is unlocked, so raised levels survive.
+        if (!record->isItemUnlock(id)) record->unlockItem(id);
+    }
+    if (!record->isItemUnlock("2001")) record->unlockItem("2001");
+    for (const char* id : kOrdinaryItems) record->upgradeItem(id, 5);
+
+    Size win = Director::getInstance()->getWinSize();
+    if (Sprite* background = Sprite::create("home_back_1.jpg")) {
+        background->setPosition(win.width / 2, win.height / 2);
+        addChild(background);
+    }
+    MenuItemImage* start = button("home_start_btn_normal.png", "home_start_btn_down.png", this,
+                                  menu_selector(GameHomeLayer::startButtonDown), Vec2(320, 260));
+    MenuItemImage* help = button("home_help_btn_normal.png", "home_help_btn_down.png", this,
+                                 menu_selector(GameHomeLayer::helpButtonDown), Vec2(320, 120));
+    MenuItemImage* lottery = button("home_lottery_btn_0.png", "home_lottery_btn_1.png", this,
+                                    menu_selector(GameHomeLayer::lotteryButtonDown), Vec2(60, 80));
+    if (lottery) {
+        lottery->setScale(0.8f);
+        lottery->runAction(gameButtonPulse());
+    }
+    MenuItemImage* musicOn = MenuItemImage::create("home_music_btn_0.png", "home_music_btn_0.png");
+    MenuItemImage* musicOff = MenuItemImage::create("home_music_btn_1.png", "home_music_btn_1.png");
+    if (musicOn && musicOff) {
+        m_musicToggle = MenuItemToggle::create({musicOn, musicOff}, this,
+                                               menu_selector(GameHomeLayer::musicButtonDown));
+        m_musicToggle->setPosition(580, 50);
+    }
+    if (!start) {
+        ENGINE_LOG_ERROR("GameHomeLayer: no start button: the home screen cannot be used");
+        return false;
+    }
+    if (Sprite* title = Sprite::create("home_title.png")) {
+        title->setPosition(win.width / 2, 920);
+        addChild(title);
+    }
+    m_mainMenu = Menu::create(start, help, lottery, m_musicToggle);
+    m_mainMenu->setContentSize(win);
+    m_mainMenu->setAnchorPoint(Vec2(0, 0));
+    m_mainMenu->setPosition(0, 0);
+    addChild(m_mainMenu);
+
+    if (!UserDefault::getInstance().getBoolForKey("Free_Box", false)) {
+        if (GameBox* gift = GameBox::create(BoxTypeFirstVisit, false)) {
+            gift->setOKCallBack(this, menu_selector(GameHomeLayer::freeBoxOk));
+            gift->setCancelCallBack(this, menu_selector(GameHomeLayer::freeBoxCancel));
+            addChild(gift, kPopupZOrder);
+            m_freeBoxShown = true;
+        }
+    }
+    // The login reward waits for the first-visit gift to be answered.
+    if (!m_freeBoxShown) openLoginRewardIfDue();
+    return true;
+}
+
+void GameHomeLayer::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (UserDataManager::sharedUserDataManager()->isPlayMusic())
+        GameSound::playBackgroundMusic("homeBack.mp3");
+}
+
+void GameHomeLayer::openLoginRewardIfDue() {
+    if (GameGlobalData::s_LoginTime != GameGlobalData::kLoginTimeRewardDue) return;
+    GameLoginLayer* login = GameLoginLayer::layer();
+    if (!login) return;
+    addChild(login, kPopupZOrder);
+    GameGlobalData::s_LoginTime = GameGlobalData::kLoginTimeRewardOpened;
+}
+
+void GameHomeLayer::startButtonDown(Object*) {
+    m_mainMenu->setEnabled(false);
+    GameSound::playEffect("button_effect.mp3");
+    bool musicOn = UserDataManager::sharedUserDataManager()->isPlayMusic();
+    if (UserDefault::getInstance().getBoolForKey("game_first", false)) {
+        if (!GameSceneFlow::replaceWithMask(GameSceneFlow::newPlayScene())) {
+            // No round could be made: the screen is not being left, so keep it usable.
+            m_mainMenu->setEnabled(true);
+            return;
+        }
+    } else if (GameHelpLayer* help = GameHelpLayer::create()) {
+        help->setPlayAfterwards(true);
+        addChild(help, kPageZOrder);
+    } else {
+        m_mainMenu->setEnabled(true);
+        return;
+    }
+    if (musicOn) GameSound::stopBackgroundMusic();
+}
+
+void GameHomeLayer::helpButtonDown(Object*) {
+    if (GameHelpLayer* help = GameHelpLayer::create()) addChild(help, kPageZOrder);
+}
+
+void GameHomeLayer::lotteryButtonDown(Object*) {
+    if (Layer* lottery = GameSceneFlow::newLotteryLayer()) addChild(lottery, kPageZOrder);
+}
+
+void GameHomeLayer::musicButtonDown(Object* toggle) {
+    auto* item = dynamic_cast<MenuItemToggle*>(toggle);
+    if (item && item->getSelectedIndex() == 1) {
+        GameSound::pauseBackgroundMusic();
+        GameSound::pauseAllEffects();
+    } else {
+        GameSound::resumeBackgroundMusic();
+        GameSound::resumeAllEffects();
+    }
+}
+
+void GameHomeLayer::freeBoxOk(Object*) {
+    UserDataManager* record = UserDataManager::sharedUserDataManager();
+    record->addItem("1005", 2);
+    record->addItem("2001", 2);
+    UserDefault& store = UserDefault::getInstance();
+    store.setBoolForKey("Free_Box", true);
+    store.flush();
+    m_freeBoxShown = false;
+    openLoginRewardIfDue();
+}
+
+void GameHomeLayer::freeBoxCancel(Object*) {
+    m_freeBoxShown = false;
+    openLoginRewardIfDue();
+}
+
+void GameHomeLayer::writeDriverState(JsonWriter& json) const {
+    json.key("menuEnabled").value(m_mainMenu->isEnabled());
+    json.key("musicState").value(m_musicToggle ? m_musicToggle->getSelectedIndex() : 0u);
+    json.key("freeBoxShown").value(m_freeBoxShown);
+    json.key("loginTime").value(GameGlobalData::s_LoginTime);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Menu;
+class MenuItemToggle;
+}  // namespace engine
+
+/// The front door: start, help, lottery wheel and the music switch; the first-visit gift until
+/// it is accepted, and once per process after a round the login reward. Building it unlocks
+/// the ordinary and add-time items and raises the ordinary items' levels.
+class GameHomeLayer : public engine::Layer {
+public:
+    /// Autoreleased home layer; null when its art is missing (logged).
+    static GameHomeLayer* layer();
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    void startButtonDown(engine::Object* sender);
+    void helpButtonDown(engine::Object* sender);
+    void lotteryButtonDown(engine::Object* sender);
+    /// The toggle's state 1 pauses music and effects, state 0 resumes them.
+    void musicButtonDown(engine::Object* toggle);
+    /// The first-visit gift was accepted: grants it once for good, then the login step.
+    void freeBoxOk(engine::Object* sender);
+    /// The first-visit gift was closed: it stays due; the login step.
+    void freeBoxCancel(engine::Object* sender);
+
+    engine::Menu* getMainMenu() const { return m_mainMenu; }
+    engine::MenuItemToggle* getMusicToggle() const { return m_musicToggle; }
+
+    bool hasDriverState() const override { return true; }
+    void writeDriverState(engine::JsonWriter& json) const override;
+    const char* className() const override { return "GameHomeLayer"; }
+
+private:
+    /// Opens the login reward when a round has been started and it has not opened yet.
+    void openLoginRewardIfDue();
+
+    engine::Menu* m_mainMenu = nullptr;  // a child, held by the tree
+    engine::MenuItemToggle* m_musicToggle = nullptr;
+    bool m_freeBoxShown = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+class GamePlayLayer;
+
+/// The play screen: one GamePlayLayer at z-order 0 and nothing else.
+class GamePlayScene : public engine::Scene {
+public:
+    /// Autoreleased scene with a new round, or nullptr when the layer cannot be made.
+    static GamePlayScene* scene();
+    bool init() override;
+    /// The driver's `start GamePlayScene`: takes no words.
+    static engine::Scene* driverScene(const std::vector<std::string>& words, std::string& error);
+    GamePlayLayer* getPlayLayer() const { return m_layer; }
+    const char* className() const override { return "GamePlayScene"; }
+
+private:
+    GamePlayLayer* m_layer = nullptr;  // child, held by the tree
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+class Layer;
+class Scene;
+}  // namespace engine
+
+/// The screens that front-door screens lead to, made in one place so every caller degrades the
+/// same way when one cannot be made.
+namespace GameSceneFlow {
+
+/// A new play scene (autoreleased), or nullptr (logged) when it cannot be made.
+engine::Scene* newPlayScene();
+/// A new lottery wheel popup with its modal layer (autoreleased), or nullptr (logged).
+engine::Layer* newLotteryLayer();
+/// Replaces the running scene with `next` behind the 1.6 s transition mask. False, and the
+/// running scene stays, when `next` is null.
+bool replaceWithMask(engine::Scene* next);
+
+}  // namespace GameSceneFlow

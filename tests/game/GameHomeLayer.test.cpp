@@ -1,0 +1,205 @@
+#include "GameHomeLayer.h"
+
+#include "FrontTestSupport.h"
+#include "GameBox.h"
+#include "GameGlobalData.h"
+#include "GameHelpLayer.h"
+#include "GameHomeScene.h"
+#include "GameLoginLayer.h"
+#include "GameTransitionMask.h"
+#include "ItemTypeManager.h"
+#include "engine/automation/DriverScenes.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+
+using namespace engine;
+using front_test::countCalls;
+
+namespace {
+
+class PlayStandIn : public Scene {
+public:
+    const char* className() const override { return "PlayStandIn"; }
+};
+
+class GameHomeTest : public front_test::FrontTest {
+protected:
+    void SetUp() override {
+        FrontTest::SetUp();
+        GameGlobalData::s_LoginTime = GameGlobalData::kLoginTimeNoRound;
+        registerDriverScene("GamePlayScene",
+                            [this](const std::vector<std::string>&, std::string&) -> Scene* {
+                                ++playScenesMade;
+                                return createAutoreleased<PlayStandIn>();
+                            });
+    }
+    void TearDown() override {
+        clearDriverScenes();
+        GameGlobalData::s_LoginTime = GameGlobalData::kLoginTimeNoRound;
+        FrontTest::TearDown();
+    }
+    // A new home screen replaces whatever ran, as a return from play does.
+    GameHomeLayer* visit() {
+        resetDirector();
+        GameHomeScene* scene = GameHomeScene::scene();
+        if (!scene) return nullptr;
+        runScene(scene);
+        runSeconds(1.0f);
+        home = scene->getHomeLayer();
+        return home;
+    }
+    GameBox* gift() const { return find<GameBox>(home); }
+    GameLoginLayer* login() const { return find<GameLoginLayer>(home); }
+
+    GameHomeLayer* home = nullptr;
+    int playScenesMade = 0;
+};
+
+TEST_F(GameHomeTest, FirstVisitGiftComesBackUntilAcceptedAndGivesItsItemsOnce) {
+    ASSERT_NE(visit(), nullptr);
+    ASSERT_NE(gift(), nullptr);
+    EXPECT_EQ(gift()->getBoxType(), BoxTypeFirstVisit);
+    pieces_test::tapAt(Vec2(590, 750));  // close
+    EXPECT_EQ(gift(), nullptr);
+    EXPECT_FALSE(store().getBoolForKey("Free_Box"));
+
+    ASSERT_NE(visit(), nullptr);
+    ASSERT_NE(gift(), nullptr) << "closing keeps the gift due";
+    pieces_test::tapAt(Vec2(320, 300));  // OK
+    EXPECT_EQ(gift(), nullptr);
+    EXPECT_TRUE(store().getBoolForKey("Free_Box"));
+    EXPECT_EQ(record()->itemCount("1005"), 2u);
+    EXPECT_EQ(record()->itemCount("2001"), 2u);
+
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(visit(), nullptr);
+        EXPECT_EQ(gift(), nullptr);
+    }
+    EXPECT_EQ(record()->itemCount("1005"), 2u);
+    EXPECT_EQ(record()->itemCount("2001"), 2u);
+}
+
+TEST_F(GameHomeTest, LoginRewardOpensOncePerProcessAfterARoundAndNotOverTheGift) {
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_NE(visit(), nullptr);
+    EXPECT_EQ(login(), nullptr) << "no round started yet";
+
+    GameGlobalData::s_LoginTime = GameGlobalData::kLoginTimeRewardDue;
+    ASSERT_NE(visit(), nullptr);
+    EXPECT_NE(login(), nullptr);
+    EXPECT_EQ(GameGlobalData::s_LoginTime, GameGlobalData::kLoginTimeRewardOpened);
+    ASSERT_NE(visit(), nullptr);
+    EXPECT_EQ(login(), nullptr) << "once per process";
+
+    // Over the first-visit gift it waits until the gift is answered, by OK or close.
+    for (Vec2 answer : {Vec2(590, 750), Vec2(320, 300)}) {
+        store().setBoolForKey("Free_Box", false);
+        GameGlobalData::s_LoginTime = GameGlobalData::kLoginTimeRewardDue;
+        ASSERT_NE(visit(), nullptr);
+        ASSERT_NE(gift(), nullptr);
+        EXPECT_EQ(login(), nullptr);
+        EXPECT_EQ(GameGlobalData::s_LoginTime, GameGlobalData::kLoginTimeRewardDue);
+        pieces_test::tapAt(answer);
+        EXPECT_EQ(gift(), nullptr);
+        ASSERT_NE(login(), nullptr);
+        EXPECT_EQ(login()->getZOrder(), 100);
+        EXPECT_EQ(GameGlobalData::s_LoginTime, GameGlobalData::kLoginTimeRewardOpened);
+    }
+}
+
+TEST_F(GameHomeTest, EachVisitUnlocksTheItemsAndRaisesTheOrdinaryLevelsWithinTheirRange) {
+    ItemTypeManager* items = ItemTypeManager::sharedItemTypeManager();
+    for (int visitNumber = 1; visitNumber <= 3; ++visitNumber) {
+        SCOPED_TRACE(visitNumber);
+        ASSERT_NE(visit(), nullptr);
+        EXPECT_TRUE(record()->isItemUnlock("2001"));
+        EXPECT_EQ(record()->itemLevelWithItemTypeID("2001"), 1u);
+        for (const char* id : {"1001", "1002", "1003", "1004", "1005"}) {
+            ItemTypeData* item = items->itemTypeDataByID(id);
+            ASSERT_NE(item, nullptr) << id;
+            EXPECT_TRUE(record()->isItemUnlock(id));
+            std::uint32_t expected =
+                std::min<std::uint32_t>(1 + 5 * visitNumber, item->getMaxLevel());
+            EXPECT_EQ(record()->itemLevelWithItemTypeID(id), expected) << id;
+        }
+    }
+}
+
+TEST_F(GameHomeTest, StartTappedTwiceStartsOneRoundAndStopsTheMusic) {
+    store().setBoolForKey("Free_Box", true);
+    store().setBoolForKey("game_first", true);
+    ASSERT_NE(visit(), nullptr);
+    sound->takeCalls();
+    pieces_test::tapAt(Vec2(320, 260));
+    pieces_test::tapAt(Vec2(320, 260));
+    EXPECT_EQ(playScenesMade, 1);
+    EXPECT_FALSE(home->getMainMenu()->isEnabled());
+    std::vector<std::string> calls = sound->takeCalls();
+    EXPECT_EQ(countCalls(calls, "playEffect id=1 file=button_effect.mp3"), 1);
+    EXPECT_EQ(countCalls(calls, "stopBackgroundMusic"), 1);
+    EXPECT_NE(dynamic_cast<GameTransitionMask*>(Director::getInstance()->getNextScene()), nullptr);
+    runSeconds(1.7f);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "PlayStandIn");
+}
+
+TEST_F(GameHomeTest, FirstStartShowsTheHelpPageThatLeadsOnToPlay) {
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_NE(visit(), nullptr);
+    pieces_test::tapAt(Vec2(320, 260));
+    GameHelpLayer* help = find<GameHelpLayer>(home);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isPlayAfterwards());
+    EXPECT_EQ(help->getZOrder(), 10);
+    EXPECT_EQ(playScenesMade, 0);
+    EXPECT_TRUE(store().getBoolForKey("game_first"));
+    pieces_test::tapAt(Vec2(320, 568));
+    EXPECT_EQ(playScenesMade, 1);
+}
+
+TEST_F(GameHomeTest, HelpButtonOpensAPageThatReturnsHome) {
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_NE(visit(), nullptr);
+    pieces_test::tapAt(Vec2(320, 120));
+    GameHelpLayer* help = find<GameHelpLayer>(home);
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->isPlayAfterwards());
+    pieces_test::tapAt(Vec2(320, 568));
+    EXPECT_EQ(find<GameHelpLayer>(home), nullptr);
+    EXPECT_EQ(playScenesMade, 0);
+    EXPECT_TRUE(store().getBoolForKey("game_first"));
+    EXPECT_TRUE(home->getMainMenu()->isEnabled());
+}
+
+TEST_F(GameHomeTest, MusicPlaysOnEntryAndTheToggleStartsAtZeroOnEveryVisit) {
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_NE(visit(), nullptr);
+    EXPECT_EQ(countCalls(sound->takeCalls(), "playBackgroundMusic file=homeBack.mp3 loop=true"), 1);
+    ASSERT_NE(home->getMusicToggle(), nullptr);
+    EXPECT_EQ(home->getMusicToggle()->getSelectedIndex(), 0u);
+
+    pieces_test::tapAt(Vec2(580, 50));
+    EXPECT_EQ(home->getMusicToggle()->getSelectedIndex(), 1u);
+    EXPECT_EQ(sound->takeCalls(),
+              (std::vector<std::string>{"pauseBackgroundMusic", "pauseAllEffects"}));
+    pieces_test::tapAt(Vec2(580, 50));
+    EXPECT_EQ(sound->takeCalls(),
+              (std::vector<std::string>{"resumeBackgroundMusic", "resumeAllEffects"}));
+
+    pieces_test::tapAt(Vec2(580, 50));
+    ASSERT_NE(visit(), nullptr);
+    EXPECT_EQ(home->getMusicToggle()->getSelectedIndex(), 0u) << "the state is not stored";
+}
+
+TEST_F(GameHomeTest, StartWithoutAPlaySceneKeepsTheMenuUsable) {
+    clearDriverScenes();
+    store().setBoolForKey("Free_Box", true);
+    store().setBoolForKey("game_first", true);
+    ASSERT_NE(visit(), nullptr);
+    pieces_test::LogCapture log;
+    pieces_test::tapAt(Vec2(320, 260));
+    EXPECT_TRUE(home->getMainMenu()->isEnabled());
+    EXPECT_EQ(Director::getInstance()->getNextScene(), nullptr);
+    EXPECT_TRUE(log.contains("play scene"));
+}
+
+}  // namespace

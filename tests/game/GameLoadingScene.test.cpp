@@ -1,0 +1,70 @@
+#include "GameLoadingScene.h"
+
+#include "FrontTestSupport.h"
+#include "GameLoadingLayer.h"
+#include "GameRandom.h"
+#include "GameTransitionMask.h"
+#include "engine/platform/RandomSource.h"
+#include "engine/render/Sprite.h"
+#include "engine/text/LabelTTF.h"
+
+using namespace engine;
+
+namespace {
+
+class NextScene : public Scene {
+public:
+    const char* className() const override { return "NextScene"; }
+    NextScene() { ++alive; }
+    ~NextScene() override { --alive; }
+    static inline int alive = 0;
+};
+
+using GameLoadingTest = front_test::FrontTest;
+
+TEST_F(GameLoadingTest, ShowsATipForFourSecondsThenChangesBehindTheMask) {
+    RandomSource::getInstance().setSeed(11);
+    int expectedTip = percentDrawIndex(GameLoadingLayer::kTipCount);
+    RandomSource::getInstance().setSeed(11);
+    GameLoadingScene* loading = GameLoadingScene::scene(createAutoreleased<NextScene>());
+    ASSERT_NE(loading, nullptr);
+    runScene(loading);
+    GameLoadingLayer* layer = find<GameLoadingLayer>(loading);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getTipLabel(), nullptr);
+    EXPECT_EQ(layer->getTipLabel()->getString(), GameLoadingLayer::tip(expectedTip));
+    EXPECT_EQ(layer->getTipLabel()->getParent(), layer->getAirship());
+
+    runSeconds(3.9f);
+    EXPECT_EQ(Director::getInstance()->getNextScene(), nullptr);
+    EXPECT_LT(layer->getAirship()->getPosition().x, 400);
+    EXPECT_EQ(layer->getTipLabel()->getString(), GameLoadingLayer::tip(expectedTip));
+    runSeconds(0.2f);
+    EXPECT_NE(dynamic_cast<GameTransitionMask*>(Director::getInstance()->getRunningScene()),
+              nullptr);
+    runSeconds(1.7f);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "NextScene");
+}
+
+TEST_F(GameLoadingTest, HoldsTheNextSceneAndRefusesNone) {
+    EXPECT_EQ(GameLoadingScene::scene(nullptr), nullptr);
+    int before = NextScene::alive;
+    {
+        AutoreleasePool::push();
+        GameLoadingScene* loading = GameLoadingScene::scene(createAutoreleased<NextScene>());
+        ASSERT_NE(loading, nullptr);
+        loading->retain();
+        AutoreleasePool::pop();
+        EXPECT_EQ(NextScene::alive, before + 1) << "the next scene is retained";
+        EXPECT_STREQ(loading->getNextScene()->className(), "NextScene");
+        loading->release();
+    }
+}
+
+TEST_F(GameLoadingTest, EveryTipHasItsIndex) {
+    EXPECT_STREQ(GameLoadingLayer::tip(0), "挑战连击就有惊喜哦！");
+    EXPECT_STREQ(GameLoadingLayer::tip(6), "商城还有卖时间道具，小伙伴都惊呆了！");
+    EXPECT_STREQ(GameLoadingLayer::tip(7), GameLoadingLayer::tip(0));
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GameBox.h"
+#include "GamePlayLayer.h"
+#include "GamePlayScene.h"
+#include "GameScoreScene.h"
+#include "ItemTypeManager.h"
+#include "PlayLayersTestSupport.h"
+#include "UserDataManager.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/RandomSource.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+
+using namespace engine;
+using play_layers_test::PlayLayersTest;
+
+namespace {
+
+class PlayRoundTest : public PlayLayersTest {
+protected:
+    void SetUp() override {
+        PlayLayersTest::SetUp();
+        DeviceClock::getInstance().setFixedLocalTime({2014, 3, 20, 10, 0, 0, 0});  // a morning
+        RandomSource::getInstance().setSeed(5);
+        UserDefault::getInstance().setBoolForKey("first_new", true);
+    }
+    void TearDown() override {
+        DeviceClock::getInstance().useRealClock();
+        PlayLayersTest::TearDown();
+    }
+
+    static UserDataManager* record() { return UserDataManager::sharedUserDataManager(); }
+
+    /// Runs a new play scene; with `untilRunning` also its count-down.
+    void startRound(bool untilRunning = true) {
+        scene = GamePlayScene::scene();
+        ASSERT_NE(scene, nullptr);
+        Director::getInstance()->runWithScene(scene);
+        runFrames(1);
+        play = scene->getPlayLayer();
+        if (!untilRunning) return;
+        for (int i = 0; i < 600 && !isRunning(); ++i) runFrames(1);
+        ASSERT_TRUE(isRunning());
+        clearField();
+        takeSounds();
+    }
+    /// Takes the carrots the round has made so far off the field.
+    void clearField() {
+        Array* carrots = play->getField().allCarrots();
+        for (unsigned i = 0; i < carrots->count(); ++i)
+            play->clearCarrot(carrots->at<GamePlayCarrot>(i));
+    }
+    bool isRunning() const { return play->getRoundState() == GamePlayRoundState::Running; }
+    /// Runs frames until the round reaches `state`; the frames it took, or -1.
+    int runUntil(GamePlayRoundState state, int limit = 60 * 40) {
+        for (int i = 0; i < limit; ++i) {
+            if (play->getRoundState() == state) return i;
+            runFrames(1);
+        }
+        return -1;
+    }
+    /// The gift popup over the running scene (or in the play layer), or nullptr.
+    static GameBox* findBox(Node* root) {
+        if (auto* box = dynamic_cast<GameBox*>(root)) return box;
+        for (Node* child : root->getChildren())
+            if (GameBox* box = findBox(child)) return box;
+        return nullptr;
+    }
+    GameBox* runningBox() const { return findBox(Director::getInstance()->getRunningScene()); }
+
+    GamePlayCarrot* plant(const char* seedling, int hole, int stage = 0) {
+        play->generateCarrotWithSeedlingTypeID(String::create(seedling), hole);
+        GamePlayCarrot* carrot = play->carrotAtHole(hole);
+        if (carrot && stage >= 1) carrot->mature();
+        if (carrot && stage >= 2) carrot->wither();
+        return carrot;
+    }
+    void pull(const char* seedling, int hole, int stage) {
+        GamePlayCarrot* carrot = plant(seedling, hole, stage);
+        ASSERT_NE(carrot, nullptr);
+        carrot->pulledOut();
+    }
+    std::vector<Node*> flights(int zOrder) const {
+        std::vector<Node*> found;
+        for (Node* child : play->getChildren())
+            if (child->getZOrder() == zOrder && dynamic_cast<Sprite*>(child))
+                found.push_back(child);
+        return found;
+    }
+    bool played(const std::vector<std::string>& files, const std::string& file) {
+        return std::find(files.begin(), files.end(), file) != files.end();
+    }
+
+    GamePlayScene* scene = nullptr;
+    GamePlayLayer* play = nullptr;
+};
+
+TEST_F(PlayRoundTest, NewPlayerGiftGivesItemsAndLeadsToTheCountDown) {
+    UserDefault::getInstance().setBoolForKey("first_new", false);
+    const unsigned before1005 = record()->itemCount("1005");
+    const unsigned before2001 = record()->itemCount("2001");
+    startRound(false);
+    EXPECT_EQ(play->getRoundState(), GamePlayRoundState::Gift);
+    GameBox* box = runningBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getBoxType(), BoxTypeNewPlayer);
+    EXPECT_EQ(box->getParent(), play);
+    EXPECT_EQ(box->getZOrder(), 300);
+    box->menuOK(nullptr);
+    EXPECT_EQ(record()->itemCount("1005"), before1005 + 1);
+    EXPECT_EQ(record()->itemCount("2001"), before2001 + 1);
+    EXPECT_TRUE(UserDefault::getInstance().getBoolForKey("first_new", false));
+    EXPECT_EQ(play->getRoundState(), GamePlayRoundState::CountDown);
+    EXPECT_GE(runUntil(GamePlayRoundState::Running, 600), 0);
+}
+
+TEST_F(PlayRoundTest, TimeOffersComeAtOneSecondAtMostTwice) {
+    struct Case {
+        bool acceptFirst, acceptSecond;
+    };
+    for (const Case k : {Case{false, false}, Case{true, true}, Case{true, false}}) {
+        startRound();
+        const int firstOffer = runUntil(GamePlayRoundState::Offer);
+        EXPECT_NEAR(firstOffer, 29 * 60, 2);  // after 29 s of running play
+        EXPECT_NEAR(play->getRemainTime(), 1, 0.02);
+        ASSERT_NE(runningBox(), nullptr);
+        EXPECT_EQ(runningBox()->getBoxType(), BoxTypeTimeOffer);
+        if (k.acceptFirst) {
+            runningBox()->menuOK(nullptr);
+            EXPECT_NEAR(play->getRemainTime(), 16, 0.02);
+            EXPECT_NEAR(runUntil(GamePlayRoundState::Offer), 15 * 60, 2);
+            if (k.acceptSecond) {
+                runningBox()->menuOK(nullptr);
+                EXPECT_NEAR(play->getRemainTime(), 16, 0.02);
+            } else {
+                runningBox()->menuCancel(nullptr);
+            }
+        } else {
+            runningBox()->menuCancel(nullptr);
+        }
+        EXPECT_EQ(play->getTimeOfferCount(), 2);
+        const int toTimeOut = runUntil(GamePlayRoundState::TimingOut);
+        EXPECT_NEAR(toTimeOut, (k.acceptSecond ? 16 : 1) * 60, 2);
+        EXPECT_FLOAT_EQ(play->getRemainTime(), 0);
+        resetDirector();
+    }
+}
+
+TEST_F(PlayRoundTest, SeedlingsComeWhileTheRoundRuns) {
+    startRound();
+    runSeconds(1);
+    EXPECT_GE(play->getField().carrotCount(), 2u);
+    for (const auto& entry : *play->getField().getCarrotsByHole()) {
+        auto* carrot = static_cast<GamePlayCarrot*>(entry.second.get());
+        EXPECT_LT(carrot->getHoleIndex(), 9);  // map 1 has nine holes; keys 9–13 make none
+        EXPECT_EQ(carrot->getCarrotSeedlingTypeID()->getString(), "1");
+    }
+}
+
+TEST_F(PlayRoundTest, ComboBreakSoundsOnlyForWitheredCarrots) {
+    struct Case {
+        int combo, breaker;
+        bool sound;
+    };
+    for (const Case k : {Case{2, 2, false}, Case{3, 2, true}, Case{3, 0, false}}) {
+        startRound();
+        for (int i = 0; i < k.combo; ++i) pull("1", 0, 1);
+        takeSounds();
+        pull("1", 0, k.breaker);
+        EXPECT_EQ(played(takeEffectFiles(), "combo_break_effect.mp3"), k.sound)
+            << k.combo << " broken at stage " << k.breaker;
+        EXPECT_EQ(play->getTally().getCombo(), 0u);
+        resetDirector();
+    }
+}
+
+TEST_F(PlayRoundTest, PowerCarrotPullsEveryOtherCarrotAsMature) {
+    startRound();
+    GamePlayCarrot* power = plant("4", 0, 1);
+    for (int hole = 1; hole <= 5; ++hole) plant("1", hole, hole % 3);
+    ASSERT_EQ(play->getField().carrotCount(), 6u);
+    power->pulledOut();
+    const GamePlayRoundTally& tally = play->getTally();
+    EXPECT_EQ(tally.getCombo(), 6u);
+    EXPECT_EQ(tally.getMatureCount(), 6u);
+    EXPECT_EQ(tally.getPowerCount(), 1u);
+    EXPECT_EQ(tally.getPulledCarrotTypeIDs(),
+              (std::vector<std::string>{"402", "102", "102", "102", "102", "102"}));
+    EXPECT_EQ(play->getField().carrotCount(), 0u);
+    EXPECT_EQ(play->getGenerateMode(), 1);
+    EXPECT_EQ(flights(20).size(), 6u);
+    EXPECT_TRUE(played(takeEffectFiles(), "power_carrot_effect.mp3"));
+
+    // The power-model run: the first carrot is seedling "5", then the run ends by itself.
+    GamePlayCarrot* first = nullptr;
+    for (int i = 0; i < 60 && !first; ++i) {
+        runFrames(1);
+        for (const auto& entry : *play->getField().getCarrotsByHole())
+            first = static_cast<GamePlayCarrot*>(entry.second.get());
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getCarrotSeedlingTypeID()->getString(), "5");
+    EXPECT_GE(runUntil(GamePlayRoundState::Running), 0);
+    for (int i = 0; i < 60 * 5 && play->getGenerateMode() == 1; ++i) runFrames(1);
+    EXPECT_EQ(play->getGenerateMode(), 0);
+}
+
+TEST_F(PlayRoundTest, ScoreMultiplierFliesCopiesIntoTheBottle) {
+    startRound();
+    play->addStatusWithTypeID(String::create("3"));  // ×3
+    pull("1", 0, 1);
+    EXPECT_EQ(play->getTally().getPullScore(), 30u);
+    EXPECT_EQ(flights(20).size(), 1u);
+    EXPECT_EQ(flights(19).size(), 2u);
+    for (Node* copy : flights(19)) EXPECT_EQ(copy->getOpacity(), 178);
+}
+
+TEST_F(PlayRoundTest, ComboGiftsAtMultiplesOfEight) {
+    startRound();
+    const unsigned before = record()->itemCount("2001");
+    for (int i = 0; i < 8; ++i) pull("1", 0, 1);
+    GameBox* box = runningBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getBoxType(), BoxTypeCombo1);
+    EXPECT_EQ(box->getZOrder(), 10);
+    const float clock = play->getRemainTime();
+    runFrames(30);
+    EXPECT_FLOAT_EQ(play->getRemainTime(), clock);  // paused under the gift
+    box->menuOK(nullptr);
+    EXPECT_EQ(record()->itemCount("2001"), before + 1);
+    runFrames(2);
+    EXPECT_LT(play->getRemainTime(), clock);
+}
+
+TEST_F(PlayRoundTest, ItemBarTaps) {
+    record()->unlockItem("2001");
+    record()->setItemCount("2001", 1);
+    record()->setItemCount("1005", 1);
+    startRound();
+    ASSERT_NE(play->getItemBar(), nullptr);
+    play->setRemainTime(28);
+    play->onUseAddTimeItem(play->getItemBar(), 5);
+    EXPECT_FLOAT_EQ(play->getRemainTime(), 30);  // +5, capped at 30
+    EXPECT_EQ(record()->itemCount("2001"), 0u);
+
+    play->setRemainTime(0);
+    play->onUseItem(4);
+    EXPECT_EQ(record()->itemCount("1005"), 1u);  // nothing taken at 0 s
+
+    play->setRemainTime(10);
+    for (int hole = 0; hole < 3; ++hole) plant("1", hole);
+    play->onUseItem(4);
+    EXPECT_EQ(record()->itemCount("1005"), 0u);
+    EXPECT_EQ(play->getField().carrotCount(), 0u);
+    EXPECT_EQ(play->getTally().getCombo(), 3u);
+    EXPECT_EQ(play->getTally().getMaxCombo(), 0u);  // maxima wait for the next pull-out
+    EXPECT_EQ(play->getItemDraw().getLastUsedItemTypeID(), "1005");
+}
+
+TEST_F(PlayRoundTest, BackgroundPausesTheRoundUnderItsMenu) {
+    startRound();
+    runSeconds(2);
+    NotificationCenter::getInstance()->postNotification("GameApplicationDidEnterBackground");
+    EXPECT_EQ(play->getRoundState(), GamePlayRoundState::Paused);
+    const float clock = play->getRemainTime();
+    runSeconds(1);
+    NotificationCenter::getInstance()->postNotification("GameApplicationWillEnterForeground");
+    runSeconds(1);
+    EXPECT_FLOAT_EQ(play->getRemainTime(), clock);
+    EXPECT_TRUE(play->getPauseMenuLayer()->isVisible());
+    play->onResume();
+    runFrames(2);
+    EXPECT_LT(play->getRemainTime(), clock);
+}
+
+TEST_F(PlayRoundTest, TimeOutSettlesOnceIntoTheRecord) {
+    startRound();
+    const unsigned diamonds = record()->getDiamondCount();
+    pull("6", 0, 1);  // drops card 3001
+    pull("1", 1, 1);
+    play->getTally().addGainedDiamond(10);
+    const std::uint32_t total = play->getTally().getFinalScore();
+    play->onTimeOut();
+    play->onTimeOut();
+    EXPECT_EQ(record()->getDiamondCount(), diamonds + total);
+    EXPECT_EQ(record()->localRankCount(), 1u);
+    EXPECT_EQ(record()->localRankScoreAtIndex(0), total);
+    EXPECT_TRUE(record()->isCardCollectedWithTypeID("3001"));
+    EXPECT_EQ(record()->cardHoldCountWithTypeID("3001"), 1u);
+    EXPECT_TRUE(play->getFirstGainCards()->hasKey("3001"));
+    runSeconds(2);
+    EXPECT_NE(dynamic_cast<GameScoreScene*>(Director::getInstance()->getRunningScene()), nullptr);
+}
+
+TEST_F(PlayRoundTest, CardAlreadyCollectedIsNoFirstGain) {
+    record()->setCardCollectedWithTypeID("3001", true);
+    startRound();
+    pull("6", 0, 1);
+    play->onTimeOut();
+    EXPECT_FALSE(play->getFirstGainCards()->hasKey("3001"));
+    EXPECT_EQ(record()->cardHoldCountWithTypeID("3001"), 1u);
+}
+
+TEST_F(PlayRoundTest, MissingRowsAreLoggedOnceAndTheRoundGoesOn) {
+    startRound();
+    pieces_test::LogCapture log;
+    play->generateCarrotWithSeedlingTypeID(String::create("999"), 0);
+    play->generateCarrotWithSeedlingTypeID(String::create("999"), 1);
+    play->generateCarrotWithSeedlingTypeID(String::create("1"), 12);  // no such hole on map 1
+    EXPECT_EQ(play->getField().carrotCount(), 0u);
+    EXPECT_EQ(log.lines().size(), 2u);
+    runSeconds(1);
+    EXPECT_GT(play->getField().carrotCount(), 0u);
+}
+
+TEST_F(PlayRoundTest, HeldCarrotPulledByAPowerEffectLetsItsTouchGo) {
+    startRound();
+    GamePlayCarrot* held = plant("1", 3, 1);
+    GamePlayCarrot* power = plant("4", 0, 1);
+    ASSERT_NE(held, nullptr);
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    const Vec2 at = held->getPosition() + Vec2(0, 10);
+    touches->touchesBegan({1}, {at});
+    EXPECT_EQ(play->activeCarrotTouchCount(), 1u);
+    power->pulledOut();
+    EXPECT_EQ(play->activeCarrotTouchCount(), 0u);
+    touches->touchesMoved({1}, {at + Vec2(0, 50)});
+    touches->touchesEnded({1}, {at + Vec2(0, 50)});
+    EXPECT_EQ(play->getTally().getMatureCount(), 2u);
+}
+
+TEST_F(PlayRoundTest, UpwardDragPullsTheCarrotUnderTheFinger) {
+    startRound();
+    GamePlayCarrot* carrot = plant("1", 4, 1);
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    const Vec2 at = carrot->getPosition() + Vec2(0, 10);
+    touches->touchesBegan({2}, {at});
+    touches->touchesMoved({2}, {at + Vec2(0, 20)});
+    EXPECT_EQ(play->getTally().getMatureCount(), 0u);
+    touches->touchesMoved({2}, {at + Vec2(0, 40)});
+    touches->touchesEnded({2}, {at + Vec2(0, 40)});
+    EXPECT_EQ(play->getTally().getMatureCount(), 1u);
+    EXPECT_EQ(play->carrotAtHole(4), nullptr);
+}
+
+}  // namespace
