@@ -2,36 +2,40 @@
 
 #include "GameDriverScenes.h"
 #include "GameHomeScene.h"
+#include "GameHostBridge.h"
+#include "GamePlayLayer.h"
+#include "GamePlayScene.h"
+#include "GamePlayUILayer.h"
 #include "GameSound.h"
 #include "GameStartup.h"
 #include "UserDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 
 using namespace engine;
 
 namespace {
 
-FrameRenderer* g_glView = nullptr;
 int g_launchCount = 0;
 
 }  // namespace
-
-void GameApplication::setGLView(FrameRenderer* view) { g_glView = view; }
-
-FrameRenderer* GameApplication::getGLView() { return g_glView; }
 
 int GameApplication::launchCount() { return g_launchCount; }
 
 bool GameApplication::applicationDidFinishLaunching() {
     ++g_launchCount;
     Director* director = Director::getInstance();
-    if (g_glView) director->setRenderer(g_glView);
-    director->setDesignResolutionSize(640, 1136, ResolutionPolicy::ExactFit);
+    // The host's runner has made the GL view; attach it if the director does not have it yet.
+    if (!director->getRenderer() && Renderer::current()) director->setRenderer(Renderer::current());
+    // The fit is the host's: phones stretch the design area over the screen (exact fit), a
+    // desktop window letterboxes it so that resizing never distorts the art.
+    director->setDesignResolutionSize(640, 1136, director->getResolutionPolicy());
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     FileUtils::getInstance().addSearchPath("rankicon");
@@ -62,6 +66,20 @@ void GameApplication::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     if (UserDataManager::sharedUserDataManager()->isPlayMusic()) GameSound::resumeBackgroundMusic();
     NotificationCenter::getInstance()->postNotification("GameApplicationWillEnterForeground");
+}
+
+void GameApplication::applicationDidPressBack() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    // Mid-change of screen nothing is asked: the next screen is about to take over.
+    if (!running || dynamic_cast<TransitionScene*>(running)) return;
+    if (auto* play = dynamic_cast<GamePlayScene*>(running)) {
+        GamePlayLayer* layer = play->getPlayLayer();
+        // The HUD takes touches only while the round runs (not during the count-down,
+        // a gift or the pause menu).
+        if (layer && layer->getUILayer() && layer->getUILayer()->isTouchEnabled()) layer->onPause();
+        return;
+    }
+    if (dynamic_cast<GameHomeScene*>(running)) platformExitGame();
 }
 
 engine::Application* createGameApplication() { return new GameApplication(); }

@@ -33,6 +33,18 @@ ControlButton* makeButton(const std::string& normal, const std::string& pressed,
     return button;
 }
 
+// "game_box_%d_bg.png" of each type, spelled out so every name can be checked against the art.
+const char* pictureOf(BOXTYPE type) {
+    switch (type) {
+        case BoxTypeTimeOffer: return "game_box_0_bg.png";
+        case BoxTypeNewPlayer: return "game_box_3_bg.png";
+        case BoxTypeCombo1: return "game_box_5_bg.png";
+        case BoxTypeCombo2: return "game_box_6_bg.png";
+        case BoxTypeFirstVisit: return "game_box_8_bg.png";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 GameBox* GameBox::create(BOXTYPE type, bool okOnTouchDown) {
@@ -55,13 +67,13 @@ bool GameBox::init(BOXTYPE type, bool okOnTouchDown) {
     m_content = Layer::create();
     addChild(m_content);
 
-    std::string picture = "game_box_" + std::to_string(static_cast<int>(type)) + "_bg.png";
-    Sprite* background = Sprite::create(picture);
-    if (!background) {
-        ENGINE_LOG_ERROR("GameBox: no picture \"%s\" for box type %d", picture.c_str(),
-                         static_cast<int>(type));
+    const char* picture = pictureOf(type);
+    if (!picture) {
+        ENGINE_LOG_ERROR("GameBox: no box type %d", static_cast<int>(type));
         return false;
     }
+    Sprite* background = Sprite::create(picture);
+    if (!background) return false;
     background->setPosition(win.width / 2, win.height / 2);
     m_content->addChild(background);
 

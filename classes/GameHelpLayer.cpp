@@ -1,5 +1,6 @@
 #include "GameHelpLayer.h"
 
+#include <cstdio>
 #include <string>
 
 #include "Common/UIModal.h"
@@ -15,7 +16,11 @@ using namespace engine;
 
 namespace {
 
-std::string pageImage(int page) { return "game_help_" + std::to_string(page) + ".jpg"; }
+std::string pageImage(int page) {
+    char name[32];
+    std::snprintf(name, sizeof name, "game_help_%d.jpg", page);
+    return name;
+}
 
 }  // namespace
 

@@ -143,9 +143,7 @@ void GameHomeLayer::helpButtonDown(Object*) {
     if (GameHelpLayer* help = GameHelpLayer::create()) addChild(help, kPageZOrder);
 }
 
-void GameHomeLayer::lotteryButtonDown(Object*) {
-    if (Layer* lottery = GameSceneFlow::newLotteryLayer()) addChild(lottery, kPageZOrder);
-}
+void GameHomeLayer::lotteryButtonDown(Object*) { GameSceneFlow::openLotteryIn(this, kPageZOrder); }
 
 void GameHomeLayer::musicButtonDown(Object* toggle) {
     auto* item = dynamic_cast<MenuItemToggle*>(toggle);

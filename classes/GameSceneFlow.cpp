@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "GameLotteryLayer.h"
+#include "GamePlayScene.h"
 #include "GameTransitionMask.h"
-#include "engine/automation/DriverScenes.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -12,15 +13,20 @@
 namespace GameSceneFlow {
 
 engine::Scene* newPlayScene() {
-    std::string error;
-    engine::Scene* scene = engine::makeDriverScene("GamePlayScene", {}, error);
-    if (!scene) ENGINE_LOG_ERROR("GameSceneFlow: no play scene: %s", error.c_str());
+    engine::Scene* scene = GamePlayScene::scene();
+    if (!scene) ENGINE_LOG_ERROR("GameSceneFlow: the play scene could not be made");
     return scene;
 }
 
-engine::Layer* newLotteryLayer() {
-    ENGINE_LOG_ERROR("GameSceneFlow: no lottery wheel in this build");
-    return nullptr;
+bool openLotteryIn(engine::Node* parent, int zOrder) {
+    GameLotteryLayer* lottery = GameLotteryLayer::layer(true);
+    if (!parent || !lottery) {
+        ENGINE_LOG_ERROR("GameSceneFlow: the lottery wheel could not be opened");
+        return false;
+    }
+    lottery->showIn(parent);
+    parent->reorderChild(lottery, zOrder);
+    return true;
 }
 
 bool replaceWithMask(engine::Scene* next) {

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace engine {
-class Layer;
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -11,8 +11,9 @@ namespace GameSceneFlow {
 
 /// A new play scene (autoreleased), or nullptr (logged) when it cannot be made.
 engine::Scene* newPlayScene();
-/// A new lottery wheel popup with its modal layer (autoreleased), or nullptr (logged).
-engine::Layer* newLotteryLayer();
+/// Opens the lottery wheel with its modal layer and its pop-in inside `parent` at `zOrder`.
+/// False (logged) when it cannot be made.
+bool openLotteryIn(engine::Node* parent, int zOrder);
 /// Replaces the running scene with `next` behind the 1.6 s transition mask. False, and the
 /// running scene stays, when `next` is null.
 bool replaceWithMask(engine::Scene* next);

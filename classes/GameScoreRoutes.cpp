@@ -1,10 +1,12 @@
 #include "GameScoreRoutes.h"
 
+#include "GameHomeScene.h"
+#include "GamePlayScene.h"
 #include "engine/scene/Scene.h"
 
 namespace GameScoreRoutes {
 
-engine::Scene* homeScene() { return nullptr; }
-engine::Scene* playScene() { return nullptr; }
+engine::Scene* homeScene() { return GameHomeScene::scene(); }
+engine::Scene* playScene() { return GamePlayScene::scene(); }
 
 }  // namespace GameScoreRoutes

@@ -20,11 +20,6 @@ void preloadEffect(const std::string& file);
 void playBackgroundMusic(const std::string& file);
 /// Stops the background music (always allowed, whatever the switch says).
 void stopBackgroundMusic();
-
-}  // namespace GameSound
-
-namespace GameSound {
-
 /// Pauses the background music (whatever the switch says: pausing is always allowed).
 void pauseBackgroundMusic();
 /// Resumes paused background music when music is on.

@@ -12,7 +12,9 @@ engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options,
     start.sourceTree = CF_SOURCE_DIR;
 #endif
     start.dataDirectory = options.dataDirectory;
-    start.createApplication = createGameApplication ? createGameApplication : nullptr;
+    // The gallery stays reachable as a developer option with the game linked in.
+    start.createApplication =
+        createGameApplication && !options.gallery ? createGameApplication : nullptr;
     start.startScene = startScene;
     return start;
 }

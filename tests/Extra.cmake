@@ -7,3 +7,46 @@ if(TARGET carrotfield)
     set_tests_properties(automation.${case} PROPERTIES TIMEOUT 300)
   endforeach()
 endif()
+
+# The Android host's JNI library in a real Java VM, once per bridge variant (one VM per
+# process). Not under the sanitizers: the VM's own signal handling and allocations defeat them.
+if(TARGET carrotfield_jni AND NOT CF_SANITIZE)
+  find_package(Java COMPONENTS Development)
+  find_package(JNI COMPONENTS JVM)
+  if(Java_JAVAC_EXECUTABLE)
+    set(CF_JNI_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/android-classes)
+    foreach(variant common full partial)
+      file(GLOB_RECURSE sources ${CMAKE_CURRENT_SOURCE_DIR}/android/${variant}/*.java)
+      add_custom_command(OUTPUT ${CF_JNI_CLASSES}/${variant}.stamp
+        COMMAND ${Java_JAVAC_EXECUTABLE} -d ${CF_JNI_CLASSES}/${variant} ${sources}
+        COMMAND ${CMAKE_COMMAND} -E touch ${CF_JNI_CLASSES}/${variant}.stamp
+        DEPENDS ${sources} VERBATIM)
+      list(APPEND CF_JNI_STAMPS ${CF_JNI_CLASSES}/${variant}.stamp)
+    endforeach()
+    add_custom_target(android_jni_classes DEPENDS ${CF_JNI_STAMPS})
+    add_executable(android_jni_tests ${CMAKE_CURRENT_SOURCE_DIR}/android/JniHost.test.cpp)
+    add_dependencies(android_jni_tests android_jni_classes)
+    # Only the library's copy of the game and engine: the test reads the library's own state.
+    target_include_directories(android_jni_tests PRIVATE ${JNI_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}
+                               ${CMAKE_SOURCE_DIR}/classes)
+    target_link_libraries(android_jni_tests PRIVATE carrotfield_jni ${JAVA_JVM_LIBRARY} EGL
+                          GTest::gtest dl)
+    get_filename_component(CF_JVM_DIR ${JAVA_JVM_LIBRARY} DIRECTORY)
+    set_target_properties(android_jni_tests PROPERTIES BUILD_RPATH ${CF_JVM_DIR})
+    cf_warnings(android_jni_tests)
+    set(lib $<TARGET_FILE:carrotfield_jni>)
+    add_test(NAME android_jni.full
+             COMMAND android_jni_tests --library=${lib}
+                     --classpath=${CF_JNI_CLASSES}/common:${CF_JNI_CLASSES}/full
+                     --gtest_filter=FullBridge.*)
+    add_test(NAME android_jni.partial
+             COMMAND android_jni_tests --library=${lib}
+                     --classpath=${CF_JNI_CLASSES}/common:${CF_JNI_CLASSES}/partial
+                     --gtest_filter=PartialBridge.*)
+    add_test(NAME android_jni.no_bridge
+             COMMAND android_jni_tests --library=${lib} --classpath=${CF_JNI_CLASSES}/common
+                     --gtest_filter=NoBridge.*)
+    set_tests_properties(android_jni.full android_jni.partial android_jni.no_bridge
+                         PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  endif()
+endif()

@@ -20,6 +20,8 @@ public:
     virtual void applicationDidEnterBackground() {}
     /// The app comes back (start the loop, resume music).
     virtual void applicationWillEnterForeground() {}
+    /// The host's back control (a phone's Back key, Escape on a desktop) was pressed.
+    virtual void applicationDidPressBack() {}
 
     /// Calls applicationDidFinishLaunching the first time; later calls do nothing.
     /// Returns 0 when launching succeeded (now or before), 1 otherwise.

@@ -76,13 +76,15 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
             return true;
         };
 
-        if (name == "--headless" || name == "--help" || name == "--version") {
+        if (name == "--headless" || name == "--help" || name == "--version" ||
+            name == "--gallery") {
             if (inlineValue) {
                 error = std::string(name) + " takes no value";
                 return false;
             }
             (name == "--help"      ? options.help
              : name == "--version" ? options.version
+             : name == "--gallery" ? options.gallery
                                    : options.headless) = true;
             continue;
         }
@@ -151,6 +153,7 @@ const char* runnerUsage() {
            "  --screenshot FILE       write the last frame as PNG (exit 1 if it cannot)\n"
            "  --log-level LEVEL       debug, info, warning or error (standard error)\n"
            "  --seed N, --clock YYYY-MM-DDTHH:MM:SS, --start SCENE   (headless)\n"
+           "  --gallery               the engine's gallery instead of the game (developers)\n"
            "  --help, --version\n"
            "Exit status: 0 success, 1 failed run, 2 bad command line.\n"
            "The script language is described in docs/automation.md.\n";

@@ -34,6 +34,8 @@ struct RunnerOptions {
     std::optional<LogLevel> logLevel;
     bool help = false;
     bool version = false;
+    /// Run the engine's gallery instead of the game (a developer option).
+    bool gallery = false;
 };
 
 /// Exit codes shared by every host.
@@ -45,8 +47,8 @@ bool wantsHeadlessRunner(int argc, const char* const* argv);
 
 /// Reads --headless, --script FILE|-, --data-dir DIR, --resources DIR, --seed N, --clock
 /// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE, --start SCENE, --frames N, --quit-after SECONDS,
-/// --screenshot FILE, --log-level debug|info|warning|error, --help and --version (values also
-/// as --name=value). Returns false with `error` for an unknown option, a missing value or a
+/// --screenshot FILE, --log-level debug|info|warning|error, --gallery, --help and --version (values
+/// also as --name=value). Returns false with `error` for an unknown option, a missing value or a
 /// bad number, seed, clock or level.
 [[nodiscard]] bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
                                       std::string& error);

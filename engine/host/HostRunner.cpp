@@ -229,6 +229,12 @@ void HostRunner::enterForeground() {
     director->notifyEnterForeground();
 }
 
+void HostRunner::backPressed() {
+    if (isInBackground()) return;
+    if (Application* application = Application::getInstance())
+        application->applicationDidPressBack();
+}
+
 bool HostRunner::stop() {
     Director* director = Director::getInstance();
     if (m_launched) director->end();

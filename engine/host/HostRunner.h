@@ -54,6 +54,7 @@ struct HostStartOptions {
 ///     touch(phase, finger, point)    any number, between frames
 ///     frame(dt)                      once per displayed frame
 ///     enterBackground() / enterForeground()
+///     backPressed()                  the host's back control
 ///     stop()                         once, while the GL context is still current
 ///
 /// Main thread (the GL thread) only. One runner per process, reached through getInstance.
@@ -93,6 +94,9 @@ public:
     /// The app is back: the loop starts again. Does nothing unless in the background.
     void enterForeground();
     bool isInBackground() const;
+    /// The host's back control was pressed (Android's Back, Escape on a desktop): handed to
+    /// the application. Ignored in the background.
+    void backPressed();
 
     /// Ends the running scene, saves and closes the store, drops the sound backend and the
     /// renderer (the GL context must still be current). Returns false when the store could

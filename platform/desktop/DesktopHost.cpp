@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "GameHostBridge.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
 #include "engine/automation/RunnerOptions.h"
+#include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
@@ -32,6 +34,11 @@ constexpr int kMouseTouchId = 1000;
 // Without vsync the loop sleeps to this rate instead of spinning.
 constexpr double kFrameCapSeconds = 1.0 / 60;
 constexpr double kCapMarginSeconds = 0.002;
+#ifdef CF_VERSION
+constexpr const char* kVersion = CF_VERSION;
+#else
+constexpr const char* kVersion = "";
+#endif
 
 engine::Scene* galleryStartScene() { return gallery::createGalleryScene(); }
 
@@ -79,6 +86,14 @@ public:
                     default: break;
                 }
                 break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                // Escape is the desktop's Back, as Android's Back key is mapped.
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                    runner.backPressed();
+                else if (event.key.keysym.sym == SDLK_F11)
+                    toggleFullScreen();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != 1) break;
                 m_mouseDown = true;
@@ -114,11 +129,71 @@ public:
         }
     }
 
+    void toggleFullScreen() {
+        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        reportSize();
+    }
+
 private:
     static engine::Vec2 at(int x, int y) {
         return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
     }
     bool m_mouseDown = false;
+};
+
+// The game's host bridge as a desktop answers it: a real confirmation before quitting, the
+// name, version and licence notes as the about page, nothing for more games, music on.
+class DesktopBridge {
+public:
+    explicit DesktopBridge(Window& host) : m_host(host) {
+        engine::HostCallRegistry& registry = engine::HostCall::registry();
+        registry.registerStaticVoidMethod(kGameHostBridgeClass, "exitGame", "()V",
+                                          [this] { askToQuit(); });
+        registry.registerStaticVoidMethod(kGameHostBridgeClass, "gameAbout", "()V",
+                                          [this] { showAbout(); });
+        registry.registerStaticVoidMethod(kGameHostBridgeClass, "moreGame", "()V", [] {});
+        registry.registerStaticBooleanMethod(kGameHostBridgeClass, "isJniMusic", "()Z",
+                                             [] { return true; });
+    }
+    ~DesktopBridge() {
+        engine::HostCallRegistry& registry = engine::HostCall::registry();
+        registry.unregisterStaticMethod(kGameHostBridgeClass, "exitGame", "()V");
+        registry.unregisterStaticMethod(kGameHostBridgeClass, "gameAbout", "()V");
+        registry.unregisterStaticMethod(kGameHostBridgeClass, "moreGame", "()V");
+        registry.unregisterStaticMethod(kGameHostBridgeClass, "isJniMusic", "()Z");
+    }
+    DesktopBridge(const DesktopBridge&) = delete;
+    DesktopBridge& operator=(const DesktopBridge&) = delete;
+
+private:
+    void askToQuit() {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+        };
+        SDL_MessageBoxData box{};
+        box.flags = SDL_MESSAGEBOX_INFORMATION;
+        box.window = m_host.window;
+        box.title = "Carrot Field";
+        box.message = "Quit Carrot Field? Your progress is saved.";
+        box.numbuttons = 2;
+        box.buttons = buttons;
+        int chosen = 0;
+        // A box that cannot be shown quits nothing: the player did not say yes.
+        if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1) m_host.quit = true;
+    }
+    void showAbout() {
+        std::string text = std::string("Carrot Field ") + kVersion +
+                           "\n\nPull the carrots out of the field before the clock runs out."
+                           "\n\nReleased under the MIT License (see LICENSE). Made with SDL2, "
+                           "SDL2_mixer, FreeType, pugixml and stb_image, each under its own "
+                           "licence.";
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About Carrot Field", text.c_str(),
+                                 m_host.window);
+    }
+
+    Window& m_host;
 };
 
 bool saveScreenshot(const std::string& path) {
@@ -184,6 +259,7 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
     SDL_GL_SetSwapInterval(1);
     setUp.reset();
 
+    DesktopBridge bridge(host);
     HostRunner& runner = HostRunner::getInstance();
     engine::HostStartOptions start = hostStartOptions(options, galleryStartScene);
     start.soundBackend = engine::createSdlMixerSoundBackend();

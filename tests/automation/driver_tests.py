@@ -47,7 +47,7 @@ def case_determinism(exe, work):
         shutil.rmtree(run_dir, ignore_errors=True)
         os.makedirs(run_dir)
         result = subprocess.run(
-            [exe, "--headless", "--script", script, "--seed", "7", "--clock",
+            [exe, "--headless", "--gallery", "--script", script, "--seed", "7", "--clock",
              "2025-05-05T08:30:00", "--data-dir", os.path.join(run_dir, "data")],
             cwd=run_dir, capture_output=True, timeout=120)
         check_ok(result, "run " + attempt)
@@ -133,13 +133,13 @@ def strip_children(node):
 
 
 def case_gallery(exe, work):
-    """The driver against the gallery: find and tree agree, a drag moves the draggable carrot,
+    """The driver against the gallery (--gallery): find and tree agree, a drag moves the draggable carrot,
     taps land in the store, and the store outlives the run in its data directory."""
     script = ("frames 1\nfind image carrot.png\nfind text 居中 中间\ntree\n"
               "drag 50 1050 250 850 0.5\nframes 1\nfind image carrot.png\n"
               "tap 320 700\ntap 320 700\nstore\n")
     data = os.path.join(work, "data")
-    result = run(exe, ["--headless", "--data-dir", data], "-", script.encode())
+    result = run(exe, ["--headless", "--gallery", "--data-dir", data], "-", script.encode())
     check_ok(result, "gallery run")
     found, labels, tree, moved, store = documents(result.stdout)
     nodes = walk(tree["tree"], [])
@@ -170,7 +170,7 @@ def case_gallery(exe, work):
     if store != {"store": {"galleryTapCount": {"type": "integer", "value": 2}}}:
         fail("store after two taps: %s" % store)
 
-    result = run(exe, ["--headless", "--data-dir", data], "-", b"tap 320 700\nstore\n")
+    result = run(exe, ["--headless", "--gallery", "--data-dir", data], "-", b"tap 320 700\nstore\n")
     check_ok(result, "second gallery run")
     if documents(result.stdout) != [{"store": {"galleryTapCount": {"type": "integer",
                                                                     "value": 3}}}]:

@@ -2,24 +2,14 @@
 
 #include "FrontTestSupport.h"
 #include "GameTransitionMask.h"
-#include "engine/automation/DriverScenes.h"
 #include "engine/render/TextureCache.h"
 
 using namespace engine;
 
 namespace {
 
-class PlayStandIn : public Scene {
-public:
-    const char* className() const override { return "PlayStandIn"; }
-};
-
 class GameHelpLayerTest : public front_test::FrontTest {
 protected:
-    void TearDown() override {
-        clearDriverScenes();
-        FrontTest::TearDown();
-    }
     GameHelpLayer* open(bool playAfterwards) {
         scene = Scene::create();
         help = GameHelpLayer::create();
@@ -48,28 +38,14 @@ TEST_F(GameHelpLayerTest, MakingItMarksTheFirstHelpSeenAndLoadsItsPageWhileShown
 }
 
 TEST_F(GameHelpLayerTest, PlayAfterwardsGoesOnToOneRoundBehindTheMask) {
-    int made = 0;
-    registerDriverScene("GamePlayScene", [&made](const std::vector<std::string>&, std::string&) {
-        ++made;
-        return createAutoreleased<PlayStandIn>();
-    });
     ASSERT_NE(open(true), nullptr);
     help->menuNext(nullptr);
+    auto* mask = dynamic_cast<GameTransitionMask*>(Director::getInstance()->getNextScene());
+    ASSERT_NE(mask, nullptr);
     help->menuNext(nullptr);
-    EXPECT_EQ(made, 1) << "a second tap acts no more";
-    EXPECT_NE(dynamic_cast<GameTransitionMask*>(Director::getInstance()->getNextScene()), nullptr);
+    EXPECT_EQ(Director::getInstance()->getNextScene(), mask) << "a second tap acts no more";
     runSeconds(1.8f);
-    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "PlayStandIn");
-}
-
-TEST_F(GameHelpLayerTest, PlayAfterwardsWithoutAPlaySceneClosesWithOneError) {
-    ASSERT_NE(open(true), nullptr);
-    pieces_test::LogCapture log;
-    help->menuNext(nullptr);
-    EXPECT_EQ(help->getParent(), nullptr);
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("play scene"), std::string::npos);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GamePlayScene");
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "GameHelpLayer.h"
 #include "GameHomeScene.h"
 #include "GameLoginLayer.h"
+#include "GameLotteryLayer.h"
 #include "GameTransitionMask.h"
 #include "ItemTypeManager.h"
-#include "engine/automation/DriverScenes.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 
@@ -17,24 +17,13 @@ using front_test::countCalls;
 
 namespace {
 
-class PlayStandIn : public Scene {
-public:
-    const char* className() const override { return "PlayStandIn"; }
-};
-
 class GameHomeTest : public front_test::FrontTest {
 protected:
     void SetUp() override {
         FrontTest::SetUp();
         GameGlobalData::s_LoginTime = GameGlobalData::kLoginTimeNoRound;
-        registerDriverScene("GamePlayScene",
-                            [this](const std::vector<std::string>&, std::string&) -> Scene* {
-                                ++playScenesMade;
-                                return createAutoreleased<PlayStandIn>();
-                            });
     }
     void TearDown() override {
-        clearDriverScenes();
         GameGlobalData::s_LoginTime = GameGlobalData::kLoginTimeNoRound;
         FrontTest::TearDown();
     }
@@ -51,8 +40,12 @@ protected:
     GameBox* gift() const { return find<GameBox>(home); }
     GameLoginLayer* login() const { return find<GameLoginLayer>(home); }
 
+    // The transition the home screen has handed to the director, or null.
+    static GameTransitionMask* pendingMask() {
+        return dynamic_cast<GameTransitionMask*>(Director::getInstance()->getNextScene());
+    }
+
     GameHomeLayer* home = nullptr;
-    int playScenesMade = 0;
 };
 
 TEST_F(GameHomeTest, FirstVisitGiftComesBackUntilAcceptedAndGivesItsItemsOnce) {
@@ -131,15 +124,16 @@ TEST_F(GameHomeTest, StartTappedTwiceStartsOneRoundAndStopsTheMusic) {
     ASSERT_NE(visit(), nullptr);
     sound->takeCalls();
     pieces_test::tapAt(Vec2(320, 260));
+    GameTransitionMask* mask = pendingMask();
+    ASSERT_NE(mask, nullptr);
     pieces_test::tapAt(Vec2(320, 260));
-    EXPECT_EQ(playScenesMade, 1);
+    EXPECT_EQ(pendingMask(), mask) << "the second tap starts nothing";
     EXPECT_FALSE(home->getMainMenu()->isEnabled());
     std::vector<std::string> calls = sound->takeCalls();
     EXPECT_EQ(countCalls(calls, "playEffect id=1 file=button_effect.mp3"), 1);
     EXPECT_EQ(countCalls(calls, "stopBackgroundMusic"), 1);
-    EXPECT_NE(dynamic_cast<GameTransitionMask*>(Director::getInstance()->getNextScene()), nullptr);
     runSeconds(1.7f);
-    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "PlayStandIn");
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GamePlayScene");
 }
 
 TEST_F(GameHomeTest, FirstStartShowsTheHelpPageThatLeadsOnToPlay) {
@@ -150,10 +144,12 @@ TEST_F(GameHomeTest, FirstStartShowsTheHelpPageThatLeadsOnToPlay) {
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isPlayAfterwards());
     EXPECT_EQ(help->getZOrder(), 10);
-    EXPECT_EQ(playScenesMade, 0);
+    EXPECT_EQ(pendingMask(), nullptr);
     EXPECT_TRUE(store().getBoolForKey("game_first"));
     pieces_test::tapAt(Vec2(320, 568));
-    EXPECT_EQ(playScenesMade, 1);
+    ASSERT_NE(pendingMask(), nullptr);
+    runSeconds(1.7f);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GamePlayScene");
 }
 
 TEST_F(GameHomeTest, HelpButtonOpensAPageThatReturnsHome) {
@@ -165,9 +161,19 @@ TEST_F(GameHomeTest, HelpButtonOpensAPageThatReturnsHome) {
     EXPECT_FALSE(help->isPlayAfterwards());
     pieces_test::tapAt(Vec2(320, 568));
     EXPECT_EQ(find<GameHelpLayer>(home), nullptr);
-    EXPECT_EQ(playScenesMade, 0);
+    EXPECT_EQ(pendingMask(), nullptr);
     EXPECT_TRUE(store().getBoolForKey("game_first"));
     EXPECT_TRUE(home->getMainMenu()->isEnabled());
+}
+
+TEST_F(GameHomeTest, LotteryButtonOpensTheWheelOverTheHome) {
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_NE(visit(), nullptr);
+    pieces_test::tapAt(Vec2(60, 80));
+    GameLotteryLayer* lottery = find<GameLotteryLayer>(home);
+    ASSERT_NE(lottery, nullptr);
+    EXPECT_EQ(lottery->getParent(), home);
+    EXPECT_EQ(lottery->getZOrder(), 10);
 }
 
 TEST_F(GameHomeTest, MusicPlaysOnEntryAndTheToggleStartsAtZeroOnEveryVisit) {
@@ -188,18 +194,6 @@ TEST_F(GameHomeTest, MusicPlaysOnEntryAndTheToggleStartsAtZeroOnEveryVisit) {
     pieces_test::tapAt(Vec2(580, 50));
     ASSERT_NE(visit(), nullptr);
     EXPECT_EQ(home->getMusicToggle()->getSelectedIndex(), 0u) << "the state is not stored";
-}
-
-TEST_F(GameHomeTest, StartWithoutAPlaySceneKeepsTheMenuUsable) {
-    clearDriverScenes();
-    store().setBoolForKey("Free_Box", true);
-    store().setBoolForKey("game_first", true);
-    ASSERT_NE(visit(), nullptr);
-    pieces_test::LogCapture log;
-    pieces_test::tapAt(Vec2(320, 260));
-    EXPECT_TRUE(home->getMainMenu()->isEnabled());
-    EXPECT_EQ(Director::getInstance()->getNextScene(), nullptr);
-    EXPECT_TRUE(log.contains("play scene"));
 }
 
 }  // namespace

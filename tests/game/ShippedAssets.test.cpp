@@ -57,6 +57,7 @@ const NumberedPattern kNumberedPatterns[] = {
     {"seedling_carrot_effect_%d.mp3", 1, 3},  // GamePlayLayer: pull-out sounds by stage
     {"mature_carrot_effect_%d.mp3", 1, 4},
     {"wither_carrot_effect_%d.mp3", 1, 3},
+    {"game_help_%d.jpg", 0, 0},  // GameHelpLayer: its one page
     // The five rank groups' emblems (GameLocalRankingCell, GameLocalRankingLayer) and their
     // 17 unlock frames (GameRankGroupEffects).
     {"local_rank_group_%d_icon.png", 0, 4},
@@ -302,6 +303,7 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
     pieces_test::LogCapture log;
     std::map<std::string, std::string> named;  // name -> who names it
     std::set<std::string> tables;
+    std::set<std::string> indexes;
     for (const Literal& literal : codeLiterals()) {
         if (!isAssetName(literal.text)) continue;
         if (literal.text.find('%') == std::string::npos) {
@@ -326,7 +328,10 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
     for (const auto& [name, where] : named) {
         if (!endsWith(name, ".plist")) continue;
         Dictionary* root = readPlist(name);
-        if (!root || root->valueForKey<Dictionary>("frames")) continue;
+        // Atlases and the page index (checked above) are not tables.
+        if (root && root->valueForKey<Array>("pages")) indexes.insert(name);
+        if (!root || root->valueForKey<Dictionary>("frames") || root->valueForKey<Array>("pages"))
+            continue;
         tables.insert(name);
     }
     ASSERT_FALSE(tables.empty()) << "the code names no table";
@@ -345,7 +350,7 @@ TEST_F(ShippedAssetsTest, EveryNamedAssetLoads) {
 
     for (auto* source : {&named, &fromTables}) {
         for (const auto& [name, where] : *source) {
-            if (!tables.count(name) && !kinds.count(name)) {
+            if (!tables.count(name) && !indexes.count(name) && !kinds.count(name)) {
                 ADD_FAILURE() << name << " (named by " << where
                               << ") is not in assets/manifest.txt";
             }
