@@ -142,7 +142,7 @@ int GameLotteryLayer::slotForDraw(int wheel, double a) {
 }
 
 void GameLotteryLayer::initData(int w) {
-    Wheel& wheel = m_wheels[w];
+    Wheel& wheel = m_wheels[w == 1 ? 1 : 0];
     wheel.stepTimer = 0;
     wheel.stepInterval = kFirstStepInterval;
     wheel.direction = -1;
@@ -152,7 +152,7 @@ void GameLotteryLayer::initData(int w) {
 }
 
 void GameLotteryLayer::startSpin(int w) {
-    Wheel& wheel = m_wheels[w];
+    Wheel& wheel = m_wheels[w == 1 ? 1 : 0];
     // The menu is off while spinning, but a call from elsewhere must not restart the draw.
     if (wheel.state == WheelState::Spinning) return;
     if (wheel.state == WheelState::Blinking) {

@@ -554,7 +554,7 @@ void GameScoreLayer::shopButtonDown(Object*) {
     suspend();
     wheel->setCancelEvent(this, callfuncO_selector(GameScoreLayer::onCloseShopLayer));
     wheel->show();
-    m_shopButton->removeChildByTag(kPulseEffectTag, true);
+    if (Node* pulse = m_shopButton->getChildByTag(kPulseEffectTag)) pulse->removeFromParent(true);
 }
 
 void GameScoreLayer::rankingButtonDown(Object*) {
@@ -564,7 +564,8 @@ void GameScoreLayer::rankingButtonDown(Object*) {
     suspend();
     ranking->setDelegate(this);
     ranking->show();
-    m_rankingButton->removeChildByTag(kPulseEffectTag, true);
+    if (Node* pulse = m_rankingButton->getChildByTag(kPulseEffectTag))
+        pulse->removeFromParent(true);
 }
 
 void GameScoreLayer::onCloseShopLayer(Object*) { resume(); }

@@ -50,3 +50,11 @@ if(TARGET carrotfield_jni AND NOT CF_SANITIZE)
                          PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   endif()
 endif()
+
+# The result screens end to end: a round's totals, the cork, the tally, ranking and wheel.
+if(TARGET carrotfield)
+  add_test(NAME automation.results
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/results_tests.py
+                   $<TARGET_FILE:carrotfield> ${CMAKE_CURRENT_BINARY_DIR}/automation-out)
+  set_tests_properties(automation.results PROPERTIES TIMEOUT 300)
+endif()
