@@ -1,5 +1,6 @@
 #include "GameDriverScenes.h"
 
+#include "GameAlbumLayer.h"
 #include "GameHomeScene.h"
 #include "GameLoadingScene.h"
 #include "GameLocalRankingLayer.h"
@@ -31,4 +32,5 @@ void registerGameDriverScenes() {
     engine::registerDriverScene("GameScoreScene", GameScoreScene::driverScene);
     engine::registerDriverScene("GameLocalRankingLayer", GameLocalRankingLayer::driverScene);
     engine::registerDriverScene("GameLotteryLayer", GameLotteryLayer::driverScene);
+    engine::registerDriverScene("GameAlbumLayer", GameAlbumLayer::driverScene);
 }

@@ -71,6 +71,9 @@ bool GameHomeLayer::init() {
         lottery->setScale(0.8f);
         lottery->runAction(gameButtonPulse());
     }
+    MenuItemImage* album = button("home_album_btn_0.png", "home_album_btn_1.png", this,
+                                  menu_selector(GameHomeLayer::albumButtonDown), Vec2(575, 185));
+    if (album) album->setScale(0.8f);
     MenuItemImage* musicOn = MenuItemImage::create("home_music_btn_0.png", "home_music_btn_0.png");
     MenuItemImage* musicOff = MenuItemImage::create("home_music_btn_1.png", "home_music_btn_1.png");
     if (musicOn && musicOff) {
@@ -86,7 +89,7 @@ bool GameHomeLayer::init() {
         title->setPosition(win.width / 2, 920);
         addChild(title);
     }
-    m_mainMenu = Menu::create(start, help, lottery, m_musicToggle);
+    m_mainMenu = Menu::create(start, help, lottery, album, m_musicToggle);
     m_mainMenu->setContentSize(win);
     m_mainMenu->setAnchorPoint(Vec2(0, 0));
     m_mainMenu->setPosition(0, 0);
@@ -145,6 +148,25 @@ void GameHomeLayer::helpButtonDown(Object*) {
 
 void GameHomeLayer::lotteryButtonDown(Object*) { GameSceneFlow::openLotteryIn(this, kPageZOrder); }
 
+void GameHomeLayer::albumButtonDown(Object*) {
+    GameSound::playEffect("button_effect.mp3");
+    GameAlbumLayer* album = GameAlbumLayer::albumLayer();
+    if (!album || m_suspended) return;
+    // The layer's own exit step: its menu and popups stop taking touches, its actions pause.
+    m_suspended = true;
+    onExit();
+    album->setDelegate(this);
+    album->show();
+}
+
+void GameHomeLayer::onCloseAlbumLayer(GameAlbumLayer*) {
+    if (!m_suspended) return;
+    m_suspended = false;
+    // Back only while the scene still runs (it may be on its way out).
+    if (getParent() && getParent()->isRunning()) onEnter();
+    GameSound::playBackgroundMusic("homeBack.mp3");
+}
+
 void GameHomeLayer::musicButtonDown(Object* toggle) {
     auto* item = dynamic_cast<MenuItemToggle*>(toggle);
     if (item && item->getSelectedIndex() == 1) {
@@ -177,4 +199,5 @@ void GameHomeLayer::writeDriverState(JsonWriter& json) const {
     json.key("musicState").value(m_musicToggle ? m_musicToggle->getSelectedIndex() : 0u);
     json.key("freeBoxShown").value(m_freeBoxShown);
     json.key("loginTime").value(GameGlobalData::s_LoginTime);
+    json.key("suspended").value(m_suspended);
 }

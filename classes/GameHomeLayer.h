@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameAlbumLayer.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -8,9 +9,9 @@ class MenuItemToggle;
 }  // namespace engine
 
 /// The front door: start, help, lottery wheel and the music switch; the first-visit gift until
-/// it is accepted, and once per process after a round the login reward. Building it unlocks
-/// the ordinary and add-time items and raises the ordinary items' levels.
-class GameHomeLayer : public engine::Layer {
+/// it is accepted, and once per process after a round the login reward; and the card album.
+/// Building it unlocks the ordinary and add-time items and raises the ordinary items' levels.
+class GameHomeLayer : public engine::Layer, public GameAlbumLayerDelegate {
 public:
     /// Autoreleased home layer; null when its art is missing (logged).
     static GameHomeLayer* layer();
@@ -20,6 +21,11 @@ public:
     void startButtonDown(engine::Object* sender);
     void helpButtonDown(engine::Object* sender);
     void lotteryButtonDown(engine::Object* sender);
+    /// Opens the card album; the layer is suspended (no touches, nothing moves) until it closes.
+    void albumButtonDown(engine::Object* sender);
+    /// The album closed: the layer resumes and "homeBack.mp3" starts again.
+    void onCloseAlbumLayer(GameAlbumLayer* layer) override;
+    bool isSuspended() const { return m_suspended; }
     /// The toggle's state 1 pauses music and effects, state 0 resumes them.
     void musicButtonDown(engine::Object* toggle);
     /// The first-visit gift was accepted: grants it once for good, then the login step.
@@ -41,4 +47,5 @@ private:
     engine::Menu* m_mainMenu = nullptr;  // a child, held by the tree
     engine::MenuItemToggle* m_musicToggle = nullptr;
     bool m_freeBoxShown = false;
+    bool m_suspended = false;
 };

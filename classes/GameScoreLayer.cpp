@@ -165,7 +165,11 @@ bool GameScoreLayer::init() {
     m_rankingButton =
         makeButton("score_ranking.png", "score_ranking_selected.png", this,
                    menu_selector(GameScoreLayer::rankingButtonDown), Vec2(W / 2 + 240, 240));
-    m_menu = Menu::create({m_homeButton, m_retryButton, m_shopButton, m_rankingButton});
+    m_albumButton =
+        makeButton("score_album.png", "score_album_selected.png", this,
+                   menu_selector(GameScoreLayer::albumButtonDown), Vec2(W / 2 + 240, 95));
+    m_menu =
+        Menu::create({m_homeButton, m_retryButton, m_shopButton, m_rankingButton, m_albumButton});
     m_menu->setPosition(0, 0);
     m_menu->setAnchorPoint(Vec2(0, 0));
     m_menu->setVisible(false);
@@ -453,7 +457,8 @@ unsigned GameScoreLayer::counterValue(int k) const {
 void GameScoreLayer::menuShowAnimated() {
     const Vec2 mouth(m_bottle->getContentSize().width / 2 + 30,
                      m_bottle->getContentSize().height - 40);
-    for (MenuItemSprite* button : {m_homeButton, m_retryButton, m_shopButton, m_rankingButton}) {
+    for (MenuItemSprite* button :
+         {m_homeButton, m_retryButton, m_shopButton, m_rankingButton, m_albumButton}) {
         auto* normal = dynamic_cast<Sprite*>(button->getNormalImage());
         if (!normal) continue;
         Sprite* flyer = Sprite::createWithSpriteFrame(normal->displayFrame());
@@ -566,6 +571,21 @@ void GameScoreLayer::rankingButtonDown(Object*) {
     ranking->show();
     if (Node* pulse = m_rankingButton->getChildByTag(kPulseEffectTag))
         pulse->removeFromParent(true);
+}
+
+void GameScoreLayer::albumButtonDown(Object*) {
+    GameSound::playEffect("button_effect.mp3");
+    GameAlbumLayer* album = GameAlbumLayer::albumLayer();
+    if (!album) return;
+    suspend();
+    album->setDelegate(this);
+    album->show();
+}
+
+void GameScoreLayer::onCloseAlbumLayer(GameAlbumLayer*) {
+    resume();
+    // The album stopped the music when it closed.
+    GameSound::playBackgroundMusic("scoreBack.mp3");
 }
 
 void GameScoreLayer::onCloseShopLayer(Object*) { resume(); }

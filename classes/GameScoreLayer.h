@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameAlbumLayer.h"
 #include "GameLocalRankingLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -30,7 +31,9 @@ struct GameRoundTotals {
 /// The score screen's show: the cork is pulled off the bottle, the round's carrots fly out
 /// while six counters tally (a first-collected card is shown large on the way), then the
 /// buttons fly to their places and the rank reached is revealed.
-class GameScoreLayer : public engine::Layer, public GameLocalRankingLayerDelegate {
+class GameScoreLayer : public engine::Layer,
+                       public GameLocalRankingLayerDelegate,
+                       public GameAlbumLayerDelegate {
 public:
     /// Tags of the pulse effect on a button and of the showcase's dark sheet.
     static constexpr int kPulseEffectTag = 5678;
@@ -64,9 +67,13 @@ public:
     void retryButtonDown(engine::Object* sender);
     void shopButtonDown(engine::Object* sender);
     void rankingButtonDown(engine::Object* sender);
+    /// Opens the card album over the suspended screen.
+    void albumButtonDown(engine::Object* sender);
     /// The lottery wheel opened from its button was closed.
     void onCloseShopLayer(engine::Object* sender);
     void onCloseLocalRankingLayer(GameLocalRankingLayer* layer) override;
+    /// The album closed: the screen resumes and its music starts again.
+    void onCloseAlbumLayer(GameAlbumLayer* layer) override;
 
     void calculateScoreSchedule(float dt);
     void calculateScoreAnimated();
@@ -108,6 +115,7 @@ public:
     engine::MenuItemSprite* getRetryButton() const { return m_retryButton; }
     engine::MenuItemSprite* getShopButton() const { return m_shopButton; }
     engine::MenuItemSprite* getRankingButton() const { return m_rankingButton; }
+    engine::MenuItemSprite* getAlbumButton() const { return m_albumButton; }
     /// Whether this layer is suspended under a popup opened from its buttons.
     bool isSuspended() const { return m_suspended; }
 
@@ -158,5 +166,6 @@ private:
     engine::MenuItemSprite* m_retryButton = nullptr;
     engine::MenuItemSprite* m_shopButton = nullptr;
     engine::MenuItemSprite* m_rankingButton = nullptr;
+    engine::MenuItemSprite* m_albumButton = nullptr;
     engine::Sprite* m_newRankTip = nullptr;
 };

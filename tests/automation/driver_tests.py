@@ -230,6 +230,80 @@ def case_hostile_files(exe, work):
     check_ok(result, "run after the lock was released")
 
 
+def write_store(folder, entries):
+    """A settings store (format 1, generation 1) holding `entries`: key -> bool, int or str."""
+    import zlib
+    os.makedirs(folder, exist_ok=True)
+    body = b"carrotfield-settings 1\ngeneration 1\nentries %d\n" % len(entries)
+    for key in sorted(entries, key=lambda k: k.encode()):
+        value = entries[key]
+        if isinstance(value, bool):
+            kind, text = b"b", (b"true" if value else b"false")
+        elif isinstance(value, int):
+            kind, text = b"i", str(value).encode()
+        else:
+            kind, text = b"s", value.encode()
+        k = key.encode()
+        body += b"%s %d %d\n%s%s\n" % (kind, len(k), len(text), k, text)
+    body += b"crc32 %08x\n" % (zlib.crc32(body) & 0xffffffff)
+    with open(os.path.join(folder, "settings-a.store"), "wb") as f:
+        f.write(body)
+
+
+def case_album(exe, work):
+    """tests/automation/album_walk.txt: the album opened from home, every page, a card and a
+    set exchanged, closed; the store holds what the exchanges left."""
+    data = os.path.join(work, "data")
+    held = {"3001": 3, "3002": 1, "3003": 1, "3004": 1}
+    entries = {"Free_Box": True, "gameUserDefaultDiamondKey": "40"}
+    for card, count in held.items():
+        entries["gameUserDefaultCardUnlockDataKey_" + card] = True
+        entries["gameUserDefaultCardCountDataKey_" + card] = count
+    write_store(data, entries)
+    result = run(exe, ["--headless", "--data-dir", data],
+                 os.path.join(HERE, "album_walk.txt"))
+    check_ok(result, "album walk")
+    docs = documents(result.stdout)
+    games = [d for d in docs if "screens" in d]
+    if len(games) != 8:
+        fail("expected 8 game answers, got %d" % len(games))
+
+    def screen(doc, cls):
+        for s in doc["screens"]:
+            if s["class"] == cls:
+                return s
+        fail("no %s in %s" % (cls, doc))
+
+    pages = [screen(g, "GameAlbumLayer")["page"] for g in games[:5]]
+    if pages != [1, 2, 3, 4, 1]:
+        fail("pages turned: %s" % pages)
+    first = screen(games[0], "GameAlbumLayer")
+    if not first["setExchange"] or [c["held"] for c in first["cards"]] != [3, 1, 1, 1]:
+        fail("first album: %s" % first)
+    if not screen(games[0], "GameHomeLayer")["suspended"]:
+        fail("the home screen is not suspended under the album")
+    view = screen(games[5], "GameAlbumCardView")
+    if view["card"] != "3001" or view["held"] != 1 or view["exchangeOpen"]:
+        fail("card view after the exchange: %s" % view)
+    popup = screen(games[6], "GameAlbumCardSetExchangeView")
+    if popup["exchangeButton"] or popup["value"] != 300:
+        fail("set popup after the exchange: %s" % popup)
+    last = games[7]
+    if any(s["class"].startswith("GameAlbum") for s in last["screens"]):
+        fail("the album is still open: %s" % last)
+    if screen(last, "GameHomeLayer")["suspended"]:
+        fail("the home screen did not resume")
+
+    store = [d for d in docs if "store" in d][0]["store"]
+    diamonds = store["gameUserDefaultDiamondKey"]["value"]
+    if diamonds != "400":  # 40 + 2 x 30 + 300
+        fail("diamonds: %s" % diamonds)
+    for card in held:
+        count = store["gameUserDefaultCardCountDataKey_" + card]["value"]
+        if count != 0:
+            fail("card %s: %s left" % (card, count))
+
+
 def main():
     exe, work, case = sys.argv[1], sys.argv[2], sys.argv[3]
     work = os.path.join(work, case)

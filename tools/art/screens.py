@@ -5,7 +5,7 @@ import random
 from gfx import Canvas, rgb, shade, mix, outline_of, hexcol
 from parts import (UI, INK, INK_HEX, WHITE, tpal, pill, button, round_button, board, ribbon, close_button,
                    icon_diamond, icon_clock, icon_star, icon_note, icon_home, icon_retry, icon_wheel, icon_trophy,
-                   icon_lock, icon_check, icon_hourglass, icon_gift, icon_leafup, carrot, seedling_style)
+                   icon_lock, icon_check, icon_hourglass, icon_gift, icon_leafup, icon_card, carrot, seedling_style)
 from field import sky, hills, ground, cloud, flower, tuft
 from registry import add
 
@@ -205,6 +205,11 @@ def hand(point_down=False):
     cv.fill(skin, ol, 3)
     cv.restore()
     return cv.image()
+
+
+def icon_album(cv, cx, cy, r):
+    """A card of the album on its purple buttons: the card's face in teal so it stands out."""
+    icon_card(cv, cx, cy, r, UI["teal"])
 
 
 def score_btn(label, col, icon, down):
@@ -600,6 +605,10 @@ def register():
         lambda: round_button(110, UI["pink"], icon=icon_wheel).image())
     add("home_lottery_btn_1.png", f, "home lottery wheel button, pressed",
         lambda: round_button(110, UI["pink"], icon=icon_wheel, state="down").image())
+    add("home_album_btn_0.png", f, "home card album button",
+        lambda: round_button(110, UI["purple"], icon=icon_album).image())
+    add("home_album_btn_1.png", f, "home card album button, pressed",
+        lambda: round_button(110, UI["purple"], icon=icon_album, state="down").image())
     add("home_music_btn_0.png", f, "music switch: music on",
         lambda: round_button(80, UI["blue"], icon=lambda cv, x, y, r: icon_note(cv, x, y, r)).image())
     add("home_music_btn_1.png", f, "music switch: music off",
@@ -620,7 +629,8 @@ def register():
     add("score_finger.png", "common", "pointing hand hint (drag up)", lambda: hand(False))
     add("lead_hand.png", s, "hand hint pointing at the bottle", lambda: hand(True))
     for key, label, col, icon in (("home", "主页", UI["blue"], icon_home), ("retry", "再玩", UI["green"], icon_retry),
-                                  ("shop", "抽奖", UI["pink"], icon_wheel), ("ranking", "排行", UI["orange"], icon_trophy)):
+                                  ("shop", "抽奖", UI["pink"], icon_wheel), ("ranking", "排行", UI["orange"], icon_trophy),
+                                  ("album", "卡册", UI["purple"], icon_album)):
         add("score_%s.png" % key, s, "score screen button \"%s\"" % label,
             lambda label=label, col=col, icon=icon: score_btn(label, col, icon, False))
         add("score_%s_selected.png" % key, s, "score screen button \"%s\", pressed" % label,
