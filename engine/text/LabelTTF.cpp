@@ -33,6 +33,12 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
 }
 
 bool LabelTTF::updateTexture() {
+    auto prepared = m_prepared.find(m_text);
+    if (prepared != m_prepared.end()) {
+        m_texture = prepared->second.texture;
+        setTextureRect(Rect(Vec2(), prepared->second.size));
+        return true;
+    }
     TextBitmap bitmap;
     if (!rasterizeText(m_text, m_fontPath, m_fontSize, m_dimensions, m_horizontal, m_vertical,
                        bitmap))
@@ -45,6 +51,19 @@ bool LabelTTF::updateTexture() {
     return true;
 }
 
+void LabelTTF::prepareString(const std::string& text) {
+    if (m_prepared.count(text)) return;
+    TextBitmap bitmap;
+    if (!rasterizeText(text, m_fontPath, m_fontSize, m_dimensions, m_horizontal, m_vertical,
+                       bitmap))
+        return;
+    Texture2D* texture =
+        Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width, bitmap.height);
+    if (!texture) return;
+    m_prepared[text] = {Ref<Texture2D>(texture),
+                        Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height))};
+}
+
 void LabelTTF::setString(const std::string& text) {
     if (text == m_text) return;
     m_text = text;
@@ -55,30 +74,35 @@ void LabelTTF::setFontName(const std::string& fontName) {
     if (fontName == m_fontName) return;
     m_fontName = fontName;
     m_fontPath = fontFileForName(fontName);
+    forgetPrepared();
     updateTexture();
 }
 
 void LabelTTF::setFontSize(float fontSize) {
     if (fontSize == m_fontSize) return;
     m_fontSize = fontSize;
+    forgetPrepared();
     updateTexture();
 }
 
 void LabelTTF::setDimensions(Size dimensions) {
     if (dimensions == m_dimensions) return;
     m_dimensions = dimensions;
+    forgetPrepared();
     updateTexture();
 }
 
 void LabelTTF::setHorizontalAlignment(TextAlignment alignment) {
     if (alignment == m_horizontal) return;
     m_horizontal = alignment;
+    forgetPrepared();
     updateTexture();
 }
 
 void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
     if (alignment == m_vertical) return;
     m_vertical = alignment;
+    forgetPrepared();
     updateTexture();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/render/Sprite.h"
@@ -26,6 +27,10 @@ public:
                         Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical);
 
     void setString(const std::string& text);
+    /// Rasterises `text` now in the label's current font, size, box and alignment and keeps
+    /// the picture, so a later setString(text) shows it without rasterising in that frame.
+    /// Changing a text property forgets every prepared picture.
+    void prepareString(const std::string& text);
     const std::string& getString() const { return m_text; }
     void setFontName(const std::string& fontName);
     const std::string& getFontName() const { return m_fontName; }
@@ -45,6 +50,13 @@ public:
 
 private:
     bool updateTexture();
+    void forgetPrepared() { m_prepared.clear(); }
+
+    struct Prepared {
+        Ref<Texture2D> texture;
+        Size size;
+    };
+    std::map<std::string, Prepared> m_prepared;
 
     std::string m_text;
     std::string m_fontName;

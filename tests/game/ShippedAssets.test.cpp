@@ -54,7 +54,7 @@ const NumberedPattern kNumberedPatterns[] = {
     {"color_add_time_point_%d.png", 1, 5},    // GamePlayTimeProgressBar: the refill marker
     {"effect_star2_%d.png", 1, 5},            // GamePlayStarEffect: type 1
     {"effect_star_%d.png", 1, 6},             // GamePlayStarEffect: type 0
-    {"seedling_carrot_effect_%d.mp3", 1, 3},  // GamePlayLayer: pull-out sounds by stage
+    {"seedling_carrot_effect_%d.mp3", 1, 3},  // GamePlayLayer, GameTeachingLayer: pull-out sounds
     {"mature_carrot_effect_%d.mp3", 1, 4},
     {"wither_carrot_effect_%d.mp3", 1, 3},
     {"game_help_%d.jpg", 0, 0},  // GameHelpLayer: its one page
@@ -65,6 +65,9 @@ const NumberedPattern kNumberedPatterns[] = {
     {"local_rank_group_%d_unlock_icon.png", 0, 4},
     {"local_rank_group_%d_lock_icon.png", 0, 4},
     {"local_rank_group_%d_unlock_animate_%d.png", 0, 4, 1, 17},
+    {"add_time_item_effect_%d.png", 1, 9},    // GameTimeTeachingLayer: the use flash
+    {"play_item_snail_logo_%d.png", 1, 2},    // GameItemTeachingLayer: the snail's bubble
+    {"play_item_snail_effect_%d.png", 1, 9},  // GameItemTeachingLayer: the hit burst
 };
 
 // What bitmap-font labels are asked to show: counts and scores in "score.fnt"; the combo

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -90,6 +91,30 @@ TEST_F(LabelTest, AnyFontNameFallsBackAndTextChangesRasteriseOnce) {
     ASSERT_NE(fitted, nullptr);
     EXPECT_LT(fitted->getContentSize().width, 40);
     EXPECT_GT(fitted->getContentSize().height, 25);
+}
+
+// A prepared text is shown from its kept picture; a change of font size makes it stale.
+TEST_F(LabelTest, PreparedTextsShowWithoutRasterisingAgain) {
+    LabelTTF* label = LabelTTF::create("", "Marker Felt", 28, Size(300, 70), TextAlignment::Center,
+                                       VerticalTextAlignment::Center);
+    ASSERT_NE(label, nullptr);
+    label->prepareString("胡萝卜");
+    label->setString("胡萝卜");
+    Ref<Texture2D> prepared(label->getTexture());  // held, so its address stays its own
+    EXPECT_EQ(label->getContentSize(), Size(300, 70));
+    label->setString("");
+    label->setString("胡萝卜");
+    EXPECT_EQ(label->getTexture(), prepared.get());
+    EXPECT_EQ(label->getString(), "胡萝卜");
+
+    LabelTTF* plain = LabelTTF::create("胡萝卜", "Marker Felt", 28, Size(300, 70),
+                                       TextAlignment::Center, VerticalTextAlignment::Center);
+    EXPECT_EQ(plain->getTexture()->getPixelsWide(), prepared->getPixelsWide());
+
+    label->setFontSize(20);
+    label->setString("");
+    label->setString("胡萝卜");
+    EXPECT_NE(label->getTexture(), prepared.get());
 }
 
 TEST_F(LabelTest, Utf8DecodingReplacesMalformedBytes) {
