@@ -201,7 +201,8 @@ void GameTeachingLayer::preloadCarrots() {
               seedling->getWitherCarrotTypeID()}) {
             CarrotTypeData* kind =
                 CarrotTypeManager::sharedCarrotTypeManager()->carrotTypeDataByID(kindID);
-            if (kind && kind->getMetaName()) Sprite::create(kind->getMetaName()->getString());
+            if (kind && kind->getMetaName())
+                static_cast<void>(Sprite::create(kind->getMetaName()->getString()));
         }
     }
 }

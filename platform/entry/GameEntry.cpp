@@ -14,7 +14,8 @@ engine::HostStartOptions gameStartOptions() {
 
 bool gameRendererInit(int width, int height, unsigned framebuffer) {
     engine::HostRunner& runner = engine::HostRunner::getInstance();
-    if (!runner.isStarted() && !runner.isLaunched()) runner.start(gameStartOptions());
+    if (!runner.isStarted() && !runner.isLaunched() && !runner.start(gameStartOptions()))
+        return false;
     return runner.surfaceCreated(width, height, framebuffer);
 }
 
