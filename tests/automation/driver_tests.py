@@ -216,11 +216,14 @@ def case_hostile_files(exe, work):
     holder = os.open(data, os.O_RDONLY)
     fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
     try:
-        for args in (["--headless", "--data-dir", data, "--script", "-"], ["--data-dir", data]):
-            result = subprocess.run([exe] + args, input=b"tap 320 700\n", capture_output=True,
-                                    timeout=120)
+        # The window host needs a display before it gets as far as the store.
+        window = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] if shutil.which("xvfb-run") else []
+        for command in ([exe, "--headless", "--data-dir", data, "--script", "-"],
+                        window + [exe, "--data-dir", data]):
+            result = subprocess.run(command, input=b"tap 320 700\n", capture_output=True,
+                                    timeout=120, env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
             if result.returncode != 1 or b"in use by another game" not in result.stderr:
-                fail("%s on a locked folder: exit %d, err %r" % (args, result.returncode,
+                fail("%s on a locked folder: exit %d, err %r" % (command, result.returncode,
                                                                   result.stderr))
         if os.listdir(data):
             fail("a refused run wrote into the folder: %s" % os.listdir(data))
