@@ -59,3 +59,19 @@ if(TARGET carrotfield)
                    $<TARGET_FILE:carrotfield> ${CMAKE_CURRENT_BINARY_DIR}/automation-out)
   set_tests_properties(automation.results PROPERTIES TIMEOUT 300)
 endif()
+
+# The monkey over every screen, short, in the sanitizer build (the long run: bench/README.md).
+if(TARGET carrotfield AND CF_SANITIZE)
+  add_test(NAME automation.monkey
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/monkey.py
+                   $<TARGET_FILE:carrotfield> --events 1500 --seed 1)
+  set_tests_properties(automation.monkey PROPERTIES TIMEOUT 900)
+endif()
+
+# Kills during a scripted round: a few in the normal build (the 200-kill run: bench/README.md).
+if(TARGET carrotfield AND NOT CF_SANITIZE)
+  add_test(NAME automation.kills
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/kill_test.py
+                   $<TARGET_FILE:carrotfield> --kills 6 --jobs 2)
+  set_tests_properties(automation.kills PROPERTIES TIMEOUT 900)
+endif()

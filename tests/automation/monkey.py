@@ -202,7 +202,7 @@ def run(args):
                     game.touch("down", x, y, 0)
                     game.frames(1)
                     game.touch("up", x, y, 0)
-                game.frames(rng.randrange(1, 40))
+                game.frames(rng.randrange(1, 20))
             elif roll < 0.85:
                 if rng.random() < 0.5:
                     x, y = point(rng)
@@ -212,7 +212,7 @@ def run(args):
                 game.background = True
                 game.events += 1
             elif roll < 0.93:
-                game.frames(rng.randrange(1, 180))
+                game.frames(rng.randrange(1, 90))
             else:
                 game.release_all()
                 name, words = rng.choice(SCREENS)
@@ -220,7 +220,7 @@ def run(args):
                     words = score_words(rng)
                 game.send(" ".join(["start", name] + words))
                 game.events += 1
-                game.frames(rng.randrange(1, 90))
+                game.frames(rng.randrange(1, 60))
             game.release_all()
             if actions % 10 == 0 and not game.background:
                 scene = game.query("scene")
