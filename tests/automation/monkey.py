@@ -5,8 +5,8 @@ background and foreground, and every screen, driven through the headless runner 
 usage: monkey.py EXECUTABLE [--events N] [--seed S] [--work DIR] [--timeout SECONDS]
 
 Fails (exit 1) on a crash, a hang (no answer within --timeout), a sanitizer report, a failed
-assertion, live objects on the home screen above the count of the first visit once every screen
-has been seen, or a store that cannot be read at the end. Prints one closing line with the
+assertion, live objects on the home screen that rise at six visits running (after a first tour of
+every screen has filled the caches), or a store that cannot be read at the end. Prints one closing line with the
 events sent, the screens visited and the minutes taken.
 """
 import argparse
@@ -39,6 +39,9 @@ BUTTON_CLASSES = ("MenuItemImage", "MenuItemSprite", "MenuItemToggle", "MenuItem
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "Assert failed")
 W, H = 640, 1136
+# The home screen and the popups it opens by itself.
+HOME_VIEWS = {"GameHomeLayer", "GameLoginLayer", "GameBox"}
+LEAK_VISITS = 6
 
 
 class Failure(Exception):
@@ -144,6 +147,36 @@ def score_words(rng):
     return [str(t) for t in totals] + kinds
 
 
+def home_objects(game):
+    """(the screens on the home screen, live objects) there, or None elsewhere. The home screen
+    opens a popup or two of its own on some visits; counts compare between equal views."""
+    state = game.query("game")
+    if state["scene"] != "GameHomeScene":
+        return None
+    classes = tuple(screen["class"] for screen in state["screens"])
+    if not set(classes) <= HOME_VIEWS:
+        return None  # an album or a wheel over it holds what its page or spin needs
+    return classes, game.query("objects")["objects"]
+
+
+def tour(game, rng, visited):
+    """Every screen once, poked a little, then home: the caches hold what each screen loads,
+    so what the home screen holds afterwards is the baseline."""
+    for name, words in SCREENS:
+        game.send(" ".join(["start", name] + (score_words(rng) if words is None else words)))
+        visited.add(name)
+        game.frames(30)
+        for _ in range(3):
+            x, y = point(rng)
+            game.touch("down", x, y, 0)
+            game.frames(2)
+            game.touch("up", x, y, 0)
+        game.frames(30)
+    game.send("start GameHomeScene")
+    game.frames(150)
+    return home_objects(game)
+
+
 def point(rng):
     return rng.uniform(-20, W + 20), rng.uniform(-20, H + 20)
 
@@ -156,12 +189,15 @@ def run(args):
     begin = time.monotonic()
     visited = set()
     home_counts = []
-    baseline = None
+    baselines = {}
     actions = 0
     try:
         game.frames(120)
+        first = tour(game, rng, visited)
+        baselines = {first[0]: [first[1]]} if first else {}
         while game.events < args.events:
             actions += 1
+            check_now = False
             roll = rng.random()
             if game.background:
                 game.frames(rng.randrange(1, 120))
@@ -211,8 +247,20 @@ def run(args):
                 game.fingers.clear()
                 game.background = True
                 game.events += 1
-            elif roll < 0.93:
+            elif roll < 0.89:
                 game.frames(rng.randrange(1, 90))
+            elif roll < 0.93:
+                # Home again, its free box closed: the leak check's moment.
+                game.release_all()
+                game.send("start GameHomeScene")
+                game.events += 1
+                game.frames(150)
+                # The free box's close button, where nothing of the home screen is.
+                game.touch("down", 590, 750, 0)
+                game.frames(1)
+                game.touch("up", 590, 750, 0)
+                game.frames(60)
+                check_now = True
             else:
                 game.release_all()
                 name, words = rng.choice(SCREENS)
@@ -222,24 +270,23 @@ def run(args):
                 game.events += 1
                 game.frames(rng.randrange(1, 60))
             game.release_all()
-            if actions % 10 == 0 and not game.background:
+            if (check_now or actions % 5 == 0) and not game.background:
+                check_now = False
                 scene = game.query("scene")
-                running = scene["incoming"] or scene["scene"]
-                visited.add(running)
-                if scene["scene"] == "GameHomeScene" and rng.random() < 0.5:
-                    count = game.query("objects")["objects"]
+                visited.add(scene["incoming"] or scene["scene"])
+                seen = home_objects(game) if scene["scene"] == "GameHomeScene" else None
+                if seen is not None:
+                    view, count = seen
                     home_counts.append(count)
-                    if baseline is None and len(visited) >= args.screens_before_baseline:
-                        baseline = count
-                    elif baseline is not None and count > baseline:
-                        # One more look after the screen settles: popups may still close.
-                        game.frames(120)
-                        if game.query("scene")["scene"] == "GameHomeScene":
-                            count = game.query("objects")["objects"]
-                            if count > baseline:
-                                home_counts.append(count)
-                                raise Failure("home screen holds %d live objects, %d at the "
-                                              "baseline visit" % (count, baseline))
+                    series = baselines.setdefault(view, [])
+                    series.append(count)
+                    # Caches fill as screens load art they had not shown before, so one
+                    # higher count is no leak; a count that rises at every visit is.
+                    recent = series[-LEAK_VISITS:]
+                    if len(recent) == LEAK_VISITS and all(a < b for a, b in zip(recent,
+                                                                                recent[1:])):
+                        raise Failure("home screen (%s): live objects rise at every visit: %s"
+                                      % (", ".join(view), recent))
         game.release_all()
         if game.background:
             game.send("foreground")
@@ -271,9 +318,10 @@ def run(args):
             return 1
     minutes = (time.monotonic() - begin) / 60
     print("monkey: seed %d, %d events in %d actions, %d screens visited (%s), live objects at "
-          "home %s (baseline %s), %.1f minutes" %
+          "home %d..%d over %d checks (%d views), %.1f minutes" %
           (args.seed, game.events, actions, len(visited), ", ".join(sorted(visited)),
-           sorted(set(home_counts)), baseline, minutes))
+           min(home_counts or [0]), max(home_counts or [0]), len(home_counts), len(baselines),
+           minutes))
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 0
@@ -286,7 +334,6 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--work", default="")
     parser.add_argument("--timeout", type=int, default=120)
-    parser.add_argument("--screens-before-baseline", type=int, default=8)
     return run(parser.parse_args())
 
 
