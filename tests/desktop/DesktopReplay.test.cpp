@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/automation/RunnerOptions.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/DesktopHost.h"
@@ -132,10 +134,17 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPi
     const std::string desktopStore = store(options.dataDirectory);
     EXPECT_NE(desktopStore.find("gameUserDefaultDiamondKey"), std::string::npos) << desktopStore;
     EXPECT_EQ(store(work / "replay-data"), desktopStore);
-    EXPECT_EQ(readFile(work / "desktop.png").size() > 0, true);
-    EXPECT_TRUE(readFile(options.screenshot) == readFile(work / "desktop.png"))
-        << "the replay's last picture differs from the window's (" << options.screenshot << ", "
-        << (work / "desktop.png").string() << ")";
+    // The window's framebuffer and the off-screen one are rasterised by the same driver, yet
+    // a few edge pixels can round one level apart; anything more is a different picture.
+    engine::Image window, replayed;
+    ASSERT_TRUE(engine::decodeImage(readFile(work / "desktop.png"), window, nullptr));
+    ASSERT_TRUE(engine::decodeImage(readFile(options.screenshot), replayed, nullptr));
+    ASSERT_EQ(window.width, replayed.width);
+    ASSERT_EQ(window.height, replayed.height);
+    int worst = 0;
+    for (std::size_t i = 0; i < window.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(window.rgba[i]) - int(replayed.rgba[i])));
+    EXPECT_LE(worst, 1) << "the replay's last picture differs from the window's";
 }
 
 }  // namespace
