@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "GameDriverScenes.h"
 #include "engine/automation/DriverScenes.h"
 #include "engine/input/TouchDispatcher.h"
@@ -35,19 +36,16 @@ using namespace engine;
 
 namespace {
 
+// The shipped-art host, with a store of this run's own.
 platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist");
+    static bool made = false;
+    platform::HeadlessHost& shipped = bench_support::shippedHost();
+    if (!made) {
+        made = true;
         char pattern[] = "/tmp/bench_screens_XXXXXX";
         UserDefault::getInstance().setStorePath(mkdtemp(pattern));
     }
-    return instance;
+    return shipped;
 }
 
 double threadCpuMilliseconds() {

@@ -110,7 +110,7 @@ void EngineAutomationHost::dispatchTouch(ScriptTouchPhase phase, int finger, Vec
     HostRunner::getInstance().touchAtDesign(hostPhase, finger, location);
 }
 
-void EngineAutomationHost::setClock(const ScriptDateTime& t) {
+void fixDeviceClock(const ScriptDateTime& t) {
     LocalDateTime local;
     local.year = t.year;
     local.month = t.month;
@@ -119,6 +119,10 @@ void EngineAutomationHost::setClock(const ScriptDateTime& t) {
     local.minute = t.minute;
     local.second = t.second;
     DeviceClock::getInstance().setFixedLocalTime(local);
+}
+
+void EngineAutomationHost::setClock(const ScriptDateTime& t) {
+    fixDeviceClock(t);
     if (SessionRecorder* recorder = HostRunner::getInstance().recorder()) recorder->clock(t);
 }
 

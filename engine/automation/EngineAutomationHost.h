@@ -10,6 +10,9 @@
 
 namespace engine {
 
+/// Fixes the device clock at a script's local time (`clock`, `--clock`).
+void fixDeviceClock(const ScriptDateTime& localTime);
+
 /// Binds the script executor to the engine: frames through Director::mainLoop, touches
 /// through the director's touch dispatcher, the device clock, the random source, the
 /// settings store, the sound engine's recording and the log.

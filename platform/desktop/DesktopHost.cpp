@@ -12,11 +12,11 @@
 
 #include "GameHostBridge.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
+#include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/RunnerOptions.h"
 #include "engine/automation/SessionRecorder.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
-#include "engine/platform/DeviceClock.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
@@ -274,17 +274,7 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
     int status = engine::kExitSuccess;
     if (!runner.start(std::move(start))) status = engine::kExitFailure;
     if (options.seed) engine::RandomSource::getInstance().setSeed(*options.seed);
-    if (options.clock) {
-        const engine::ScriptDateTime& c = *options.clock;
-        engine::LocalDateTime local;
-        local.year = c.year;
-        local.month = c.month;
-        local.day = c.day;
-        local.hour = c.hour;
-        local.minute = c.minute;
-        local.second = c.second;
-        engine::DeviceClock::getInstance().setFixedLocalTime(local);
-    }
+    if (options.clock) engine::fixDeviceClock(*options.clock);
     if (status == engine::kExitSuccess && !options.record.empty()) {
         std::string error;
         if (!runner.startRecording(options.record, error)) {
