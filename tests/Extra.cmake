@@ -1,6 +1,7 @@
 # End-to-end checks of the automation driver: the built executable runs scripts.
 if(TARGET carrotfield)
-  foreach(case determinism bad_scripts queries gallery dump_plist hostile_files tutorials front_walk album round)
+  foreach(case determinism bad_scripts queries gallery dump_plist hostile_files tutorials front_walk album round
+               record_replay)
     add_test(NAME automation.${case}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/driver_tests.py
                      $<TARGET_FILE:carrotfield> ${CMAKE_CURRENT_BINARY_DIR}/automation-out ${case})
@@ -57,4 +58,20 @@ if(TARGET carrotfield_jni AND NOT CF_SANITIZE)
     set_tests_properties(android_jni.full android_jni.partial android_jni.no_bridge
                          PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   endif()
+endif()
+
+# The monkey over every screen, short, in the sanitizer build (the long run: bench/README.md).
+if(TARGET carrotfield AND CF_SANITIZE)
+  add_test(NAME automation.monkey
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/monkey.py
+                   $<TARGET_FILE:carrotfield> --events 1500 --seed 1)
+  set_tests_properties(automation.monkey PROPERTIES TIMEOUT 900)
+endif()
+
+# Kills during a scripted round: a few in the normal build (the 200-kill run: bench/README.md).
+if(TARGET carrotfield AND NOT CF_SANITIZE)
+  add_test(NAME automation.kills
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/kill_test.py
+                   $<TARGET_FILE:carrotfield> --kills 6 --jobs 2)
+  set_tests_properties(automation.kills PROPERTIES TIMEOUT 900)
 endif()

@@ -12,6 +12,8 @@
 #include "engine/automation/DriverScenes.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
+#include "engine/automation/SessionRecorder.h"
+#include "engine/base/Object.h"
 #include "engine/host/HostRunner.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
@@ -95,14 +97,7 @@ EngineAutomationHost::~EngineAutomationHost() {
     setLogSink(m_previousSink);
 }
 
-void EngineAutomationHost::stepFrame() {
-    if (Director::getInstance()->isAnimationRunning()) {
-        HostRunner::getInstance().frame(kFrameSeconds);
-    } else {
-        // The loop is stopped in the background, but the device's clock goes on.
-        DeviceClock::getInstance().advance(kFrameSeconds);
-    }
-}
+void EngineAutomationHost::stepFrame() { HostRunner::getInstance().frame(kFrameSeconds); }
 
 void EngineAutomationHost::dispatchTouch(ScriptTouchPhase phase, int finger, Vec2 location) {
     TouchPhase hostPhase = TouchPhase::Began;
@@ -115,7 +110,7 @@ void EngineAutomationHost::dispatchTouch(ScriptTouchPhase phase, int finger, Vec
     HostRunner::getInstance().touchAtDesign(hostPhase, finger, location);
 }
 
-void EngineAutomationHost::setClock(const ScriptDateTime& t) {
+void fixDeviceClock(const ScriptDateTime& t) {
     LocalDateTime local;
     local.year = t.year;
     local.month = t.month;
@@ -126,8 +121,14 @@ void EngineAutomationHost::setClock(const ScriptDateTime& t) {
     DeviceClock::getInstance().setFixedLocalTime(local);
 }
 
+void EngineAutomationHost::setClock(const ScriptDateTime& t) {
+    fixDeviceClock(t);
+    if (SessionRecorder* recorder = HostRunner::getInstance().recorder()) recorder->clock(t);
+}
+
 void EngineAutomationHost::setSeed(std::uint32_t seed) {
     RandomSource::getInstance().setSeed(seed);
+    if (SessionRecorder* recorder = HostRunner::getInstance().recorder()) recorder->seed(seed);
 }
 
 bool EngineAutomationHost::setDataDirectory(const std::string& directory, std::string& error) {
@@ -174,6 +175,8 @@ bool EngineAutomationHost::startScene(const std::string& name,
                                       std::string& error) {
     Scene* scene = makeDriverScene(name, arguments, error);
     if (!scene) return false;
+    if (SessionRecorder* recorder = HostRunner::getInstance().recorder())
+        recorder->startScene(name, arguments);
     Director::getInstance()->replaceScene(scene);
     // The change takes effect in a frame, so the scene runs (and is drawn) when this returns.
     stepFrame();
@@ -283,13 +286,22 @@ void EngineAutomationHost::writeSounds(JsonWriter& json) {
     json.endArray().endObject();
 }
 
+void EngineAutomationHost::writeObjects(JsonWriter& json) {
+    // Every frame ends by draining the autorelease pool, so between commands this is what the
+    // scene, the caches and the managers hold.
+    json.beginObject().key("objects").value(Object::liveObjectCount()).endObject();
+}
+
 bool EngineAutomationHost::writeScreenshot(const std::string& path, std::string& error, int& width,
                                            int& height) {
     if (!m_screenshot) {
         error = "screenshots need a renderer, and this run has none";
         return false;
     }
-    return m_screenshot(path, error, width, height);
+    if (!m_screenshot(path, error, width, height)) return false;
+    if (SessionRecorder* recorder = HostRunner::getInstance().recorder())
+        recorder->screenshot(path);
+    return true;
 }
 
 }  // namespace engine

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+/// Fixes the device clock at a script's local time (`clock`, `--clock`).
+void fixDeviceClock(const ScriptDateTime& localTime);
+
 /// Binds the script executor to the engine: frames through Director::mainLoop, touches
 /// through the director's touch dispatcher, the device clock, the random source, the
 /// settings store, the sound engine's recording and the log.
@@ -50,6 +53,7 @@ public:
     void writeStore(JsonWriter& json) override;
     void writeSounds(JsonWriter& json) override;
     void writeLog(JsonWriter& json) override;
+    void writeObjects(JsonWriter& json) override;
     bool writeScreenshot(const std::string& path, std::string& error, int& width,
                          int& height) override;
 

@@ -90,13 +90,15 @@ bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& option
         }
         std::string_view value;
         if (name == "--script" || name == "--data-dir" || name == "--dump-plist" ||
-            name == "--resources" || name == "--start" || name == "--screenshot") {
+            name == "--resources" || name == "--start" || name == "--screenshot" ||
+            name == "--record") {
             if (!takeValue(value)) return false;
             (name == "--script"       ? options.script
              : name == "--data-dir"   ? options.dataDirectory
              : name == "--resources"  ? options.resourceRoot
              : name == "--start"      ? options.startScene
              : name == "--screenshot" ? options.screenshot
+             : name == "--record"     ? options.record
                                       : options.dumpPlist) = std::string(value);
         } else if (name == "--frames" || name == "--quit-after" || name == "--log-level") {
             if (!takeValue(value)) return false;
@@ -152,7 +154,9 @@ const char* runnerUsage() {
            "  --quit-after SECONDS    stop after SECONDS (headless: of 1/60 s frames)\n"
            "  --screenshot FILE       write the last frame as PNG (exit 1 if it cannot)\n"
            "  --log-level LEVEL       debug, info, warning or error (standard error)\n"
-           "  --seed N, --clock YYYY-MM-DDTHH:MM:SS, --start SCENE   (headless)\n"
+           "  --record FILE           write the session as a script that replays it\n"
+           "  --seed N, --clock YYYY-MM-DDTHH:MM:SS   random seed and device clock\n"
+           "  --start SCENE           a registered scene in place of the first (headless)\n"
            "  --gallery               the engine's gallery instead of the game (developers)\n"
            "  --help, --version\n"
            "Exit status: 0 success, 1 failed run, 2 bad command line.\n"

@@ -30,6 +30,8 @@ struct RunnerOptions {
     std::optional<double> quitAfter;
     /// Write the last frame as a PNG at the end; failing to is a failed run (exit 1).
     std::string screenshot;
+    /// Write the session as a driver script that replays it; empty for none.
+    std::string record;
     /// Lowest level written to standard error.
     std::optional<LogLevel> logLevel;
     bool help = false;
@@ -47,9 +49,9 @@ bool wantsHeadlessRunner(int argc, const char* const* argv);
 
 /// Reads --headless, --script FILE|-, --data-dir DIR, --resources DIR, --seed N, --clock
 /// YYYY-MM-DDTHH:MM:SS, --dump-plist FILE, --start SCENE, --frames N, --quit-after SECONDS,
-/// --screenshot FILE, --log-level debug|info|warning|error, --gallery, --help and --version (values
-/// also as --name=value). Returns false with `error` for an unknown option, a missing value or a
-/// bad number, seed, clock or level.
+/// --screenshot FILE, --record FILE, --log-level debug|info|warning|error, --gallery, --help and
+/// --version (values also as --name=value). Returns false with `error` for an unknown option, a
+/// missing value or a bad number, seed, clock or level.
 [[nodiscard]] bool parseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options,
                                       std::string& error);
 

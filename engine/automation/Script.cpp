@@ -185,6 +185,7 @@ struct Parser {
             {"store", ScriptCommandKind::Store},
             {"sounds", ScriptCommandKind::Sounds},
             {"log", ScriptCommandKind::Log},
+            {"objects", ScriptCommandKind::Objects},
             {"quit", ScriptCommandKind::Quit},
         };
         for (const Simple& simple : kNoArguments) {

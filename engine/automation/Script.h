@@ -43,6 +43,7 @@ enum class ScriptCommandKind {
     Store,
     Sounds,
     Log,
+    Objects,
     Screenshot,
     Quit,
 };

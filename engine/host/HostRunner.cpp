@@ -9,12 +9,15 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/audio/SoundBackend.h"
+#include "engine/automation/SessionRecorder.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/RandomSource.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -186,6 +189,7 @@ void HostRunner::touch(TouchPhase phase, int finger, Vec2 windowPoint) {
 }
 
 void HostRunner::touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint) {
+    if (m_recorder) m_recorder->touch(static_cast<int>(phase), finger, designPoint);
     TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
     const std::vector<int> ids{finger};
     const std::vector<Vec2> locations{designPoint};
@@ -198,13 +202,37 @@ void HostRunner::touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint) {
 }
 
 void HostRunner::frame(float dt) {
-    Director::getInstance()->mainLoop(dt);
+    if (m_recorder) m_recorder->frame();
+    Director* director = Director::getInstance();
+    if (!director->isAnimationRunning()) {
+        // The loop is stopped in the background, but the device's clock goes on.
+        DeviceClock::getInstance().advance(dt);
+        return;
+    }
+    director->mainLoop(dt);
     if (!m_launched || !m_renderer) return;
     if (!m_firstFrameDrawn) {
         m_firstFrameDrawn = true;
         afterFirstFrame();
     }
     TextureCache::getInstance()->uploadDecodedPages();
+}
+
+bool HostRunner::startRecording(const std::string& path, std::string& error) {
+    DeviceClock& clock = DeviceClock::getInstance();
+    LocalDateTime now = clock.localTime();
+    if (!clock.isFixed() || now.year < 1970) {
+        if (now.year < 1970) now = LocalDateTime();
+        clock.setFixedLocalTime(now);
+    }
+    RandomSource& random = RandomSource::getInstance();
+    const auto seed = static_cast<std::uint32_t>(random.getSeed());
+    random.setSeed(seed);
+    ScriptDateTime start{now.year, now.month, now.day, now.hour, now.minute, now.second};
+    auto recorder = std::make_unique<SessionRecorder>();
+    if (!recorder->open(path, seed, start, error)) return false;
+    m_recorder = std::move(recorder);
+    return true;
 }
 
 void HostRunner::afterFirstFrame() {
@@ -228,6 +256,7 @@ bool HostRunner::isInBackground() const {
 
 void HostRunner::enterBackground() {
     if (isInBackground()) return;
+    if (m_recorder) m_recorder->background();
     Director* director = Director::getInstance();
     // A finger held while the app leaves never comes up: nobody stays stuck holding it.
     director->getTouchDispatcher()->cancelAllTouches();
@@ -241,6 +270,7 @@ void HostRunner::enterBackground() {
 
 void HostRunner::enterForeground() {
     if (!isInBackground()) return;
+    if (m_recorder) m_recorder->foreground();
     if (Application* application = Application::getInstance()) {
         application->enterForeground();
         return;
@@ -269,6 +299,10 @@ bool HostRunner::stop() {
         if (!saved) ENGINE_LOG_ERROR("runner: the settings store could not be saved");
         store.close();
         SoundEngine::getInstance().setBackend(nullptr);
+    }
+    if (m_recorder) {
+        if (!m_recorder->close()) saved = false;
+        m_recorder.reset();
     }
     releaseRenderer();
     m_started = false;

@@ -14,6 +14,7 @@ namespace engine {
 class Application;
 class Renderer;
 class Scene;
+class SessionRecorder;
 
 /// The phase of one finger's event, as a host reports it.
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -97,7 +98,8 @@ public:
     void touch(TouchPhase phase, int finger, Vec2 windowPoint);
     /// The same at a point already in design points (origin bottom left): scripts use it.
     void touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint);
-    /// Runs one frame of `dt` seconds (nothing while the loop is stopped in the background).
+    /// Runs one frame of `dt` seconds. While the loop is stopped in the background only a fixed
+    /// device clock moves on, as the device's own clock does.
     void frame(float dt);
     /// The app left the foreground: every finger is cancelled, the application (or, without
     /// one, the director) stops the loop, the store saves. Repeated calls do nothing.
@@ -109,9 +111,9 @@ public:
     /// the application. Ignored in the background.
     void backPressed();
 
-    /// Ends the running scene, saves and closes the store, drops the sound backend and the
-    /// renderer (the GL context must still be current). Returns false when the store could
-    /// not be saved. The runner can be started again afterwards.
+    /// Ends the running scene, saves and closes the store and the recording, drops the sound
+    /// backend and the renderer (the GL context must still be current). Returns false when the
+    /// store or the recording could not be saved. The runner can be started again afterwards.
     bool stop();
 
     /// The renderer made by the first surfaceCreated, or null.
@@ -120,6 +122,15 @@ public:
     const std::string& resourceRoot() const { return m_resourceRoot; }
     /// Whether the first surface launched an application or a start scene.
     bool isLaunched() const { return m_launched; }
+
+    /// Records the session from here on into `path` as a driver script (seed, clock, touches,
+    /// background and foreground, the frames between them) that the headless runner replays.
+    /// Fixes the device clock at its current local time (whole seconds) and restarts the random
+    /// source from its seed (its low 32 bits), so a replay starts where this run does; call it
+    /// before the first surface. False with `error` when the file cannot be written.
+    [[nodiscard]] bool startRecording(const std::string& path, std::string& error);
+    /// The recording, or null when none runs. stop() closes it.
+    SessionRecorder* recorder() const { return m_recorder.get(); }
 
     /// Drops the renderer without touching the scene or the store: an off-screen host that
     /// destroys its context for good (tests) calls it while the context is still current.
@@ -135,6 +146,7 @@ private:
     HostStartOptions m_options;
     std::string m_resourceRoot;
     std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<SessionRecorder> m_recorder;
     unsigned m_framebuffer = 0;
     int m_width = 0, m_height = 0;
     int m_pixelWidth = 0, m_pixelHeight = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -11,9 +12,12 @@
 
 #include "GameHostBridge.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
+#include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/RunnerOptions.h"
+#include "engine/automation/SessionRecorder.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
+#include "engine/platform/RandomSource.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderContext.h"
@@ -31,8 +35,10 @@ using engine::TouchPhase;
 
 // Mouse touches use an id no finger gets.
 constexpr int kMouseTouchId = 1000;
-// Without vsync the loop sleeps to this rate instead of spinning.
-constexpr double kFrameCapSeconds = 1.0 / 60;
+// The game's fixed step; without vsync the loop also sleeps to this rate instead of spinning.
+constexpr double kStepSeconds = 1.0 / 60;
+// Steps run at most in one go after a stall; the rest of the stall is dropped.
+constexpr int kMaxCatchUpSteps = 5;
 constexpr double kCapMarginSeconds = 0.002;
 #ifdef CF_VERSION
 constexpr const char* kVersion = CF_VERSION;
@@ -267,6 +273,15 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
     start.policy = engine::ResolutionPolicy::ShowAll;
     int status = engine::kExitSuccess;
     if (!runner.start(std::move(start))) status = engine::kExitFailure;
+    if (options.seed) engine::RandomSource::getInstance().setSeed(*options.seed);
+    if (options.clock) engine::fixDeviceClock(*options.clock);
+    if (status == engine::kExitSuccess && !options.record.empty()) {
+        std::string error;
+        if (!runner.startRecording(options.record, error)) {
+            printHostError(error.c_str());
+            status = engine::kExitFailure;
+        }
+    }
     if (status == engine::kExitSuccess) {
         int w = 0, h = 0;
         SDL_GetWindowSize(host.window, &w, &h);
@@ -278,40 +293,60 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 begin = SDL_GetPerformanceCounter();
     Uint64 previous = begin;
-    long frames = 0;
+    double owed = 0;  // real time not yet run as steps, seconds
+    long steps = 0;
     bool last = false;
     while (status == engine::kExitSuccess && !host.quit && !last) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) host.handle(event);
         if (host.quit) break;
         Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a dragged window, a debugger) must not become one giant step.
-        float dt = static_cast<float>(std::min((now - previous) / frequency, 0.1));
+        owed += (now - previous) / frequency;
         previous = now;
-        ++frames;
-        last = (options.frames && frames >= *options.frames) ||
-               (options.quitAfter && (now - begin) / frequency >= *options.quitAfter) ||
-               (hooks && hooks->done && hooks->done());
-        if (!engine::Director::getInstance()->isAnimationRunning()) {
-            SDL_Delay(16);
+        // The game advances in whole steps of 1/60 s, as on every host, so a recorded session
+        // replays step for step. A long stall (a dragged window, a debugger) is not caught up
+        // beyond a few steps: the game slows down instead of running a burst of frames.
+        int due = static_cast<int>(owed / kStepSeconds);
+        if (due > kMaxCatchUpSteps) {
+            due = kMaxCatchUpSteps;
+            owed = due * kStepSeconds;
+        }
+        owed -= due * kStepSeconds;
+        bool drawn = false;
+        for (int i = 0; i < due && !last; ++i) {
+            bool running = engine::Director::getInstance()->isAnimationRunning();
+            runner.frame(static_cast<float>(kStepSeconds));
+            drawn = drawn || running;
+            ++steps;
+            last = (options.frames && steps >= *options.frames) ||
+                   (options.quitAfter && (now - begin) / frequency >= *options.quitAfter) ||
+                   (hooks && hooks->done && hooks->done());
+        }
+        if (!drawn) {
+            // Nothing new to show (in the background, or the next step is not due yet).
+            double wait = kStepSeconds - owed;
+            if (!last && wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
             continue;
         }
-        runner.frame(dt);
         // The back buffer still holds the frame until the swap.
-        if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot)) {
-            std::string message = "cannot write the screenshot \"" + options.screenshot + "\"";
-            printHostError(message.c_str());
-            status = engine::kExitFailure;
+        if (last && !options.screenshot.empty()) {
+            if (!saveScreenshot(options.screenshot)) {
+                std::string message = "cannot write the screenshot \"" + options.screenshot + "\"";
+                printHostError(message.c_str());
+                status = engine::kExitFailure;
+            } else if (engine::SessionRecorder* recorder = runner.recorder()) {
+                recorder->screenshot(options.screenshot);
+            }
         }
         {
             engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
         }
         // A swap that waited for vsync has used the frame up; one that did not (a virtual
-        // display accepts the swap interval and still returns at once) sleeps the rest.
+        // display accepts the swap interval and still returns at once) sleeps to the next step.
         double spent = (SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < kFrameCapSeconds - kCapMarginSeconds)
-            SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - spent) * 1000));
+        if (spent < kStepSeconds - kCapMarginSeconds)
+            SDL_Delay(static_cast<Uint32>((kStepSeconds - spent) * 1000));
     }
 
     if (!runner.stop() && status == engine::kExitSuccess) status = engine::kExitFailure;

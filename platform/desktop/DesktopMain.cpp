@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
         return engine::kExitUsage;
     }
     if (options.headless || !options.dumpPlist.empty()) return platform::runHeadless(options);
-    if (!options.script.empty() || options.seed || options.clock || !options.startScene.empty()) {
-        platform::printHostError("--script, --seed, --clock and --start need --headless");
+    if (!options.script.empty() || !options.startScene.empty()) {
+        platform::printHostError("--script and --start need --headless");
         return engine::kExitUsage;
     }
     if (int code = platform::handleCommonOptions(options); code >= 0) return code;

@@ -11,6 +11,7 @@
 #endif
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "engine/automation/RunnerOptions.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptExecutor.h"
+#include "engine/automation/SessionRecorder.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/host/HostRunner.h"
 #include "engine/io/FileUtils.h"
@@ -129,6 +131,20 @@ public:
                 return 1;
             }
         }
+        // Seed and clock lines at the top of a file set the device up before the game starts,
+        // as --seed and --clock do: a recorded session starts with them, and the game's start
+        // may already draw from the random source or read the clock.
+        std::size_t first = 0;
+        for (; first < commands.size(); ++first) {
+            const engine::ScriptCommand& command = commands[first];
+            if (command.kind == engine::ScriptCommandKind::Seed) {
+                m_seed = command.seed;
+            } else if (command.kind == engine::ScriptCommandKind::Clock) {
+                m_clock = command.clock;
+            } else {
+                break;
+            }
+        }
         if (!start()) return 1;
 
         engine::ScriptExecutor executor(m_automation, std::cout);
@@ -157,8 +173,8 @@ public:
                 if (result.command && !runOne(*result.command)) break;
             }
         } else {
-            for (const engine::ScriptCommand& command : commands) {
-                if (!runOne(command)) break;
+            for (std::size_t i = first; i < commands.size(); ++i) {
+                if (!runOne(commands[i])) break;
             }
         }
         // --frames and --quit-after step on after the script (or in place of one).
@@ -174,6 +190,9 @@ public:
             if (!writeScreenshot(m_host, m_options.screenshot, problem, width, height)) {
                 printError(problem);
                 failed = true;
+            } else if (engine::SessionRecorder* recorder =
+                           engine::HostRunner::getInstance().recorder()) {
+                recorder->screenshot(m_options.screenshot);
             }
         }
         if (!finish()) failed = true;
@@ -200,12 +219,16 @@ private:
             printError(error);
             return false;
         }
-        m_automation.setSeed(m_options.seed.value_or(kDefaultSeed));
-        m_automation.setClock(m_options.clock.value_or(kDefaultClock));
+        m_automation.setSeed(m_seed.value_or(m_options.seed.value_or(kDefaultSeed)));
+        m_automation.setClock(m_clock.value_or(m_options.clock.value_or(kDefaultClock)));
         // The automation host records sounds: the runner keeps its backend.
         engine::HostRunner& runner = engine::HostRunner::getInstance();
         if (!runner.start(std::move(start))) return false;
         m_started = true;
+        if (!m_options.record.empty() && !runner.startRecording(m_options.record, error)) {
+            printError(error);
+            return false;
+        }
         if (!m_host.start()) {
             printError(runner.renderer()
                            ? "the game failed to start"
@@ -245,6 +268,8 @@ private:
     }
 
     const engine::RunnerOptions& m_options;
+    std::optional<std::uint32_t> m_seed;  // from the script's first lines
+    std::optional<engine::ScriptDateTime> m_clock;
     TemporaryDirectory m_temporary;
     engine::EngineAutomationHost m_automation;
     HeadlessHost m_host;

@@ -288,6 +288,8 @@ def case_tutorials(exe, work):
         fail("time tutorial's end: %s" % docs[-2])
 
 
+
+
 def write_store(folder, entries):
     """A settings store (format 1, generation 1) holding `entries`: key -> bool, int or str."""
     import zlib
@@ -462,6 +464,57 @@ def case_round(exe, work):
         if not value("gameUserDefaultCardUnlockDataKey_" + card) or \
                 value("gameUserDefaultCardCountDataKey_" + card) < count:
             fail("card %s not recorded" % card)
+
+
+def case_record_replay(exe, work):
+    """--record writes the session as a script: replayed, it reaches the same scene, the same
+    store and byte-identical screenshots at the same frames, and its own recording is the same
+    file again."""
+    session = ("wait 2\ntap 320 260\nwait 3\nstart GamePlayScene\nwait 4\n"
+               "drag 120 300 120 520 0.3\ndown 300 500 1\ndown 500 300 2\nframes 2\n"
+               "move 320 700 1\nbackground\nwait 2\nforeground\nwait 1\n"
+               "drag 400 250 420 480 0.2\nscreenshot shots/play.png\nwait 3\n")
+    runs = {}
+    for name, script in (("original", None), ("replay", "original/session.txt"),
+                         ("again", "replay/session.txt")):
+        run_dir = os.path.join(work, name)
+        os.makedirs(run_dir)
+        if script is None:
+            script_path = os.path.join(run_dir, "script.txt")
+            with open(script_path, "w") as f:
+                f.write(session)
+        else:
+            script_path = os.path.join(work, script)
+        # The original's last screenshot comes from --screenshot; the recording holds it.
+        options = ["--seed", "11", "--clock", "2026-03-04T20:15:00", "--screenshot",
+                   "shots/end.png"] if script is None else []
+        result = subprocess.run(
+            [exe, "--headless", "--script", script_path, "--record", "session.txt",
+             "--data-dir", "data", "--log-level", "error"] + options,
+            cwd=run_dir, capture_output=True, timeout=240)
+        check_ok(result, name)
+        final = subprocess.run([exe, "--headless", "--script", "-", "--data-dir", "data"],
+                               input=b"store\n", cwd=run_dir, capture_output=True, timeout=120)
+        check_ok(final, name + " store")
+        shots = {}
+        for shot in ("play.png", "end.png"):
+            with open(os.path.join(run_dir, "shots", shot), "rb") as f:
+                shots[shot] = f.read()
+        with open(os.path.join(run_dir, "session.txt")) as f:
+            recording = f.read()
+        runs[name] = (documents(final.stdout), shots, recording)
+    original, replay, again = runs["original"], runs["replay"], runs["again"]
+    if "start GamePlayScene" not in original[2] or "background" not in original[2]:
+        fail("the recording lacks the session's start or background:\n" + original[2])
+    for name, run_result in (("replay", replay), ("replay of the replay", again)):
+        if run_result[0] != original[0]:
+            fail("%s: a different store\n%s\n%s" % (name, original[0], run_result[0]))
+        for shot in original[1]:
+            if run_result[1][shot] != original[1][shot]:
+                fail("%s: screenshot %s differs" % (name, shot))
+    if replay[2] != again[2] or replay[2] != original[2]:
+        fail("the replay's recording differs from the original's:\n%s\n%s" %
+             (original[2], replay[2]))
 
 
 def main():

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DesktopTestEvents.h"
 #include "engine/automation/RunnerOptions.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -43,23 +44,6 @@ struct LifecycleRecorder : public engine::LifecycleListener {
     void onEnterBackground() override { log += "background "; }
     void onEnterForeground() override { log += "foreground "; }
 };
-
-void pushMouse(Uint32 type, int x, int y) {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = x;
-        event.motion.y = y;
-        event.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        event.button.x = x;
-        event.button.y = y;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&event);
-}
 
 void pushWindowEvent(Uint8 what) {
     SDL_Event event;

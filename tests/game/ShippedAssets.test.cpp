@@ -52,6 +52,8 @@ const NumberedPattern kNumberedPatterns[] = {
     {"status_time_effect_%d.png", 1, 9},      // GamePlayStatusView: the ring
     {"status_flash_effect_%d.png", 1, 7},     // GamePlayStatusView: the flash
     {"color_add_time_point_%d.png", 1, 5},    // GamePlayTimeProgressBar: the refill marker
+    {"effect_star2_%d.png", 1, 5},            // GamePlayStarEffect: type 1
+    {"effect_star_%d.png", 1, 6},             // GamePlayStarEffect: type 0
     {"seedling_carrot_effect_%d.mp3", 1, 3},  // GamePlayLayer, GameTeachingLayer: pull-out sounds
     {"mature_carrot_effect_%d.mp3", 1, 4},
     {"wither_carrot_effect_%d.mp3", 1, 3},
@@ -66,8 +68,6 @@ const NumberedPattern kNumberedPatterns[] = {
     {"add_time_item_effect_%d.png", 1, 9},    // GameTimeTeachingLayer: the use flash
     {"play_item_snail_logo_%d.png", 1, 2},    // GameItemTeachingLayer: the snail's bubble
     {"play_item_snail_effect_%d.png", 1, 9},  // GameItemTeachingLayer: the hit burst
-    {"effect_star_%d.png", 1, 6},             // GamePlayStarEffect: type 0
-    {"effect_star2_%d.png", 1, 5},            // GamePlayStarEffect: type 1
 };
 
 // What bitmap-font labels are asked to show: counts and scores in "score.fnt"; the combo

@@ -1,0 +1,231 @@
+// Every screen at its busiest moment, on the off-screen GL host with the shipped tables and
+// art, as one table: engine-side CPU per frame (the main thread's CPU with nothing sent to GL:
+// scheduler, actions, tree walk, batching), the most draw calls of any frame and of a typical
+// (median) one, and the wall time of the same frames drawn by Mesa's llvmpipe with a glFinish
+// at their end, p50 / p99 / max. The two kinds of frame alternate, so both see the same moment.
+// Then the cold first frame of the home screen (caches empty: its pages decoded and uploaded).
+//
+//     build/release/bench/bench_screens
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "GameDriverScenes.h"
+#include "engine/automation/DriverScenes.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/RandomSource.h"
+#include "engine/render/GL.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "platform/headless/HeadlessHost.h"
+
+using namespace engine;
+
+namespace {
+
+// The shipped-art host, with a store of this run's own.
+platform::HeadlessHost& host() {
+    static bool made = false;
+    platform::HeadlessHost& shipped = bench_support::shippedHost();
+    if (!made) {
+        made = true;
+        char pattern[] = "/tmp/bench_screens_XXXXXX";
+        UserDefault::getInstance().setStorePath(mkdtemp(pattern));
+    }
+    return shipped;
+}
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double wallMilliseconds() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+TouchDispatcher* touches() { return Director::getInstance()->getTouchDispatcher(); }
+
+void tap(float x, float y) {
+    touches()->touchesBegan({7}, {Vec2(x, y)});
+    host().step(1);
+    touches()->touchesEnded({7}, {Vec2(x, y)});
+}
+
+// A pull's drag across the field, one move per frame, while the frames are measured.
+struct Screen {
+    const char* name;
+    std::vector<std::string> words;
+    std::function<void()> reach;      // from the start to the busiest moment
+    int frames;                       // measured frames (half of them drawn for real)
+    std::function<void(int)> during;  // before measured frame i
+};
+
+void dragField(int i) {
+    static const Vec2 holes[] = {{120, 300}, {320, 300}, {520, 300}, {220, 480},
+                                 {420, 480}, {120, 640}, {320, 640}, {520, 640}};
+    const int phase = i % 8;
+    const Vec2 at = holes[(i / 8) % 8];
+    if (phase == 0) touches()->touchesBegan({3}, {at});
+    if (phase > 0 && phase < 7) touches()->touchesMoved({3}, {at + Vec2(0, 15.0f * phase)});
+    if (phase == 7) touches()->touchesEnded({3}, {at + Vec2(0, 105)});
+}
+
+struct Row {
+    std::string name;
+    double cpuMs = 0;
+    int mostDrawCalls = 0;
+    int typicalDrawCalls = 0;
+    double p50 = 0, p99 = 0, max = 0;
+};
+
+Row measure(const Screen& screen) {
+    Row row;
+    row.name = screen.name;
+    for (const std::string& word : screen.words) row.name += " " + word;
+    std::string error;
+    Scene* scene = makeDriverScene(screen.name, screen.words, error);
+    if (!scene) {
+        std::fprintf(stderr, "bench_screens: %s: %s\n", screen.name, error.c_str());
+        return row;
+    }
+    Director::getInstance()->replaceScene(scene);
+    host().step(2);
+    if (screen.reach) screen.reach();
+    Renderer* renderer = host().renderer();
+    std::vector<double> cpu, wall;
+    std::vector<int> calls;
+    for (int i = 0; i < screen.frames; ++i) {
+        if (screen.during) screen.during(i);
+        if (i % 2 == 0) {
+            renderer->setGLSubmission(false);
+            const double begin = threadCpuMilliseconds();
+            host().step(1);
+            cpu.push_back(threadCpuMilliseconds() - begin);
+            renderer->setGLSubmission(true);
+            calls.push_back(renderer->lastFrameStats().drawCalls);
+        } else {
+            const double begin = wallMilliseconds();
+            host().step(1);
+            glFinish();
+            wall.push_back(wallMilliseconds() - begin);
+            calls.push_back(renderer->lastFrameStats().drawCalls);
+        }
+    }
+    std::vector<double> callValues(calls.begin(), calls.end());
+    row.cpuMs = percentile(cpu, 0.5);
+    row.mostDrawCalls = *std::max_element(calls.begin(), calls.end());
+    row.typicalDrawCalls = static_cast<int>(percentile(callValues, 0.5));
+    row.p50 = percentile(wall, 0.5);
+    row.p99 = percentile(wall, 0.99);
+    row.max = *std::max_element(wall.begin(), wall.end());
+    return row;
+}
+
+}  // namespace
+
+int main() {
+    host();
+    registerGameDriverScenes();
+    DeviceClock::getInstance().setFixedLocalTime(LocalDateTime{2026, 1, 1, 10, 0, 0, 4});
+    RandomSource::getInstance().setSeed(1);
+
+    // The cold first frame of the home screen, before any screen has loaded its art.
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist");
+    std::string error;
+    const double coldBegin = wallMilliseconds();
+    Director::getInstance()->runWithScene(makeDriverScene("GameHomeScene", {}, error));
+    host().step(1);
+    glFinish();
+    const double coldMs = wallMilliseconds() - coldBegin;
+
+    const std::vector<Screen> screens = {
+        {"GameHomeScene", {}, [] { host().step(60); }, 240, nullptr},
+        {"GameLoadingScene", {}, nullptr, 60, nullptr},
+        // The gift box answered, past the count-down: carrots grow while a finger pulls.
+        {"GamePlayScene",
+         {},
+         [] {
+             host().step(60);
+             tap(320, 300);
+             host().step(300);
+         },
+         600,
+         dragField},
+        // A round's carrots streaming out of the held bottle while the counters tally.
+        {"GameScoreScene",
+         {"98765", "40",  "40",  "20",  "2",   "321", "77",  "101", "102",
+          "201",   "301", "602", "101", "102", "201", "301", "602", "101",
+          "102",   "201", "301", "602", "101", "102", "201"},
+         [] {
+             touches()->touchesBegan({1}, {Vec2(326, 310)});
+             touches()->touchesMoved({1}, {Vec2(326, 370)});
+             touches()->touchesEnded({1}, {Vec2(326, 370)});
+             touches()->touchesBegan({2}, {Vec2(290, 150)});
+             host().step(30);
+         },
+         300,
+         nullptr},
+        {"GameLocalRankingLayer", {}, nullptr, 200, nullptr},
+        // Both wheels spinning.
+        {"GameLotteryLayer",
+         {},
+         [] {
+             host().step(30);
+             tap(100, 650);
+             tap(100, 200);
+         },
+         300,
+         nullptr},
+        // A page turning.
+        {"GameAlbumLayer",
+         {},
+         [] { host().step(60); },
+         120,
+         [](int i) {
+             if (i % 40 == 0) touches()->touchesBegan({4}, {Vec2(500, 1080)});
+             if (i % 40 > 0 && i % 40 < 6)
+                 touches()->touchesMoved({4}, {Vec2(500 - 40.0f * (i % 40), 1080)});
+             if (i % 40 == 6) touches()->touchesEnded({4}, {Vec2(260, 1080)});
+         }},
+        {"GameTeachingScene", {}, [] { host().step(60); }, 300, nullptr},
+        {"GameItemTeachingScene", {}, [] { host().step(60); }, 300, nullptr},
+        {"GameTimeTeachingScene", {}, [] { host().step(60); }, 300, nullptr},
+    };
+
+    std::printf("%-24s %10s %9s %9s %9s %9s %9s\n", "screen", "cpu ms", "calls", "calls max",
+                "p50 ms", "p99 ms", "max ms");
+    for (const Screen& screen : screens) {
+        Row row = measure(screen);
+        std::printf("%-24.24s %10.3f %9d %9d %9.2f %9.2f %9.2f\n", row.name.c_str(), row.cpuMs,
+                    row.typicalDrawCalls, row.mostDrawCalls, row.p50, row.p99, row.max);
+    }
+    std::printf("cold first frame of the home screen: %.1f ms\n", coldMs);
+    Director::getInstance()->end();
+    host().step(1);
+    return 0;
+}

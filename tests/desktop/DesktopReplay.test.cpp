@@ -1,0 +1,134 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "desktop/DesktopTestEvents.h"
+#include "engine/automation/RunnerOptions.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "platform/desktop/DesktopHost.h"
+
+// A session played with the mouse in the real window, recorded, then replayed by the headless
+// runner in another process: the same store, the same last picture.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        if (pclose(pipe) != 0) out = "failed: " + out;
+    }
+    return out;
+}
+
+TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPicture) {
+    const fs::path work = fs::temp_directory_path() / "cf-desktop-replay";
+    fs::remove_all(work);
+    fs::create_directories(work);
+    engine::RunnerOptions options;
+    options.dataDirectory = (work / "desktop-data").string();
+    options.record = (work / "session.txt").string();
+    options.screenshot = (work / "last.png").string();
+    options.frames = 3000;  // a bound, should the round never come
+    int width = 0, height = 0;
+    platform::DesktopTestHooks hooks;
+    hooks.started = [&](int w, int h) {
+        width = w;
+        height = h;
+    };
+    // Design points to window points (the window has the design's shape).
+    auto at = [&](float x, float y, int& wx, int& wy) {
+        wx = static_cast<int>(x * width / 640);
+        wy = static_cast<int>((1136 - y) * height / 1136);
+    };
+    int step = 0, inRound = 0, drags = 0;
+    hooks.done = [&] {
+        ++step;
+        int x = 0, y = 0;
+        const char* scene = engine::Director::getInstance()->getRunningScene()->className();
+        // A new player's home: the free box's button, the start button, then the help page
+        // (a tap anywhere) leads into a round.
+        const struct {
+            int step;
+            float x, y;
+        } taps[] = {{150, 320, 300}, {210, 320, 260}, {270, 320, 568}};
+        for (const auto& t : taps) {
+            if (step != t.step) continue;
+            at(t.x, t.y, x, y);
+            pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+            pushMouse(SDL_MOUSEBUTTONUP, x, y);
+        }
+        if (std::strcmp(scene, "GamePlayScene") == 0) ++inRound;
+        if (inRound == 60) {
+            at(320, 300, x, y);  // the gift box's button
+            pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+            pushMouse(SDL_MOUSEBUTTONUP, x, y);
+        }
+        // Pulls across the field: a press, a few moves a step apart, a release.
+        if (inRound > 300 && inRound % 20 < 6) {
+            const float hx = 120.0f + 200.0f * static_cast<float>(drags % 3);
+            const float hy = 300.0f + 170.0f * static_cast<float>((drags / 3) % 3);
+            const int phase = inRound % 20;
+            at(hx, hy - 30 + 25.0f * static_cast<float>(phase), x, y);
+            pushMouse(phase == 0   ? SDL_MOUSEBUTTONDOWN
+                      : phase == 5 ? SDL_MOUSEBUTTONUP
+                                   : SDL_MOUSEMOTION,
+                      x, y);
+            if (phase == 5) ++drags;
+        }
+        return drags >= 12;
+    };
+    ASSERT_EQ(platform::runDesktopHost(options, &hooks), 0);
+    ASSERT_GE(drags, 12) << "the round was never reached";
+    ASSERT_EQ(width, 640) << "the virtual display must fit the design size";
+    ASSERT_EQ(height, 1136);
+    const std::string session = readFile(options.record);
+    EXPECT_NE(session.find("move"), std::string::npos) << session;
+    fs::rename(options.screenshot, work / "desktop.png");
+
+    const std::string exe = CF_CARROTFIELD;
+    const std::string replay = run(exe + " --headless --script " + options.record + " --data-dir " +
+                                   (work / "replay-data").string() + " --log-level error");
+    ASSERT_EQ(replay.rfind("failed", 0), std::string::npos) << replay;
+    auto store = [&](const fs::path& data) {
+        return run("echo store | " + exe + " --headless --script - --log-level error --data-dir " +
+                   data.string());
+    };
+    const std::string desktopStore = store(options.dataDirectory);
+    EXPECT_NE(desktopStore.find("gameUserDefaultDiamondKey"), std::string::npos) << desktopStore;
+    EXPECT_EQ(store(work / "replay-data"), desktopStore);
+    // The window's framebuffer and the off-screen one are rasterised by the same driver, yet
+    // a few edge pixels can round one level apart; anything more is a different picture.
+    engine::Image window, replayed;
+    ASSERT_TRUE(engine::decodeImage(readFile(work / "desktop.png"), window, nullptr));
+    ASSERT_TRUE(engine::decodeImage(readFile(options.screenshot), replayed, nullptr));
+    ASSERT_EQ(window.width, replayed.width);
+    ASSERT_EQ(window.height, replayed.height);
+    int worst = 0;
+    for (std::size_t i = 0; i < window.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(window.rgba[i]) - int(replayed.rgba[i])));
+    EXPECT_LE(worst, 1) << "the replay's last picture differs from the window's";
+}
+
+}  // namespace
