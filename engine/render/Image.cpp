@@ -5,10 +5,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/io/RegularFile.h"
-#include "engine/io/SettingsFormat.h"
 #include <sstream>
 #include <vector>
+#include "engine/io/RegularFile.h"
+#include "engine/io/SettingsFormat.h"
 
 // The decoder and encoder live here and nowhere else; static keeps their symbols private.
 #define STB_IMAGE_STATIC
