@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,13 @@
 // engine is checked.
 
 namespace {
+
+// A folder of this run's own: two runs of the suite at once must not share a store.
+std::string privateDataFolder() {
+    return (std::filesystem::temp_directory_path() /
+            ("cf-desktop-test-" + std::to_string(::getpid())))
+        .string();
+}
 
 struct DragRecorder : public engine::TargetedTouchDelegate {
     struct Event {
@@ -56,7 +64,7 @@ void pushWindowEvent(Uint8 what) {
 
 TEST(DesktopHost, AMouseDragArrivesAsTouchesAtDesignPointsAndFocusIsTheLifecycle) {
     engine::RunnerOptions options;
-    options.dataDirectory = (std::filesystem::temp_directory_path() / "cf-desktop-test").string();
+    options.dataDirectory = privateDataFolder();
     options.frames = 600;  // a bound, should the events never arrive
     DragRecorder drag;
     LifecycleRecorder lifecycle;
@@ -96,7 +104,7 @@ TEST(DesktopHost, AMouseDragArrivesAsTouchesAtDesignPointsAndFocusIsTheLifecycle
 
 TEST(DesktopHost, AScreenshotThatCannotBeWrittenFailsTheRun) {
     engine::RunnerOptions options;
-    options.dataDirectory = (std::filesystem::temp_directory_path() / "cf-desktop-test").string();
+    options.dataDirectory = privateDataFolder();
     options.frames = 2;
     options.screenshot = "/proc/no-such-folder/shot.png";
     EXPECT_EQ(platform::runDesktopHost(options), 1);

@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +44,8 @@ std::string run(const std::string& command) {
 }
 
 TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPicture) {
-    const fs::path work = fs::temp_directory_path() / "cf-desktop-replay";
+    const fs::path work =
+        fs::temp_directory_path() / ("cf-desktop-replay-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
     engine::RunnerOptions options;
