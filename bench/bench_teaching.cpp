@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "GameItemTeachingLayer.h"
 #include "GameItemTeachingScene.h"
 #include "GameTeachingLayer.h"
@@ -42,19 +43,10 @@ using namespace engine;
 namespace {
 
 platform::HeadlessHost& host() {
-    static platform::HeadlessHost instance;
-    if (!instance.isStarted()) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setResourceRoot(CF_SOURCE_DIR);
-        files.removeAllSearchPaths();
-        files.addSearchPath("resources");
-        instance.start(640, 1136);
-        auto pages = std::filesystem::path(CF_SOURCE_DIR) / "resources/pages";
-        for (const auto& entry : std::filesystem::directory_iterator(pages)) {
-            if (entry.path().extension() != ".plist" || entry.path().stem() == "index") continue;
-            TextureCache::getInstance()->addImageRegionIndex("pages/" +
-                                                             entry.path().filename().string());
-        }
+    static bool prepared = false;
+    platform::HeadlessHost& instance = bench_support::shippedHost();
+    if (!prepared) {
+        prepared = true;
         char pattern[] = "/tmp/bench_teaching_XXXXXX";
         UserDefault::getInstance().setStorePath(mkdtemp(pattern));
         DeviceClock::getInstance().setFixedTime(1394193600);

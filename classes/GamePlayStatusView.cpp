@@ -1,9 +1,9 @@
 #include "GamePlayStatusView.h"
 
-#include <cstdio>
 #include <string>
 
 #include "GameArt.h"
+#include "GameFrameAnimation.h"
 #include "StatusTypeData.h"
 #include "StatusTypeManager.h"
 #include "engine/actions/Actions.h"
@@ -18,20 +18,6 @@ const Size kViewSize(76, 76);
 
 // A missing image leaves an empty sprite in its place so the badge still works.
 using GameArt::spriteOrEmpty;
-
-// Frames "<pattern with %d>" for 1 … count, each cut with the rectangle (0, 0, size).
-Animation* frameAnimation(const char* pattern, int count, Size size, float delay) {
-    Animation* animation = Animation::create();
-    for (int i = 1; i <= count; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, pattern, i);
-        if (SpriteFrame* frame = SpriteFrame::create(name, Rect(0, 0, size.width, size.height))) {
-            animation->addSpriteFrame(frame);
-        }
-    }
-    animation->setDelayPerUnit(delay);
-    return animation;
-}
 
 }  // namespace
 

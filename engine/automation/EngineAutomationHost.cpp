@@ -27,6 +27,15 @@ namespace engine {
 
 namespace {
 
+// A scene's class name, or null when there is none.
+void writeClassName(JsonWriter& json, const Node* node) {
+    if (node) {
+        json.value(node->className());
+    } else {
+        json.null();
+    }
+}
+
 const char* levelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug: return "debug";
@@ -155,18 +164,10 @@ void EngineAutomationHost::enterForeground() { HostRunner::getInstance().enterFo
 void EngineAutomationHost::writeScene(JsonWriter& json) {
     Scene* scene = Director::getInstance()->getRunningScene();
     json.beginObject().key("scene");
-    if (scene) {
-        json.value(scene->className());
-    } else {
-        json.null();
-    }
+    writeClassName(json, scene);
     json.key("incoming");
     auto* transition = dynamic_cast<TransitionScene*>(scene);
-    if (transition && transition->getInScene()) {
-        json.value(transition->getInScene()->className());
-    } else {
-        json.null();
-    }
+    writeClassName(json, transition ? transition->getInScene() : nullptr);
     json.endObject();
 }
 
@@ -201,11 +202,7 @@ void writeDriverStates(JsonWriter& json, const Node* node) {
 void EngineAutomationHost::writeGame(JsonWriter& json) {
     Scene* scene = Director::getInstance()->getRunningScene();
     json.beginObject().key("scene");
-    if (scene) {
-        json.value(scene->className());
-    } else {
-        json.null();
-    }
+    writeClassName(json, scene);
     json.key("screens").beginArray();
     auto* transition = dynamic_cast<TransitionScene*>(scene);
     writeDriverStates(json, transition && transition->getInScene()
