@@ -11,7 +11,6 @@
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -203,7 +202,7 @@ void GameTeachingLayer::preloadCarrots() {
             CarrotTypeData* kind =
                 CarrotTypeManager::sharedCarrotTypeManager()->carrotTypeDataByID(kindID);
             if (kind && kind->getMetaName())
-                TextureCache::getInstance()->addImage(kind->getMetaName()->getString());
+                static_cast<void>(Sprite::create(kind->getMetaName()->getString()));
         }
     }
 }
