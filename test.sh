@@ -18,13 +18,13 @@ for preset in debug asan-ubsan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: test"
-  # The leak checker's own tracer now and then crashes at process exit ("Tracer caught signal
-  # 11") after a test has passed; a failed sanitizer test runs once more, so only a failure
-  # that repeats fails the run.
-  retry=()
-  [ "$preset" = asan-ubsan ] && retry=(--repeat until-pass:2)
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --preset "$preset" -j "$jobs" "${retry[@]}"
+  # The leak checker stops every thread at process exit, and its tracer crashes ("Tracer
+  # caught signal 11") on the software GL driver's rasteriser threads: under the sanitizers
+  # the driver rasterises on the calling thread.
+  lp_threads=()
+  [ "$preset" = asan-ubsan ] && lp_threads=(LP_NUM_THREADS=0)
+  env "${lp_threads[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1 ctest --preset "$preset" -j "$jobs"
 done
 if [ -x tests/extra-checks.sh ]; then
   echo "== extra checks"
