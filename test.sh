@@ -19,11 +19,11 @@ for preset in debug asan-ubsan; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: test"
   # The leak checker stops every thread at process exit, and its tracer crashes ("Tracer
-  # caught signal 11") on the software GL driver's rasteriser threads: under the sanitizers
-  # the driver rasterises on the calling thread.
-  lp_threads=()
-  [ "$preset" = asan-ubsan ] && lp_threads=(LP_NUM_THREADS=0)
-  env "${lp_threads[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  # caught signal 11") on threads of the software GL driver: under the sanitizers the driver
+  # rasterises on the calling thread and keeps no shader cache, whose writer is a thread too.
+  gl_threads=()
+  [ "$preset" = asan-ubsan ] && gl_threads=(LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true)
+  env "${gl_threads[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1 ctest --preset "$preset" -j "$jobs"
 done
 if [ -x tests/extra-checks.sh ]; then
