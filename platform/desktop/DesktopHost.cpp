@@ -354,6 +354,7 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
             }
         }
         host.frame.present();
+        if (hooks && hooks->presented) hooks->presented(last);
         {
             engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
