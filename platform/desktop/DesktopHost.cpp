@@ -343,7 +343,7 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
             if (!last && wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
             continue;
         }
-        // The back buffer still holds the frame until the swap.
+        // Read before the copy and the swap: the off-screen image holds the frame as drawn.
         if (last && !options.screenshot.empty()) {
             if (!saveScreenshot(options.screenshot, host.frame)) {
                 std::string message = "cannot write the screenshot \"" + options.screenshot + "\"";
