@@ -20,10 +20,12 @@
 #include "engine/platform/RandomSource.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
+#include "engine/render/ReadPixels.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "platform/HostSetup.h"
+#include "platform/desktop/WindowFrame.h"
 #include "platform/gallery/GalleryScene.h"
 
 namespace platform {
@@ -65,12 +67,14 @@ void fitWindow(int& width, int& height) {
 class Window {
 public:
     SDL_Window* window = nullptr;
+    WindowFrame frame;
     bool quit = false;
 
     void reportSize() {
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &pw, &ph);
+        frame.resize(pw, ph);
         HostRunner::getInstance().surfaceResized(w, h, pw, ph);
     }
 
@@ -202,15 +206,17 @@ private:
     Window& m_host;
 };
 
-bool saveScreenshot(const std::string& path) {
+// The frame as drawn, read where the renderer drew it.
+bool saveScreenshot(const std::string& path, const WindowFrame& frame) {
     engine::Renderer* renderer = HostRunner::getInstance().renderer();
     if (!renderer) return false;
     int w = renderer->getFramebufferWidth(), h = renderer->getFramebufferHeight();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    engine::flipRowsOpaque(pixels.data(), w, h);
+    std::vector<std::uint8_t> pixels =
+        frame.isCreated() ? frame.readPixels() : engine::readFramebufferPixels(0, w, h);
+    if (frame.isCreated()) {
+        w = frame.width();
+        h = frame.height();
+    }
     return engine::writePng(path, w, h, pixels.data());
 }
 
@@ -263,6 +269,15 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
         return engine::kExitFailure;
     }
     SDL_GL_SetSwapInterval(1);
+    {
+        // Without the off-screen frame the game still runs, drawn straight into the window.
+        int pw = 0, ph = 0;
+        SDL_GL_GetDrawableSize(host.window, &pw, &ph);
+        if (!host.frame.create(pw, ph))
+            printHostError(
+                "drawing straight into the window; its screenshots may differ from "
+                "the headless host's");
+    }
     setUp.reset();
 
     DesktopBridge bridge(host);
@@ -285,7 +300,7 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
     if (status == engine::kExitSuccess) {
         int w = 0, h = 0;
         SDL_GetWindowSize(host.window, &w, &h);
-        if (!runner.surfaceCreated(w, h, 0)) status = engine::kExitFailure;
+        if (!runner.surfaceCreated(w, h, host.frame.framebuffer())) status = engine::kExitFailure;
         host.reportSize();
     }
     if (status == engine::kExitSuccess && hooks && hooks->started) hooks->started(width, height);
@@ -328,9 +343,9 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
             if (!last && wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
             continue;
         }
-        // The back buffer still holds the frame until the swap.
+        // Read before the copy and the swap: the off-screen image holds the frame as drawn.
         if (last && !options.screenshot.empty()) {
-            if (!saveScreenshot(options.screenshot)) {
+            if (!saveScreenshot(options.screenshot, host.frame)) {
                 std::string message = "cannot write the screenshot \"" + options.screenshot + "\"";
                 printHostError(message.c_str());
                 status = engine::kExitFailure;
@@ -338,6 +353,8 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
                 recorder->screenshot(options.screenshot);
             }
         }
+        host.frame.present();
+        if (hooks && hooks->presented) hooks->presented(last);
         {
             engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
@@ -350,6 +367,7 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
     }
 
     if (!runner.stop() && status == engine::kExitSuccess) status = engine::kExitFailure;
+    host.frame.destroy();
     engine::setGLContextAlive(false);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(host.window);

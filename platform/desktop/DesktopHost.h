@@ -9,10 +9,12 @@ struct RunnerOptions;
 namespace platform {
 
 /// Hooks for tests that drive the real window: `started` runs once the game has launched,
-/// `done` is asked after every frame and ends the run when it answers true.
+/// `done` is asked after every frame and ends the run when it answers true, `presented` runs
+/// when a frame is in the window's back buffer, just before the swap (`last` for the run's last).
 struct DesktopTestHooks {
     std::function<void(int windowWidth, int windowHeight)> started;
     std::function<bool()> done;
+    std::function<void(bool last)> presented;
 };
 
 /// Opens the window (the design area letterboxed into it), runs the game through the

@@ -9,6 +9,7 @@
 #include "engine/host/HostRunner.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
+#include "engine/render/ReadPixels.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -132,14 +133,9 @@ void HeadlessHost::step(int frames) {
 }
 
 std::vector<std::uint8_t> HeadlessHost::readPixels() const {
-    GL_DRIVER_SCOPE;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_width) * m_height * 4);
-    if (!m_context) return pixels;
-    GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));
-    GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
-    GL_CHECK(glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()));
-    engine::flipRowsOpaque(pixels.data(), m_width, m_height);
-    return pixels;
+    if (!m_context)
+        return std::vector<std::uint8_t>(static_cast<std::size_t>(m_width) * m_height * 4);
+    return engine::readFramebufferPixels(m_framebuffer, m_width, m_height);
 }
 
 bool HeadlessHost::saveScreenshot(const std::string& path) const {

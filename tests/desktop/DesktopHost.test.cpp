@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,9 @@
 #include "engine/automation/RunnerOptions.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/ReadPixels.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LifecycleListener.h"
 
@@ -108,6 +112,43 @@ TEST(DesktopHost, AScreenshotThatCannotBeWrittenFailsTheRun) {
     options.frames = 2;
     options.screenshot = "/proc/no-such-folder/shot.png";
     EXPECT_EQ(platform::runDesktopHost(options), 1);
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataDirectory, ignored);
+}
+
+// The window draws off-screen and copies the frame in: after a resize the image follows the
+// window, the screenshot has the new size, and the window shows exactly that picture.
+TEST(DesktopHost, AResizedWindowShowsItsWholeFrameAtTheNewSize) {
+    engine::RunnerOptions options;
+    options.dataDirectory = privateDataFolder();
+    options.screenshot = options.dataDirectory + "/resized.png";
+    options.frames = 600;  // a bound, should the resize never arrive
+    platform::DesktopTestHooks hooks;
+    int step = 0, afterResize = 0;
+    hooks.done = [&] {
+        if (++step == 5) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 360, 480);
+        engine::Renderer* renderer = engine::Renderer::current();
+        if (renderer && renderer->getFramebufferWidth() == 360) ++afterResize;
+        return afterResize >= 3;
+    };
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> shown;
+    hooks.presented = [&](bool last) {
+        if (!last) return;
+        SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+        shown = engine::readFramebufferPixels(0, width, height);
+    };
+    ASSERT_EQ(platform::runDesktopHost(options, &hooks), 0);
+    ASSERT_GE(afterResize, 3) << "the window never took its new size";
+    EXPECT_EQ(width, 360);
+    EXPECT_EQ(height, 480);
+    std::string bytes;
+    ASSERT_TRUE(engine::readWholeFile(options.screenshot, bytes));
+    engine::Image picture;
+    ASSERT_TRUE(engine::decodeImage(bytes, picture, nullptr));
+    EXPECT_EQ(picture.width, width);
+    EXPECT_EQ(picture.height, height);
+    EXPECT_TRUE(picture.rgba == shown) << "the window shows another picture than its screenshot";
     std::error_code ignored;
     std::filesystem::remove_all(options.dataDirectory, ignored);
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +11,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "desktop/DesktopTestEvents.h"
 #include "engine/automation/RunnerOptions.h"
 #include "engine/render/Image.h"
+#include "engine/render/ReadPixels.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/DesktopHost.h"
@@ -101,6 +104,11 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPi
         }
         return drags >= 12;
     };
+    // What the player saw last: the window's own buffer once the frame is in it.
+    std::vector<std::uint8_t> shown;
+    hooks.presented = [&](bool last) {
+        if (last) shown = engine::readFramebufferPixels(0, width, height);
+    };
     ASSERT_EQ(platform::runDesktopHost(options, &hooks), 0);
     ASSERT_GE(drags, 12) << "the round was never reached";
     ASSERT_EQ(width, 640) << "the virtual display must fit the design size";
@@ -120,17 +128,34 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPi
     const std::string desktopStore = store(options.dataDirectory);
     EXPECT_NE(desktopStore.find("gameUserDefaultDiamondKey"), std::string::npos) << desktopStore;
     EXPECT_EQ(store(work / "replay-data"), desktopStore);
-    // The window's framebuffer and the off-screen one are rasterised by the same driver, yet
-    // a few edge pixels can round one level apart; anything more is a different picture.
+    // Both hosts draw into the same RGBA image and read it back the same way: the pictures
+    // are one file, byte for byte. On a mismatch both stay in `work` for a look.
     engine::Image window, replayed;
     ASSERT_TRUE(engine::decodeImage(readFile(work / "desktop.png"), window, nullptr));
     ASSERT_TRUE(engine::decodeImage(readFile(options.screenshot), replayed, nullptr));
     ASSERT_EQ(window.width, replayed.width);
     ASSERT_EQ(window.height, replayed.height);
-    int worst = 0;
-    for (std::size_t i = 0; i < window.rgba.size(); ++i)
-        worst = std::max(worst, std::abs(int(window.rgba[i]) - int(replayed.rgba[i])));
-    EXPECT_LE(worst, 1) << "the replay's last picture differs from the window's";
+    auto compare = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int differing = 0, worst = 0;
+        for (std::size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4) {
+            int most = 0;
+            for (std::size_t c = 0; c < 4; ++c)
+                most = std::max(most, std::abs(int(a[i + c]) - int(b[i + c])));
+            if (most > 0) ++differing;
+            worst = std::max(worst, most);
+        }
+        return std::to_string(differing) + " pixels differ, by up to " + std::to_string(worst) +
+               " levels";
+    };
+    const std::string same = compare({}, {});
+    EXPECT_EQ(compare(window.rgba, replayed.rgba), same)
+        << "the replay's last picture differs from the window's: see " << work / "desktop.png"
+        << " and " << options.screenshot;
+    EXPECT_TRUE(readFile(work / "desktop.png") == readFile(options.screenshot))
+        << "the two screenshot files differ";
+    ASSERT_EQ(shown.size(), window.rgba.size()) << "the last frame was never shown";
+    EXPECT_EQ(compare(shown, window.rgba), same) << "the window shows another picture";
+    if (!HasFailure()) fs::remove_all(work);
 }
 
 }  // namespace
