@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -667,4 +668,38 @@ TEST_F(ActionsTest, TargetsKeepTheirActionsWhileOthersComeAndGo) {
                                                "c", "b", "c", "b", "c", "b", "c", "b", "c"};
     EXPECT_EQ(order, expected);
     EXPECT_EQ(ordered->numberOfRunningActions(), 2u);
+}
+
+// Stopping everything stops the actions in the order they started, whatever the targets'
+// addresses, so a run does not depend on where the heap placed its nodes.
+TEST_F(ActionsTest, RemovingEveryActionStopsThemInTheOrderTheyStarted) {
+    struct Stopping : public DelayTime {
+        std::vector<int>* stops = nullptr;
+        int id = 0;
+        void stop() override {
+            stops->push_back(id);
+            DelayTime::stop();
+        }
+    };
+    std::vector<int> stops, expected;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 50; ++i) nodes.push_back(node());
+    for (int i = 0; i < 100; ++i) {
+        auto* action = new Stopping();
+        action->init(10);
+        action->autorelease();
+        action->stops = &stops;
+        action->id = i;
+        // Targets in a scrambled order, two actions each.
+        nodes[(i * 17) % 50]->runAction(action);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const int target = (i * 17) % 50;
+        if (std::find(expected.begin(), expected.end(), i) != expected.end()) continue;
+        for (int j = i; j < 100; ++j)
+            if ((j * 17) % 50 == target) expected.push_back(j);
+    }
+    frame();
+    manager()->removeAllActions();
+    EXPECT_EQ(stops, expected);
 }
