@@ -134,6 +134,8 @@ void BM_TenThousandActingSpritesFrame(benchmark::State& state) {
     director->runWithScene(scene);
     for (auto _ : state) director->mainLoop(1.0f / 60);
     state.counters["quads"] = host().renderer()->lastFrameStats().quads;
+    // The two frames share one atlas page, as a real screen's sprites do: they batch.
+    state.counters["drawCalls"] = host().renderer()->lastFrameStats().drawCalls;
     done();
 }
 BENCHMARK(BM_TenThousandActingSpritesFrame)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,13 @@ public:
     virtual bool isDone() const;
     /// Advances by `dt` seconds of the target's time.
     virtual void step(float dt) = 0;
+    /// step(dt), then isDone(): one call where a driver (the manager, a composite) needs
+    /// both. A class that overrides step or isDone and inherits a specialised stepDone must
+    /// override this too.
+    virtual bool stepDone(float dt) {
+        step(dt);
+        return isDone();
+    }
     /// `time` from 0 to 1.
     virtual void update(float time) {}
     /// A new autoreleased action that undoes this one (only "by" actions and their

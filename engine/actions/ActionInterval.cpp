@@ -14,16 +14,15 @@ void ActionInterval::startWithTarget(Node* target) {
     m_elapsed = 0;
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kActionTimeEpsilon >= m_duration; }
+bool ActionInterval::isDone() const { return reachedDuration(); }
 
-float ActionInterval::progress() const {
-    if (isDone()) return 1;
-    return static_cast<float>(m_elapsed / m_duration);
-}
+void ActionInterval::step(float dt) { ActionInterval::stepDone(dt); }
 
-void ActionInterval::step(float dt) {
+bool ActionInterval::stepDone(float dt) {
     m_elapsed += dt;
     update(progress());
+    // Asked after the update, as a caller of step() then isDone() would.
+    return reachedDuration();
 }
 
 double ActionInterval::getOvershoot() const {
@@ -41,6 +40,11 @@ void ActionInstant::step(float dt) {
     m_done = true;
     m_lastStep = dt;
     update(1);
+}
+
+bool ActionInstant::stepDone(float dt) {
+    ActionInstant::step(dt);
+    return m_done;
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(float dt) override;
+    bool stepDone(float dt) override;
     ActionInterval* reverse() const override { return nullptr; }
     ActionInterval* clone() const override = 0;
     double getOvershoot() const override;
@@ -26,7 +27,10 @@ public:
 protected:
     bool initWithDuration(float duration);
     /// Progress 0..1 for the elapsed time (1 once within the epsilon of the duration).
-    float progress() const;
+    float progress() const {
+        return reachedDuration() ? 1.0f : static_cast<float>(m_elapsed / m_duration);
+    }
+    bool reachedDuration() const { return m_elapsed + kActionTimeEpsilon >= m_duration; }
 
     double m_elapsed = 0;
 };
@@ -37,6 +41,7 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return m_done; }
     void step(float dt) override;
+    bool stepDone(float dt) override;
     ActionInstant* reverse() const override { return nullptr; }
     ActionInstant* clone() const override = 0;
     double getOvershoot() const override { return m_done ? m_lastStep : 0; }

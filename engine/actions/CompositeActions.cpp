@@ -26,8 +26,13 @@ std::vector<FiniteTimeAction*> cloneAll(const std::vector<Ref<FiniteTimeAction>>
 // -- Sequence -----------------------------------------------------------------------------
 
 void CompositeInterval::step(float dt) {
-    m_elapsed += dt;
-    consume(dt);
+    countStep(dt);
+    advance(dt);
+}
+
+bool CompositeInterval::stepDone(float dt) {
+    CompositeInterval::step(dt);
+    return isDone();
 }
 
 void CompositeInterval::update(float time) {
@@ -52,41 +57,51 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(static_cast<float>(total));
 }
 
+void Sequence::setCurrent(std::size_t index) {
+    m_current = index;
+    m_currentAction = index < m_actions.size() ? m_actions[index].get() : nullptr;
+}
+
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_current = 0;
+    setCurrent(0);
     m_currentStarted = false;
     startConsuming();
     m_overshoot = 0;
 }
 
 void Sequence::stop() {
-    if (m_current < m_actions.size() && m_currentStarted) m_actions[m_current]->stop();
+    if (m_currentAction && m_currentStarted) m_currentAction->stop();
     m_currentStarted = false;
     ActionInterval::stop();
 }
 
-bool Sequence::isDone() const { return m_current >= m_actions.size(); }
-
-void Sequence::advance(double dt) {
+// Inline: the manager's every-frame path (stepDone) and an ease's (advance) share it.
+inline void Sequence::stepChildren(double dt) {
     double left = dt;
     const auto run = m_runSerial;
-    while (m_current < m_actions.size()) {
-        FiniteTimeAction* action = m_actions[m_current].get();
+    while (FiniteTimeAction* action = m_currentAction) {
         if (!m_currentStarted) {
             action->startWithTarget(m_target);
             m_currentStarted = true;
         }
-        action->step(static_cast<float>(left));
         // A callback inside may have stopped or restarted this sequence.
-        if (m_runSerial != run || !action->isDone()) return;
+        if (!action->stepDone(static_cast<float>(left)) || m_runSerial != run) return;
         left = action->getOvershoot();
         m_currentStarted = false;
         action->stop();
-        ++m_current;
+        setCurrent(m_current + 1);
     }
     m_overshoot = left;
 }
+
+bool Sequence::stepDone(float dt) {
+    countStep(dt);
+    stepChildren(dt);
+    return m_currentAction == nullptr;
+}
+
+void Sequence::advance(double dt) { stepChildren(dt); }
 
 double Sequence::getOvershoot() const { return isDone() ? m_overshoot : 0; }
 
@@ -141,9 +156,9 @@ void Spawn::advance(double dt) {
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
         if (!m_running[i]) continue;
         FiniteTimeAction* action = m_actions[i].get();
-        action->step(static_cast<float>(dt));
+        const bool done = action->stepDone(static_cast<float>(dt));
         if (m_runSerial != run) return;
-        if (action->isDone()) {
+        if (done) {
             m_running[i] = false;
             action->stop();
         }
@@ -196,8 +211,7 @@ void Repeat::advance(double dt) {
     double left = dt;
     const auto run = m_runSerial;
     while (m_completed < m_times) {
-        m_inner->step(static_cast<float>(left));
-        if (m_runSerial != run || !m_inner->isDone()) return;
+        if (!m_inner->stepDone(static_cast<float>(left)) || m_runSerial != run) return;
         left = m_inner->getOvershoot();
         m_inner->stop();
         if (++m_completed == m_times) break;
@@ -235,20 +249,22 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
-    const bool takesTime = m_inner->getDuration() > kActionTimeEpsilon;
+void RepeatForever::step(float dt) { RepeatForever::stepDone(dt); }
+
+bool RepeatForever::stepDone(float dt) {
+    FiniteTimeAction* inner = m_inner.get();
+    const bool takesTime = inner->getDuration() > kActionTimeEpsilon;
     double left = dt;
     const auto run = m_runSerial;
     for (;;) {
         const double given = left;
-        m_inner->step(static_cast<float>(left));
-        if (m_runSerial != run || !m_inner->isDone()) return;
-        left = m_inner->getOvershoot();
-        m_inner->stop();
-        m_inner->startWithTarget(m_target);
+        if (!inner->stepDone(static_cast<float>(left)) || m_runSerial != run) return false;
+        left = inner->getOvershoot();
+        inner->stop();
+        inner->startWithTarget(m_target);
         // The next round starts in this step with the time left over (even none, so its
         // instant actions run now); a round that takes no time runs once per step.
-        if (!takesTime || given <= 0) return;
+        if (!takesTime || given <= 0) return false;
     }
 }
 

@@ -12,12 +12,18 @@ namespace engine {
 class CompositeInterval : public ActionInterval {
 public:
     void step(float dt) override;
+    bool stepDone(float dt) override;
     void update(float time) override;
 
 protected:
     /// Hands `dt` seconds on to the inner actions; `m_consumed` already includes it.
     virtual void advance(double dt) = 0;
     void startConsuming() { m_consumed = 0; }
+    /// The bookkeeping of a plain step, before the inner actions advance by `dt`.
+    void countStep(float dt) {
+        m_elapsed += dt;
+        m_consumed += dt;
+    }
 
 private:
     void consume(double dt);
@@ -41,7 +47,8 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    bool isDone() const override;
+    bool isDone() const override { return m_currentAction == nullptr; }
+    bool stepDone(float dt) override;
     double getOvershoot() const override;
     /// The reversed actions in reverse order; nullptr when one of them has no reverse.
     Sequence* reverse() const override;
@@ -49,9 +56,13 @@ public:
 
 private:
     void advance(double dt) override;
+    void stepChildren(double dt);
+    void setCurrent(std::size_t index);
 
     std::vector<Ref<FiniteTimeAction>> m_actions;
     std::size_t m_current = 0;
+    // m_actions[m_current] (null past the end): the hot step reads no vector.
+    FiniteTimeAction* m_currentAction = nullptr;
     bool m_currentStarted = false;
     double m_overshoot = 0;
 };
@@ -116,6 +127,7 @@ public:
     void stop() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
+    bool stepDone(float dt) override;
     RepeatForever* reverse() const override;
     RepeatForever* clone() const override;
 

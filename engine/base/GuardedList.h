@@ -104,7 +104,7 @@ public:
         }
         for (std::size_t i = 0; i < m_pending.size(); ++i) {
             if (match(m_pending[i])) {
-                T gone = std::move(m_pending[i]);
+                [[maybe_unused]] T gone = std::move(m_pending[i]);  // destroyed last
                 m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(i));
                 return true;
             }

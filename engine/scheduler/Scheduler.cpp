@@ -38,9 +38,8 @@ struct Scheduler::Impl {
 
     // Ascending priority; equal priorities keep their order of arrival.
     struct ByPriority {
-        bool operator()(const std::unique_ptr<UpdateEntry>& incoming,
-                        const std::unique_ptr<UpdateEntry>& existing) const {
-            return incoming->priority < existing->priority;
+        bool operator()(const UpdateEntry& incoming, const UpdateEntry& existing) const {
+            return incoming.priority < existing.priority;
         }
     };
 
@@ -49,7 +48,9 @@ struct Scheduler::Impl {
         Object* target = nullptr;
         bool paused = false;
         bool dead = false;  // left the scheduler; the next sweep drops it
-        GuardedList<std::unique_ptr<Timer>> timers;
+        // By value: a frame reads each timer without a pointer hop. A walk never moves them
+        // (what is scheduled during it waits), so the walk may hold a timer's address.
+        GuardedList<Timer> timers;
         bool hasUpdate = false;
     };
 
@@ -60,7 +61,7 @@ struct Scheduler::Impl {
     WalkGuard walking;
     GuardedList<std::unique_ptr<TargetEntry>> entries{walking};
     std::unordered_map<const Object*, TargetEntry*> byTarget;
-    GuardedList<std::unique_ptr<UpdateEntry>, ByPriority> updates{walking};
+    GuardedList<UpdateEntry, ByPriority> updates{walking};
     std::vector<TargetEntry*> touched;  // timer lists changed during the walk
     std::size_t deadEntries = 0;
 
@@ -108,7 +109,7 @@ struct Scheduler::Impl {
 
     void removeUpdate(TargetEntry* entry) {
         entry->hasUpdate = false;
-        updates.removeFirst([entry](const auto& u) { return u->owner == entry; });
+        updates.removeFirst([entry](const UpdateEntry& u) { return u.owner == entry; });
         updates.sweepIfCrowded();
     }
 
@@ -154,9 +155,9 @@ void Scheduler::update(float frameDt) {
         WalkGuard::Scope walk(impl.walking);
         for (std::size_t i = 0; i < impl.updates.size(); ++i) {
             if (impl.updates.isRemoved(i)) continue;
-            Impl::UpdateEntry* update = impl.updates[i].get();
-            if (update->owner->paused) continue;
-            update->target->update(static_cast<float>(dt));
+            const Impl::UpdateEntry& update = impl.updates[i];
+            if (update.owner->paused) continue;
+            update.target->update(static_cast<float>(dt));
         }
         for (std::size_t i = 0; i < impl.entries.size(); ++i) {
             if (impl.entries.isRemoved(i)) continue;
@@ -164,7 +165,7 @@ void Scheduler::update(float frameDt) {
             for (std::size_t j = 0; j < entry->timers.size(); ++j) {
                 if (entry->dead || entry->paused) break;
                 if (entry->timers.isRemoved(j)) continue;
-                Impl::Timer* timer = entry->timers[j].get();
+                Impl::Timer* timer = &entry->timers[j];
                 if (!Impl::advance(*timer, dt)) continue;
                 const float elapsed = static_cast<float>(timer->sinceLastCall);
                 timer->sinceLastCall = 0;
@@ -188,17 +189,17 @@ void Scheduler::scheduleSelector(SelectorFunction selector, Object* target, floa
     Impl& impl = *m_impl;
     Impl::TargetEntry* entry = impl.findOrCreate(target, paused);
     if (auto* existing =
-            entry->timers.find([&](const auto& timer) { return timer->selector == selector; })) {
-        (*existing)->interval = std::max(0.0f, interval);
+            entry->timers.find([&](const auto& timer) { return timer.selector == selector; })) {
+        existing->interval = std::max(0.0f, interval);
         return;
     }
-    auto timer = std::make_unique<Impl::Timer>();
-    timer->selector = selector;
-    timer->interval = std::max(0.0f, interval);
-    timer->delay = std::max(0.0f, delay);
-    timer->waitingForDelay = delay > 0;
-    timer->repeat = repeat;
-    entry->timers.add(std::move(timer));
+    Impl::Timer timer;
+    timer.selector = selector;
+    timer.interval = std::max(0.0f, interval);
+    timer.delay = std::max(0.0f, delay);
+    timer.waitingForDelay = delay > 0;
+    timer.repeat = repeat;
+    entry->timers.add(timer);
     impl.touch(entry);
 }
 
@@ -207,13 +208,13 @@ void Scheduler::unscheduleSelector(SelectorFunction selector, Object* target) {
     Impl::TargetEntry* entry = impl.find(target);
     if (!entry) return;
     for (std::size_t j = 0; j < entry->timers.size(); ++j) {
-        if (!entry->timers.isRemoved(j) && entry->timers[j]->selector == selector) {
+        if (!entry->timers.isRemoved(j) && entry->timers[j].selector == selector) {
             impl.removeTimer(entry, j);
             return;
         }
     }
     // Scheduled during this walk: still waiting to be placed.
-    if (entry->timers.removeFirst([&](const auto& timer) { return timer->selector == selector; }))
+    if (entry->timers.removeFirst([&](const auto& timer) { return timer.selector == selector; }))
         impl.killEntryIfEmpty(entry);
 }
 
@@ -223,17 +224,13 @@ void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused)
     Impl::TargetEntry* entry = impl.findOrCreate(target, paused);
     if (entry->hasUpdate) {
         const auto* current =
-            impl.updates.find([entry](const auto& u) { return u->owner == entry; });
-        if (current && (*current)->priority == priority) return;
+            impl.updates.find([entry](const Impl::UpdateEntry& u) { return u.owner == entry; });
+        if (current && current->priority == priority) return;
         unscheduleUpdateForTarget(target);
         entry = impl.findOrCreate(target, paused);
     }
-    auto update = std::make_unique<Impl::UpdateEntry>();
-    update->target = target;
-    update->priority = priority;
-    update->owner = entry;
     entry->hasUpdate = true;
-    impl.updates.add(std::move(update));
+    impl.updates.add(Impl::UpdateEntry{target, priority, entry});
 }
 
 void Scheduler::unscheduleUpdateForTarget(Node* target) {
@@ -260,7 +257,7 @@ void Scheduler::unscheduleAll() {
 bool Scheduler::isScheduled(SelectorFunction selector, Object* target) const {
     const Impl::TargetEntry* entry = m_impl->find(target);
     return entry &&
-           entry->timers.find([&](const auto& timer) { return timer->selector == selector; });
+           entry->timers.find([&](const auto& timer) { return timer.selector == selector; });
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -618,4 +619,87 @@ TEST_F(ActionsTest, StoppingTheActionsOfManyTargetsOutsideAFrameFreesNothingInUs
     nodes.front()->runAction(MoveBy::create(1.0f / 60, Vec2(1, 0)));
     frame();
     EXPECT_FLOAT_EQ(nodes.front()->getPositionX(), 1);
+}
+
+// Many targets whose actions end on different frames, so finished targets are swept out from
+// between live ones, while a callback adds actions to new targets mid-frame: every survivor
+// keeps its own actions, pause state and order, and steps exactly once a frame.
+TEST_F(ActionsTest, TargetsKeepTheirActionsWhileOthersComeAndGo) {
+    constexpr int kTargets = 300;
+    std::vector<Node*> nodes;
+    std::vector<int> ticks(kTargets, 0);
+    std::vector<std::string> order;
+    for (int i = 0; i < kTargets; ++i) {
+        Node* n = node();
+        n->runAction(MoveBy::create(static_cast<float>(i % 5 + 1) * kFrame, Vec2(1, 0)));
+        if (i % 3 == 0)
+            n->runAction(RepeatForever::create(CallFunc::create([&ticks, i] { ++ticks[i]; })));
+        if (i % 7 == 0) n->pauseSchedulerAndActions();
+        nodes.push_back(n);
+    }
+    // Three actions on one target; the first stops outside a frame, the rest keep their order.
+    Node* ordered = nodes[1];
+    for (const char* id : {"a", "b", "c"}) {
+        Action* tick =
+            RepeatForever::create(CallFunc::create([&order, id] { order.push_back(id); }));
+        tick->setTag(id[0]);
+        ordered->runAction(tick);
+    }
+    std::vector<Node*> late;
+    // Enough to grow the manager's storage in the middle of the frame.
+    for (int i = 0; i < kTargets; ++i) late.push_back(node());
+    nodes[3]->runAction(Sequence::create(DelayTime::create(kFrame), CallFunc::create([&late] {
+                                             for (Node* n : late)
+                                                 n->runAction(MoveBy::create(kFrame, Vec2(0, 1)));
+                                         })));
+    frame(2);
+    ordered->stopActionByTag('a');
+    frame(6);
+    for (int i = 0; i < kTargets; ++i) {
+        SCOPED_TRACE(i);
+        const bool paused = i % 7 == 0;
+        EXPECT_EQ(nodes[i]->getPositionX(), paused ? 0 : 1);
+        EXPECT_EQ(ticks[i], i % 3 == 0 && !paused ? 8 : 0);
+        EXPECT_EQ(manager()->isTargetPaused(nodes[i]), paused);
+    }
+    // Added in frame 2 and first stepped in frame 3.
+    for (Node* n : late) EXPECT_EQ(n->getPositionY(), 1);
+    const std::vector<std::string> expected = {"a", "b", "c", "a", "b", "c", "b", "c", "b",
+                                               "c", "b", "c", "b", "c", "b", "c", "b", "c"};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(ordered->numberOfRunningActions(), 2u);
+}
+
+// Stopping everything stops the actions in the order they started, whatever the targets'
+// addresses, so a run does not depend on where the heap placed its nodes.
+TEST_F(ActionsTest, RemovingEveryActionStopsThemInTheOrderTheyStarted) {
+    struct Stopping : public DelayTime {
+        std::vector<int>* stops = nullptr;
+        int id = 0;
+        void stop() override {
+            stops->push_back(id);
+            DelayTime::stop();
+        }
+    };
+    std::vector<int> stops, expected;
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 50; ++i) nodes.push_back(node());
+    for (int i = 0; i < 100; ++i) {
+        auto* action = new Stopping();
+        action->init(10);
+        action->autorelease();
+        action->stops = &stops;
+        action->id = i;
+        // Targets in a scrambled order, two actions each.
+        nodes[(i * 17) % 50]->runAction(action);
+    }
+    for (int i = 0; i < 100; ++i) {
+        const int target = (i * 17) % 50;
+        if (std::find(expected.begin(), expected.end(), i) != expected.end()) continue;
+        for (int j = i; j < 100; ++j)
+            if ((j * 17) % 50 == target) expected.push_back(j);
+    }
+    frame();
+    manager()->removeAllActions();
+    EXPECT_EQ(stops, expected);
 }
