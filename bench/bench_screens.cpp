@@ -27,6 +27,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -93,12 +94,26 @@ void dragField(int i) {
     if (phase == 7) touches()->touchesEnded({3}, {at + Vec2(0, 105)});
 }
 
+// The slowest frame drawn by GL: where in the run it came and where its time went.
+struct Slowest {
+    int frame = -1;         // index among the measured frames
+    double wallMs = 0;      // step and glFinish
+    double stepCpuMs = 0;   // main thread's CPU inside the step (GL driver calls included)
+    double stepWallMs = 0;  // wall time of the step alone
+    double finishMs = 0;    // waiting in glFinish (llvmpipe's threads rasterising)
+    int texturesMade = 0;   // textures that came to life during the frame
+    int drawCalls = 0;
+    std::string madeFiles;  // the files of those textures
+};
+
 struct Row {
     std::string name;
     double cpuMs = 0;
     int mostDrawCalls = 0;
     int typicalDrawCalls = 0;
     double p50 = 0, p99 = 0, max = 0;
+    Slowest slowest;
+    double backlogMs = 0;  // GL work of the unmeasured frames, finished before measuring
 };
 
 Row measure(const Screen& screen) {
@@ -114,6 +129,11 @@ Row measure(const Screen& screen) {
     Director::getInstance()->replaceScene(scene);
     host().step(2);
     if (screen.reach) screen.reach();
+    // The frames before the measured ones were only flushed: llvmpipe queues dozens of them,
+    // and without this the first glFinish below would wait for all of them.
+    const double backlogBegin = wallMilliseconds();
+    glFinish();
+    row.backlogMs = wallMilliseconds() - backlogBegin;
     Renderer* renderer = host().renderer();
     std::vector<double> cpu, wall;
     std::vector<int> calls;
@@ -127,11 +147,30 @@ Row measure(const Screen& screen) {
             renderer->setGLSubmission(true);
             calls.push_back(renderer->lastFrameStats().drawCalls);
         } else {
+            const std::size_t texturesBefore = Texture2D::liveTextures().size();
+            const double cpuBegin = threadCpuMilliseconds();
             const double begin = wallMilliseconds();
             host().step(1);
+            const double stepped = wallMilliseconds();
+            const double stepCpu = threadCpuMilliseconds() - cpuBegin;
             glFinish();
-            wall.push_back(wallMilliseconds() - begin);
+            const double end = wallMilliseconds();
+            wall.push_back(end - begin);
             calls.push_back(renderer->lastFrameStats().drawCalls);
+            if (end - begin > row.slowest.wallMs) {
+                row.slowest = {i,
+                               end - begin,
+                               stepCpu,
+                               stepped - begin,
+                               end - stepped,
+                               static_cast<int>(Texture2D::liveTextures().size()) -
+                                   static_cast<int>(texturesBefore),
+                               renderer->lastFrameStats().drawCalls,
+                               {}};
+                const auto& live = Texture2D::liveTextures();
+                for (std::size_t t = texturesBefore; t < live.size(); ++t)
+                    row.slowest.madeFiles += " " + live[t]->getFilePath();
+            }
         }
     }
     std::vector<double> callValues(calls.begin(), calls.end());
@@ -219,10 +258,25 @@ int main() {
 
     std::printf("%-24s %10s %9s %9s %9s %9s %9s\n", "screen", "cpu ms", "calls", "calls max",
                 "p50 ms", "p99 ms", "max ms");
+    std::vector<Row> slowest;
     for (const Screen& screen : screens) {
         Row row = measure(screen);
         std::printf("%-24.24s %10.3f %9d %9d %9.2f %9.2f %9.2f\n", row.name.c_str(), row.cpuMs,
                     row.typicalDrawCalls, row.mostDrawCalls, row.p50, row.p99, row.max);
+        slowest.push_back(row);
+    }
+    std::printf(
+        "\nslowest drawn frame of each screen: its index among the measured frames, the "
+        "step's wall and main-thread CPU, the glFinish wait, textures made; and the GL work "
+        "queued by the frames before the measured ones\n");
+    std::printf("%-24s %6s %9s %9s %9s %9s %5s %5s %10s\n", "screen", "frame", "wall ms", "step ms",
+                "step cpu", "finish ms", "tex", "calls", "backlog ms");
+    for (const Row& row : slowest) {
+        const Slowest& f = row.slowest;
+        std::printf("%-24.24s %6d %9.2f %9.2f %9.2f %9.2f %5d %5d %10.2f\n", row.name.c_str(),
+                    f.frame, f.wallMs, f.stepWallMs, f.stepCpuMs, f.finishMs, f.texturesMade,
+                    f.drawCalls, row.backlogMs);
+        if (!f.madeFiles.empty()) std::printf("    textures made:%s\n", f.madeFiles.c_str());
     }
     std::printf("cold first frame of the home screen: %.1f ms\n", coldMs);
     Director::getInstance()->end();
