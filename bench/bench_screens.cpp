@@ -67,11 +67,20 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(at, values.size() - 1)];
 }
 
+// Frames as the game's runner runs them: after each, what the background decoder has finished
+// is uploaded.
+void frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        host().step(1);
+        TextureCache::getInstance()->uploadDecodedPages();
+    }
+}
+
 TouchDispatcher* touches() { return Director::getInstance()->getTouchDispatcher(); }
 
 void tap(float x, float y) {
     touches()->touchesBegan({7}, {Vec2(x, y)});
-    host().step(1);
+    frames(1);
     touches()->touchesEnded({7}, {Vec2(x, y)});
 }
 
@@ -127,7 +136,7 @@ Row measure(const Screen& screen) {
         return row;
     }
     Director::getInstance()->replaceScene(scene);
-    host().step(2);
+    frames(2);
     if (screen.reach) screen.reach();
     // The frames before the measured ones were only flushed: llvmpipe queues dozens of them,
     // and without this the first glFinish below would wait for all of them.
@@ -142,7 +151,7 @@ Row measure(const Screen& screen) {
         if (i % 2 == 0) {
             renderer->setGLSubmission(false);
             const double begin = threadCpuMilliseconds();
-            host().step(1);
+            frames(1);
             cpu.push_back(threadCpuMilliseconds() - begin);
             renderer->setGLSubmission(true);
             calls.push_back(renderer->lastFrameStats().drawCalls);
@@ -150,7 +159,7 @@ Row measure(const Screen& screen) {
             const std::size_t texturesBefore = Texture2D::liveTextures().size();
             const double cpuBegin = threadCpuMilliseconds();
             const double begin = wallMilliseconds();
-            host().step(1);
+            frames(1);
             const double stepped = wallMilliseconds();
             const double stepCpu = threadCpuMilliseconds() - cpuBegin;
             glFinish();
@@ -198,20 +207,42 @@ int main() {
     std::string error;
     const double coldBegin = wallMilliseconds();
     Director::getInstance()->runWithScene(makeDriverScene("GameHomeScene", {}, error));
-    host().step(1);
+    frames(1);
     glFinish();
     const double coldMs = wallMilliseconds() - coldBegin;
 
+    // What the runner does after the first frame: the pages nobody has asked for decode on
+    // worker threads while the home screen shows, and arrive in the frames that follow.
+    TextureCache::getInstance()->decodePagesInBackground();
+    double arrivingMax = 0, arrivingCpuMax = 0;
+    int arrivingFrame = -1, arrivingPages = 0, mostPagesInAFrame = 0;
+    for (int i = 0; i < 120; ++i) {
+        const std::size_t before = TextureCache::getInstance()->textureCount();
+        const double cpuBegin = threadCpuMilliseconds();
+        const double begin = wallMilliseconds();
+        frames(1);
+        arrivingCpuMax = std::max(arrivingCpuMax, threadCpuMilliseconds() - cpuBegin);
+        glFinish();
+        const double ms = wallMilliseconds() - begin;
+        const int pages = static_cast<int>(TextureCache::getInstance()->textureCount() - before);
+        arrivingPages += pages;
+        mostPagesInAFrame = std::max(mostPagesInAFrame, pages);
+        if (ms > arrivingMax) {
+            arrivingMax = ms;
+            arrivingFrame = i;
+        }
+    }
+
     const std::vector<Screen> screens = {
-        {"GameHomeScene", {}, [] { host().step(60); }, 240, nullptr},
+        {"GameHomeScene", {}, [] { frames(60); }, 240, nullptr},
         {"GameLoadingScene", {}, nullptr, 60, nullptr},
         // The gift box answered, past the count-down: carrots grow while a finger pulls.
         {"GamePlayScene",
          {},
          [] {
-             host().step(60);
+             frames(60);
              tap(320, 300);
-             host().step(300);
+             frames(300);
          },
          600,
          dragField},
@@ -225,7 +256,7 @@ int main() {
              touches()->touchesMoved({1}, {Vec2(326, 370)});
              touches()->touchesEnded({1}, {Vec2(326, 370)});
              touches()->touchesBegan({2}, {Vec2(290, 150)});
-             host().step(30);
+             frames(30);
          },
          300,
          nullptr},
@@ -234,7 +265,7 @@ int main() {
         {"GameLotteryLayer",
          {},
          [] {
-             host().step(30);
+             frames(30);
              tap(100, 650);
              tap(100, 200);
          },
@@ -243,7 +274,7 @@ int main() {
         // A page turning.
         {"GameAlbumLayer",
          {},
-         [] { host().step(60); },
+         [] { frames(60); },
          120,
          [](int i) {
              if (i % 40 == 0) touches()->touchesBegan({4}, {Vec2(500, 1080)});
@@ -251,9 +282,9 @@ int main() {
                  touches()->touchesMoved({4}, {Vec2(500 - 40.0f * (i % 40), 1080)});
              if (i % 40 == 6) touches()->touchesEnded({4}, {Vec2(260, 1080)});
          }},
-        {"GameTeachingScene", {}, [] { host().step(60); }, 300, nullptr},
-        {"GameItemTeachingScene", {}, [] { host().step(60); }, 300, nullptr},
-        {"GameTimeTeachingScene", {}, [] { host().step(60); }, 300, nullptr},
+        {"GameTeachingScene", {}, [] { frames(60); }, 300, nullptr},
+        {"GameItemTeachingScene", {}, [] { frames(60); }, 300, nullptr},
+        {"GameTimeTeachingScene", {}, [] { frames(60); }, 300, nullptr},
     };
 
     std::printf("%-24s %10s %9s %9s %9s %9s %9s\n", "screen", "cpu ms", "calls", "calls max",
@@ -279,6 +310,11 @@ int main() {
         if (!f.madeFiles.empty()) std::printf("    textures made:%s\n", f.madeFiles.c_str());
     }
     std::printf("cold first frame of the home screen: %.1f ms\n", coldMs);
+    std::printf(
+        "the 120 home frames after it, while %d pages arrive from the background "
+        "decoder (at most %d in one frame): slowest %.1f ms (frame %d); most main-thread "
+        "CPU in one frame's step and upload %.1f ms\n",
+        arrivingPages, mostPagesInAFrame, arrivingMax, arrivingFrame, arrivingCpuMax);
     Director::getInstance()->end();
     host().step(1);
     return 0;
