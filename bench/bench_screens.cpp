@@ -69,10 +69,28 @@ double percentile(std::vector<double> values, double p) {
 
 // Frames as the game's runner runs them: after each, what the background decoder has finished
 // is uploaded.
+// The frames that lead to a screen's measured ones (its scene made, its start, the way to its
+// busiest moment): the most main-thread CPU any one of them took, and which.
+struct LeadIn {
+    int frames = 0;
+    int worstFrame = -1;
+    double worstCpuMs = 0;
+    double pendingCpuMs = 0;  // the scene's making, counted in the first frame as a tap would
+};
+LeadIn g_leadIn;
+
 void frames(int count) {
     for (int i = 0; i < count; ++i) {
+        const double begin = threadCpuMilliseconds();
         host().step(1);
         TextureCache::getInstance()->uploadDecodedPages();
+        const double ms = threadCpuMilliseconds() - begin + g_leadIn.pendingCpuMs;
+        g_leadIn.pendingCpuMs = 0;
+        if (ms > g_leadIn.worstCpuMs) {
+            g_leadIn.worstCpuMs = ms;
+            g_leadIn.worstFrame = g_leadIn.frames;
+        }
+        ++g_leadIn.frames;
     }
 }
 
@@ -123,6 +141,7 @@ struct Row {
     double p50 = 0, p99 = 0, max = 0;
     Slowest slowest;
     double backlogMs = 0;  // GL work of the unmeasured frames, finished before measuring
+    LeadIn leadIn;
 };
 
 Row measure(const Screen& screen) {
@@ -130,7 +149,10 @@ Row measure(const Screen& screen) {
     row.name = screen.name;
     for (const std::string& word : screen.words) row.name += " " + word;
     std::string error;
+    g_leadIn = LeadIn();
+    const double making = threadCpuMilliseconds();
     Scene* scene = makeDriverScene(screen.name, screen.words, error);
+    g_leadIn.pendingCpuMs = threadCpuMilliseconds() - making;
     if (!scene) {
         std::fprintf(stderr, "bench_screens: %s: %s\n", screen.name, error.c_str());
         return row;
@@ -143,6 +165,7 @@ Row measure(const Screen& screen) {
     const double backlogBegin = wallMilliseconds();
     glFinish();
     row.backlogMs = wallMilliseconds() - backlogBegin;
+    row.leadIn = g_leadIn;
     Renderer* renderer = host().renderer();
     std::vector<double> cpu, wall;
     std::vector<int> calls;
@@ -299,14 +322,17 @@ int main() {
     std::printf(
         "\nslowest drawn frame of each screen: its index among the measured frames, the "
         "step's wall and main-thread CPU, the glFinish wait, textures made; and the GL work "
-        "queued by the frames before the measured ones\n");
-    std::printf("%-24s %6s %9s %9s %9s %9s %5s %5s %10s\n", "screen", "frame", "wall ms", "step ms",
-                "step cpu", "finish ms", "tex", "calls", "backlog ms");
+        "queued by the frames before the measured ones, and the most main-thread CPU of one of "
+        "those (the scene's making counted in the first), with its index\n");
+    std::printf("%-24s %6s %9s %9s %9s %9s %5s %5s %10s %11s %4s\n", "screen", "frame", "wall ms",
+                "step ms", "step cpu", "finish ms", "tex", "calls", "backlog ms", "lead-in cpu",
+                "at");
     for (const Row& row : slowest) {
         const Slowest& f = row.slowest;
-        std::printf("%-24.24s %6d %9.2f %9.2f %9.2f %9.2f %5d %5d %10.2f\n", row.name.c_str(),
-                    f.frame, f.wallMs, f.stepWallMs, f.stepCpuMs, f.finishMs, f.texturesMade,
-                    f.drawCalls, row.backlogMs);
+        std::printf("%-24.24s %6d %9.2f %9.2f %9.2f %9.2f %5d %5d %10.2f %11.2f %4d\n",
+                    row.name.c_str(), f.frame, f.wallMs, f.stepWallMs, f.stepCpuMs, f.finishMs,
+                    f.texturesMade, f.drawCalls, row.backlogMs, row.leadIn.worstCpuMs,
+                    row.leadIn.worstFrame);
         if (!f.madeFiles.empty()) std::printf("    textures made:%s\n", f.madeFiles.c_str());
     }
     std::printf("cold first frame of the home screen: %.1f ms\n", coldMs);
