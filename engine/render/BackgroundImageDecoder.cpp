@@ -105,6 +105,16 @@ std::vector<BackgroundImageDecoder::Result> BackgroundImageDecoder::takeFinished
     return finished;
 }
 
+bool BackgroundImageDecoder::takeOneFinished(Result& result) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto done = std::find_if(m_entries.begin(), m_entries.end(),
+                             [](const Entry& e) { return e.state == State::Done; });
+    if (done == m_entries.end()) return false;
+    result = std::move(done->result);
+    m_entries.erase(done);
+    return true;
+}
+
 void BackgroundImageDecoder::stop() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);

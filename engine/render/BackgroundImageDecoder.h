@@ -51,6 +51,8 @@ public:
     bool take(const std::string& key, Result& result);
     /// Every finished result not yet taken; waits for nothing.
     std::vector<Result> takeFinished();
+    /// The earliest queued of the finished results not yet taken, if any; waits for nothing.
+    bool takeOneFinished(Result& result);
     /// Drops the queued jobs and the untaken results, and joins the workers.
     void stop();
 

@@ -67,12 +67,14 @@ void TextureCache::decodePagesInBackground() {
 }
 
 void TextureCache::uploadDecodedPages() {
-    if (!m_decoder.isBusy()) return;
-    for (BackgroundImageDecoder::Result& result : m_decoder.takeFinished()) {
-        if (m_textures.count(result.key)) continue;
+    // A big page's upload costs a llvmpipe frame several milliseconds: one a call (a frame).
+    BackgroundImageDecoder::Result result;
+    while (m_decoder.takeOneFinished(result)) {
+        if (m_textures.count(result.key)) continue;  // loaded meanwhile: nothing to upload
         if (!addDecoded(result)) {
             if (Page* page = pageForFile(result.key)) page->failed = true;
         }
+        return;
     }
 }
 

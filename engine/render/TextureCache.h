@@ -63,7 +63,8 @@ public:
     /// uploads them in uploadDecodedPages, or takes one at once when a region of it is asked
     /// for first. Does nothing while a decode runs.
     void decodePagesInBackground();
-    /// Uploads the pages the workers have finished (GL thread). Cheap when there are none.
+    /// Uploads one of the pages the workers have finished (GL thread), so that pages arriving
+    /// together spread their uploads over as many frames. Cheap when there are none.
     void uploadDecodedPages();
 
     /// After a GL context loss: uploads every texture again (cached ones from their files).

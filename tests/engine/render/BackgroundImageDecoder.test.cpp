@@ -90,4 +90,21 @@ TEST_F(BackgroundDecodeTest, TheCacheUploadsDecodedPagesAndARequestNeverDecodesT
     EXPECT_EQ(cache->textureForKey("atlas.png"), page);
 }
 
+TEST_F(BackgroundDecodeTest, PagesFinishedTogetherAreUploadedOneACall) {
+    TextureCache* cache = TextureCache::getInstance();
+    ASSERT_TRUE(cache->addImageRegionIndexList("pageindex.plist"));
+    const std::size_t before = cache->textureCount();
+    cache->decodePagesInBackground();
+    // Two small pages (the third is missing): the workers are done long before this.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::size_t uploaded = before;
+    for (int i = 0; i < 5000 && uploaded < before + 2; ++i) {
+        cache->uploadDecodedPages();
+        EXPECT_LE(cache->textureCount(), uploaded + 1) << "call " << i;
+        uploaded = cache->textureCount();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(uploaded, before + 2);
+}
+
 }  // namespace
