@@ -204,6 +204,20 @@ TEST_F(TransitionMaskTest, BothMasksAreDrawnFromOneToFive) {
     EXPECT_TRUE(differed);
 }
 
+TEST_F(TransitionMaskTest, AfterOneChangeEveryMaskImageIsCached) {
+    // So a later change decodes no image on its entry frame, whichever masks it draws.
+    TextureCache* cache = TextureCache::getInstance();
+    const char* names[] = {"mask_1.png", "mask_2.png", "mask_3.png", "mask_4.png", "mask_5.png"};
+    for (const char* name : names) cache->removeTextureForKey(name);
+    startTransition();
+    step();
+    int cachedAtEntry = 0;
+    for (const char* name : names) cachedAtEntry += cache->textureForKey(name) != nullptr;
+    EXPECT_LE(cachedAtEntry, 2) << "the entry loads only the two masks it draws";
+    runSeconds(1.8f);
+    for (const char* name : names) EXPECT_NE(cache->textureForKey(name), nullptr) << name;
+}
+
 TEST_F(TransitionMaskTest, LeavesNothingBehind) {
     // A first transition and all five mask images fill the caches.
     startTransition();
