@@ -1,9 +1,12 @@
 // The transition mask, each figure from a fresh process (no state warmed by an earlier run):
 // the entry frame of the first transition after start-up and of a later one, as main-thread
-// CPU with GL submission off (engine only), and the wall time of every frame of the
-// transition with GL on and the host's end-of-frame flush (the slowest is reported).
+// CPU with GL submission off (engine only), the wall time of every frame of the transition
+// with GL on and the host's end-of-frame flush (the slowest is reported), and, steadier on a
+// loaded machine, the CPU time of all the process's threads (the driver's rasteriser threads
+// too) of every frame finished with glFinish (the slowest is reported).
 //
 //   build/release/bench/bench_transition [runs]
+//   BENCH_TRANSITION_FRAMES=1 prints every frame's figure of a child to stderr.
 #include <time.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include "GameTransitionMask.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/RandomSource.h"
+#include "engine/render/GL.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -52,7 +56,7 @@ Scene* screen(Color4B color) {
 // One child: start as the game host does (the pool filled after the first frame), optionally
 // run a whole transition first, then time the entry frame of the next one (GL off) or every
 // frame of it (GL on, flushed). Prints milliseconds.
-int child(bool later, bool glOn) {
+int child(bool later, bool glOn, bool finished) {
     platform::HeadlessHost host;
     FileUtils& files = FileUtils::getInstance();
     files.setResourceRoot(CF_SOURCE_DIR);
@@ -88,11 +92,16 @@ int child(bool later, bool glOn) {
     } else {
         double slowest = 0;
         int slowestFrame = 0;
+        const clockid_t clock = finished ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC;
+        if (finished) glFinish();
         for (int i = 0; i < frames; ++i) {
-            double start = nowNs(CLOCK_MONOTONIC);
+            double start = nowNs(clock);
             host.step(1);
-            double ns = nowNs(CLOCK_MONOTONIC) - start;
+            if (finished) glFinish();
+            double ns = nowNs(clock) - start;
             if (ns > slowest) slowest = ns, slowestFrame = i;
+            if (std::getenv("BENCH_TRANSITION_FRAMES"))
+                std::fprintf(stderr, "frame %d: %.2f ms\n", i, ns / 1e6);
         }
         if (std::getenv("BENCH_TRANSITION_VERBOSE"))
             std::fprintf(stderr, "slowest frame: %d of %d\n", slowestFrame, frames);
@@ -121,7 +130,8 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0)
-        return child(std::strcmp(argv[2], "later") == 0, std::strcmp(argv[3], "gl") == 0);
+        return child(std::strcmp(argv[2], "later") == 0, std::strcmp(argv[3], "cpu") != 0,
+                     std::strcmp(argv[3], "finished") == 0);
     const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 5);
     // popen runs a shell, whose /proc/self/exe is the shell: name this program by its path.
     char path[4096] = {};
@@ -136,12 +146,15 @@ int main(int argc, char** argv) {
         {"later transition, entry frame", "later cpu", "engine CPU, GL off"},
         {"first transition, slowest frame", "first gl", "wall, GL on, flushed"},
         {"later transition, slowest frame", "later gl", "wall, GL on, flushed"},
+        {"first transition, slowest frame", "first finished", "all threads' CPU, glFinish"},
+        {"later transition, slowest frame", "later finished", "all threads' CPU, glFinish"},
     };
+    constexpr std::size_t kRows = sizeof rows / sizeof rows[0];
     std::printf("transition mask, a fresh process per figure, median of %d:\n", runs);
     // Interleaved, so drift of the machine touches every row alike.
-    std::vector<std::vector<double>> figures(4);
+    std::vector<std::vector<double>> figures(kRows);
     for (int r = 0; r < runs; ++r) {
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < kRows; ++i) {
             double ms = runChild(self, rows[i].args);
             if (ms < 0) {
                 std::fprintf(stderr, "bench_transition: child \"%s\" failed\n", rows[i].args);
@@ -150,7 +163,7 @@ int main(int argc, char** argv) {
             figures[i].push_back(ms);
         }
     }
-    for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < kRows; ++i)
         std::printf("  %-34s %9.3f ms  (%s)\n", rows[i].name, median(figures[i]), rows[i].what);
     return 0;
 }

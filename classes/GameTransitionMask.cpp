@@ -3,13 +3,16 @@
 #include "GameRandom.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/actions/Actions.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -22,11 +25,13 @@ constexpr int kMaskCount = 5;
 // The percent draw over the five mask images: 1 … 5.
 int randomMaskIndex() { return percentDrawIndex(kMaskCount) + 1; }
 
-Sprite* maskSprite(int index) {
+std::string maskImageName(int index) {
     char name[32];
     std::snprintf(name, sizeof name, "mask_%d.png", index);
-    return Sprite::create(name);
+    return name;
 }
+
+Sprite* maskSprite(int index) { return Sprite::create(maskImageName(index)); }
 
 // Window-sized images come from the renderer's pool: a change of screen allocates none.
 RenderTexture* windowPicture(Size window) {
@@ -62,12 +67,13 @@ void GameTransitionMask::onEnter() {
     // The overlay itself is clear; what it holds must still be seen.
     m_overlay->setCascadeOpacityEnabled(false);
 
+    // The incoming picture is not seen before the midpoint: it is drawn on the first tick
+    // (takeIncomingPicture), so the entry frame renders one screen, not two.
     m_incomingPicture = windowPicture(window);
     if (!m_incomingPicture) {
         completeWithoutPictures();
         return;
     }
-    renderInto(m_incomingPicture, getInScene());
 
     m_outgoingPicture = windowPicture(window);
     if (!m_outgoingPicture) {
@@ -88,6 +94,9 @@ void GameTransitionMask::onEnter() {
     m_openingMask->setPosition(window.width / 2, window.height / 2);
     m_openingMask->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE});
     m_openingMask->setScale(0);
+    // Its blend function leaves the window as it is: drawn on screen it would only cost a
+    // window-sized pass per frame once it has grown. It still runs its action.
+    m_openingMask->setVisible(false);
 
     m_composite = windowPicture(window);
     if (!m_composite) {
@@ -116,6 +125,11 @@ void GameTransitionMask::draw(Renderer& renderer, const AffineTransform& transfo
 }
 
 void GameTransitionMask::gameTransitionSchedule(float dt) {
+    if (m_incomingPictureTaken) {
+        preloadMaskImage();
+    } else {
+        takeIncomingPicture();
+    }
     drawComposite(m_closing ? m_closingMask.get() : m_openingMask.get());
 }
 
@@ -127,14 +141,38 @@ void GameTransitionMask::drawComposite(Sprite* mask) {
     m_composite->beginWithClear(0, 0, 0, 1);
     if (mask->getScaleX() != 0 && mask->getScaleY() != 0) {
         BlendFunc onScreen = mask->getBlendFunc();
+        const bool shown = mask->isVisible();
         mask->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
+        mask->setVisible(true);
         m_composite->drawNode(mask);
+        mask->setVisible(shown);
         mask->setBlendFunc(onScreen);
     }
     m_composite->end();
 }
 
+void GameTransitionMask::takeIncomingPicture() {
+    if (m_incomingPictureTaken) return;
+    m_incomingPictureTaken = true;
+    renderInto(m_incomingPicture, getInScene());
+}
+
+void GameTransitionMask::preloadMaskImage() {
+    // A later change of screen then finds both of its masks cached and decodes no image on
+    // its entry frame. One image per tick, so no frame decodes more than one.
+    TextureCache* cache = TextureCache::getInstance();
+    while (m_nextMaskToPreload <= kMaskCount) {
+        const std::string name = maskImageName(m_nextMaskToPreload++);
+        if (cache->textureForKey(name) || cache->hasImageRegion(name)) continue;
+        // A missing image is reported where a transition draws it, not here as well.
+        if (FileUtils::getInstance().isFileExist(name)) cache->addImage(name);
+        return;
+    }
+}
+
 void GameTransitionMask::startInAnimated() {
+    // A transition short enough to reach its midpoint before its first tick.
+    takeIncomingPicture();
     m_closing = false;
     m_overlay->removeChild(m_outgoingPicture, true);
     m_overlay->addChild(m_incomingPicture, 1);

@@ -11,7 +11,8 @@ class Sprite;
 
 /// The change of screen behind a mask: the outgoing screen, frozen into a picture, closes
 /// behind a shrinking shape until the window is black; after a short hold a second shape
-/// grows and reveals a picture of the incoming screen, which then takes over.
+/// grows and reveals a picture of the incoming screen (taken on the first tick after entry, one
+/// screen render per frame), which then takes over.
 class GameTransitionMask : public engine::TransitionScene {
 public:
     /// Seconds of black between the two shapes.
@@ -32,7 +33,9 @@ public:
     void startInAnimated();
     /// The second shape is fully open: stops the per-tick composite.
     void endInAnimated();
-    /// Redraws the composite: black outside the current shape, clear inside it.
+    /// Redraws the composite: black outside the current shape, clear inside it. The first
+    /// tick also takes the incoming picture, later ones load a mask image a tick until all
+    /// are cached.
     void gameTransitionSchedule(float dt);
 
     bool isClosing() const { return m_closing; }
@@ -47,10 +50,15 @@ public:
 private:
     void completeWithoutPictures();
     void drawComposite(engine::Sprite* mask);
+    /// Renders the incoming scene into its picture, once.
+    void takeIncomingPicture();
+    /// Loads the next mask image that is not cached yet, if any.
+    void preloadMaskImage();
     void finishTransition();
 
     bool m_closing = false;
     bool m_withoutPictures = false;
+    bool m_incomingPictureTaken = false;
     engine::LayerColor* m_overlay = nullptr;       // a child, held by the tree
     engine::RenderTexture* m_composite = nullptr;  // a child of the overlay
     engine::Ref<engine::RenderTexture> m_outgoingPicture;
@@ -59,4 +67,5 @@ private:
     engine::Ref<engine::Sprite> m_openingMask;
     int m_closingMaskIndex = 0;
     int m_openingMaskIndex = 0;
+    int m_nextMaskToPreload = 1;
 };

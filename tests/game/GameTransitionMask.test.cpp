@@ -8,7 +8,9 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "support/RenderTestSupport.h"
 
 using namespace engine;
 using pieces_test::Pixel;
@@ -140,6 +142,45 @@ TEST_F(TransitionMaskTest, TheBlackHoldCoversThePictureSwitch) {
     EXPECT_TRUE(switchSeen);
 }
 
+// A screen of shipped sprites over a colour band; above the band the window stays clear, so
+// whatever the transition leaves under the outgoing picture shows there.
+Scene* spriteScreen(Color4B band, float pointerX) {
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(band, 640, 760));
+    for (int i = 0; i < 10; ++i) {
+        if (Sprite* sprite = Sprite::create("playui_pointer.png")) {
+            sprite->setPosition(pointerX + 40 * i, 200.0f + 85 * i);
+            scene->addChild(sprite);
+        }
+    }
+    return scene;
+}
+
+TEST_F(TransitionMaskTest, EachStageMatchesItsReferencePicture) {
+    // CF_UPDATE_SCREENSHOTS=1 rewrites the references.
+    ASSERT_TRUE(TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist"));
+    Director::getInstance()->replaceScene(spriteScreen(Color4B{200, 40, 40, 255}, 80));
+    runFrames(2);
+    Director::getInstance()->replaceScene(
+        GameTransitionMask::create(1.6f, spriteScreen(Color4B{40, 60, 200, 255}, 150)));
+    frame = 0;
+    const struct {
+        int frame;
+        const char* name;
+    } stages[] = {{1, "transition_mask_entry"},
+                  {2, "transition_mask_first_tick"},
+                  {pieces_test::framesIn(0.35f), "transition_mask_closing"},
+                  {pieces_test::framesIn(0.8f), "transition_mask_hold"},
+                  {pieces_test::framesIn(1.1f), "transition_mask_opening"},
+                  {pieces_test::framesIn(1.45f), "transition_mask_nearly_open"}};
+    for (const auto& stage : stages) {
+        while (frame < stage.frame) step();
+        EXPECT_TRUE(testsupport::matchesReference(stage.name, host().readPixels(), host().width(),
+                                                  host().height(), 0, 0))
+            << stage.name;
+    }
+}
+
 TEST_F(TransitionMaskTest, BothMasksAreDrawnFromOneToFive) {
     std::set<int> closing, opening;
     bool differed = false;
@@ -161,6 +202,20 @@ TEST_F(TransitionMaskTest, BothMasksAreDrawnFromOneToFive) {
     EXPECT_GT(closing.size(), 1u);
     EXPECT_GT(opening.size(), 1u);
     EXPECT_TRUE(differed);
+}
+
+TEST_F(TransitionMaskTest, AfterOneChangeEveryMaskImageIsCached) {
+    // So a later change decodes no image on its entry frame, whichever masks it draws.
+    TextureCache* cache = TextureCache::getInstance();
+    const char* names[] = {"mask_1.png", "mask_2.png", "mask_3.png", "mask_4.png", "mask_5.png"};
+    for (const char* name : names) cache->removeTextureForKey(name);
+    startTransition();
+    step();
+    int cachedAtEntry = 0;
+    for (const char* name : names) cachedAtEntry += cache->textureForKey(name) != nullptr;
+    EXPECT_LE(cachedAtEntry, 2) << "the entry loads only the two masks it draws";
+    runSeconds(1.8f);
+    for (const char* name : names) EXPECT_NE(cache->textureForKey(name), nullptr) << name;
 }
 
 TEST_F(TransitionMaskTest, LeavesNothingBehind) {
