@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <cstddef>
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -144,24 +146,22 @@ void Sprite::updateGeometry() {
     const float rx = m_rect.origin.x, ry = m_rect.origin.y;
     const float rw = m_rect.size.width, rh = m_rect.size.height;
     enum { BL, BR, TL, TR };
+    VertexLook* c = m_corners;
     if (m_rotated) {
         // Packed turned clockwise: the page region is rh wide and rw high.
-        m_u[BL] = u(rx), m_v[BL] = v(ry);
-        m_u[BR] = u(rx), m_v[BR] = v(ry + rw);
-        m_u[TL] = u(rx + rh), m_v[TL] = v(ry);
-        m_u[TR] = u(rx + rh), m_v[TR] = v(ry + rw);
+        c[BL].u = u(rx), c[BL].v = v(ry);
+        c[BR].u = u(rx), c[BR].v = v(ry + rw);
+        c[TL].u = u(rx + rh), c[TL].v = v(ry);
+        c[TR].u = u(rx + rh), c[TR].v = v(ry + rw);
     } else {
-        m_u[BL] = m_u[TL] = u(rx);
-        m_u[BR] = m_u[TR] = u(rx + rw);
-        m_v[TL] = m_v[TR] = v(ry);
-        m_v[BL] = m_v[BR] = v(ry + rh);
+        c[BL].u = c[TL].u = u(rx);
+        c[BR].u = c[TR].u = u(rx + rw);
+        c[TL].v = c[TR].v = v(ry);
+        c[BL].v = c[BR].v = v(ry + rh);
     }
-    auto swapCorners = [&](int a, int b) {
-        std::swap(m_u[a], m_u[b]);
-        std::swap(m_v[a], m_v[b]);
-    };
-    if (m_flipX) swapCorners(BL, BR), swapCorners(TL, TR);
-    if (m_flipY) swapCorners(BL, TL), swapCorners(BR, TR);
+    // Every corner has the same colour: swapping whole looks swaps the coordinates.
+    if (m_flipX) std::swap(c[BL], c[BR]), std::swap(c[TL], c[TR]);
+    if (m_flipY) std::swap(c[BL], c[TL]), std::swap(c[BR], c[TR]);
 }
 
 Quad Sprite::makeQuad(const AffineTransform& t) const {
@@ -172,8 +172,8 @@ Quad Sprite::makeQuad(const AffineTransform& t) const {
 
 void Sprite::makeQuad(const AffineTransform& t, Quad& q) const { writeQuad(t, q); }
 
-inline void Sprite::writeQuad(const AffineTransform& t, Quad& q) const {
-    const Color4B color = m_vertexColor;
+inline void Sprite::writeCorners(float a, float b, float c, float d, float tx, float ty,
+                                 Quad& q) const {
     const float x0 = m_localRect.getMinX(), x1 = m_localRect.getMaxX();
     const float y0 = m_localRect.getMinY(), y1 = m_localRect.getMaxY();
     QuadVertex* corners[4] = {&q.bl, &q.br, &q.tl, &q.tr};
@@ -181,21 +181,29 @@ inline void Sprite::writeQuad(const AffineTransform& t, Quad& q) const {
     const float ys[4] = {y0, y0, y1, y1};
     for (int i = 0; i < 4; ++i) {
         QuadVertex& vertex = *corners[i];
-        vertex.x = t.a * xs[i] + t.c * ys[i] + t.tx;
-        vertex.y = t.b * xs[i] + t.d * ys[i] + t.ty;
-        vertex.u = m_u[i];
-        vertex.v = m_v[i];
-        vertex.color = color;
+        vertex.x = a * xs[i] + c * ys[i] + tx;
+        vertex.y = b * xs[i] + d * ys[i] + ty;
+        std::memcpy(reinterpret_cast<unsigned char*>(&vertex) + offsetof(QuadVertex, u),
+                    &m_corners[i], sizeof(VertexLook));
     }
 }
 
-inline void Sprite::drawQuad(Renderer& renderer, const AffineTransform& transform) {
-    if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
-    writeQuad(transform, *renderer.reserveQuads(1, m_texture->getName(), m_blend));
+inline void Sprite::writeQuad(const AffineTransform& t, Quad& q) const {
+    writeCorners(t.a, t.b, t.c, t.d, t.tx, t.ty, q);
+}
+
+inline void Sprite::writeQuadUnderAxisAligned(const AffineTransform& parent,
+                                              const AffineTransform& t, Quad& q) const {
+    // parent.concat(t) with parent.b = parent.c = 0: each dropped term is a product with a
+    // zero, which adds nothing (it can only change the sign of a zero result).
+    const float pa = parent.a, pd = parent.d;
+    writeCorners(pa * t.a, pd * t.b, pa * t.c, pd * t.d, pa * t.tx + parent.tx,
+                 pd * t.ty + parent.ty, q);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
-    drawQuad(renderer, transform);
+    if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
+    writeQuad(transform, *renderer.reserveQuads(1, m_texture->getName(), m_blend));
 }
 
 void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
@@ -205,20 +213,32 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     }
     // What Node::visit does for a leaf, without its walk; a subclass keeps its own draw.
     if (!m_visible) return;
-    if (m_plainDraw)
-        drawQuad(renderer, parentTransform.concat(nodeToParentTransform()));
-    else
+    if (!m_plainDraw) {
         draw(renderer, parentTransform.concat(nodeToParentTransform()));
+        return;
+    }
+    // Sprite::draw, straight from position, scale, rotation and anchor to the four vertices.
+    if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
+    if (m_transformDirty) rebuildTransform();
+    Quad& quad = *renderer.reserveQuads(1, m_texture->getName(), m_blend);
+    if (parentTransform.b == 0 && parentTransform.c == 0)
+        writeQuadUnderAxisAligned(parentTransform, m_transform, quad);
+    else
+        writeQuad(parentTransform.concat(m_transform), quad);
+}
+
+void Sprite::setVertexColor(Color4B color) {
+    for (VertexLook& corner : m_corners) corner.color = color;
 }
 
 void Sprite::updateDisplayedOpacity(std::uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);
-    m_vertexColor = premultipliedColor(m_displayedColor, m_displayedOpacity);
+    setVertexColor(premultipliedColor(m_displayedColor, m_displayedOpacity));
 }
 
 void Sprite::updateDisplayedColor(Color3B parentColor) {
     Node::updateDisplayedColor(parentColor);
-    m_vertexColor = premultipliedColor(m_displayedColor, m_displayedOpacity);
+    setVertexColor(premultipliedColor(m_displayedColor, m_displayedOpacity));
 }
 
 // -- Automation ----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/math/Angle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 
@@ -72,8 +73,12 @@ public:
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
-    /// Clockwise rotation in degrees.
-    virtual void setRotation(float degrees);
+    /// Clockwise rotation in degrees. Not virtual: turning actions call it on every node every
+    /// frame.
+    void setRotation(float degrees) {
+        m_rotation = degrees;
+        m_transformDirty = true;
+    }
     float getRotation() const { return m_rotation; }
 
     /// Transform from this node's space to its parent's.
@@ -216,6 +221,8 @@ protected:
     void endChildWalk(ChildWalk& walk);
     /// Rebuilds m_transform from position, anchor, scale and rotation.
     void updateTransform() const;
+    /// The body of updateTransform, inline for draw paths that rebuild a transform per frame.
+    void rebuildTransform() const;
 
     // What a draw walk reads comes first, so a node's walk touches few cache lines.
     mutable AffineTransform m_transform;
@@ -252,5 +259,34 @@ protected:
 };
 
 constexpr unsigned int kRepeatForever = 0xfffffffeu;
+
+inline void Node::rebuildTransform() const {
+    Vec2 ap = m_anchorPointInPoints;
+    float x = m_position.x, y = m_position.y;
+    // Layers and scenes: the position places the origin, yet scale and rotation still
+    // pivot about the anchor.
+    if (m_ignoreAnchorPointForPosition) {
+        x += ap.x;
+        y += ap.y;
+    }
+    if (m_rotation != m_cosSinRotation) {
+        // Clockwise: the sine of the negated angle.
+        const SinCos sc = sinCosDegrees(m_rotation);
+        m_cos = sc.cos;
+        m_sin = 0.0f - sc.sin;
+        m_cosSinRotation = m_rotation;
+    }
+    // translate(x, y) * rotate(clockwise) * scale * translate(-anchor)
+    const float cs = m_cos, sn = m_sin;
+    AffineTransform t;
+    t.a = cs * m_scaleX;
+    t.b = sn * m_scaleX;
+    t.c = -sn * m_scaleY;
+    t.d = cs * m_scaleY;
+    t.tx = x - (t.a * ap.x + t.c * ap.y);
+    t.ty = y - (t.b * ap.x + t.d * ap.y);
+    m_transform = t;
+    m_transformDirty = false;
+}
 
 }  // namespace engine
