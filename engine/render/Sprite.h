@@ -82,7 +82,8 @@ protected:
 
     // What a draw reads comes first.
     Ref<Texture2D> m_texture;
-    Rect m_localRect;  // where the quad sits in node space
+    // Where the quad sits in node space: x0, y0, x1, y1.
+    float m_quadBounds[4] = {};
     // Texture coordinates of bl, br, tl, tr, each with the displayed colour times the
     // displayed opacity as the vertices take it; the colour is kept in step by the two
     // updates above so a draw does not recompute it.
@@ -99,10 +100,9 @@ protected:
 
 private:
     void writeQuad(const AffineTransform& t, Quad& q) const;
-    /// writeQuad of parent.concat(local) for a parent without rotation or skew (b = c = 0),
-    /// with the same result and about half the arithmetic.
-    void writeQuadUnderAxisAligned(const AffineTransform& parent, const AffineTransform& local,
-                                   Quad& q) const;
+    /// writeQuad of parent.concat(nodeToParentTransform()) for a parent without rotation or
+    /// skew (b = c = 0), with the same result and about half the arithmetic.
+    void writeQuadUnderAxisAligned(const AffineTransform& parent, Quad& q) const;
     void writeCorners(float a, float b, float c, float d, float tx, float ty, Quad& q) const;
     void setVertexColor(Color4B color);
 };

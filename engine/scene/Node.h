@@ -223,6 +223,8 @@ protected:
     void updateTransform() const;
     /// The body of updateTransform, inline for draw paths that rebuild a transform per frame.
     void rebuildTransform() const;
+    /// Brings m_turn up to m_rotation.
+    void updateTurn() const;
 
     // What a draw walk reads comes first, so a node's walk touches few cache lines.
     mutable AffineTransform m_transform;
@@ -230,8 +232,10 @@ protected:
     Vec2 m_anchorPointInPoints;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
-    // Cosine and sine of m_cosSinRotation: a node that only moves or scales keeps them.
-    mutable float m_cosSinRotation = 0, m_cos = 1, m_sin = 0;
+    // The turn by m_turnOf degrees as the transform takes it, {cos, sin, -sin, cos} of the
+    // clockwise angle: a node that only moves or scales keeps it.
+    mutable float m_turnOf = 0;
+    mutable float m_turn[4] = {1, 0, -0.0f, 1};
     mutable bool m_transformDirty = true;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_visible = true;
@@ -260,6 +264,17 @@ protected:
 
 constexpr unsigned int kRepeatForever = 0xfffffffeu;
 
+inline void Node::updateTurn() const {
+    const SinCos sc = sinCosDegrees(m_rotation);
+    // Clockwise: the sine of the negated angle (0 - x also keeps zeros positive).
+    const float sn = 0.0f - sc.sin;
+    m_turn[0] = sc.cos;
+    m_turn[1] = sn;
+    m_turn[2] = -sn;
+    m_turn[3] = sc.cos;
+    m_turnOf = m_rotation;
+}
+
 inline void Node::rebuildTransform() const {
     Vec2 ap = m_anchorPointInPoints;
     float x = m_position.x, y = m_position.y;
@@ -269,20 +284,13 @@ inline void Node::rebuildTransform() const {
         x += ap.x;
         y += ap.y;
     }
-    if (m_rotation != m_cosSinRotation) {
-        // Clockwise: the sine of the negated angle.
-        const SinCos sc = sinCosDegrees(m_rotation);
-        m_cos = sc.cos;
-        m_sin = 0.0f - sc.sin;
-        m_cosSinRotation = m_rotation;
-    }
+    if (m_rotation != m_turnOf) updateTurn();
     // translate(x, y) * rotate(clockwise) * scale * translate(-anchor)
-    const float cs = m_cos, sn = m_sin;
     AffineTransform t;
-    t.a = cs * m_scaleX;
-    t.b = sn * m_scaleX;
-    t.c = -sn * m_scaleY;
-    t.d = cs * m_scaleY;
+    t.a = m_turn[0] * m_scaleX;
+    t.b = m_turn[1] * m_scaleX;
+    t.c = m_turn[2] * m_scaleY;
+    t.d = m_turn[3] * m_scaleY;
     t.tx = x - (t.a * ap.x + t.c * ap.y);
     t.ty = y - (t.b * ap.x + t.d * ap.y);
     m_transform = t;

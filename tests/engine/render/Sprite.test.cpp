@@ -28,8 +28,9 @@ std::string describeVertex(const QuadVertex& v) {
            "," + std::to_string(v.v);
 }
 
-// A sprite drawn from its own visit writes exactly the quad of the general path (the parent's
-// transform concatenated with its own), under every kind of parent; == lets a zero's sign go.
+// A sprite drawn from its own visit writes exactly the quad of the general path (its transform
+// rebuilt the plain way, concatenated with the parent's), under every kind of parent; == lets
+// a zero's sign go.
 TEST_F(SpriteTest, VisitWritesTheSameVerticesAsTheGeneralTransformUnderAnyParent) {
     ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
     const Pose poses[] = {
@@ -56,23 +57,27 @@ TEST_F(SpriteTest, VisitWritesTheSameVerticesAsTheGeneralTransformUnderAnyParent
         for (const auto& parent : parents) {
             // Sprites of an atlas frame that is packed turned, so the corners' looks differ.
             for (const char* frame : {"carrot.png", "bar.png"}) {
+                // Two alike: one drawn, one whose transform is built the general way.
                 Ref<Sprite> sprite(Sprite::createWithSpriteFrameName(frame));
-                ASSERT_TRUE(sprite);
-                sprite->setPosition(pose.position);
-                sprite->setScaleX(pose.scaleX);
-                sprite->setScaleY(pose.scaleY);
-                sprite->setRotation(pose.rotation);
-                sprite->setAnchorPoint(pose.anchor);
-                sprite->setFlipX(pose.flipX);
-                sprite->setIgnoreAnchorPointForPosition(pose.ignoreAnchor);
-                sprite->setOpacity(200);
+                Ref<Sprite> twin(Sprite::createWithSpriteFrameName(frame));
+                ASSERT_TRUE(sprite && twin);
+                for (Sprite* s : {sprite.get(), twin.get()}) {
+                    s->setPosition(pose.position);
+                    s->setScaleX(pose.scaleX);
+                    s->setScaleY(pose.scaleY);
+                    s->setRotation(pose.rotation);
+                    s->setAnchorPoint(pose.anchor);
+                    s->setFlipX(pose.flipX);
+                    s->setIgnoreAnchorPointForPosition(pose.ignoreAnchor);
+                    s->setOpacity(200);
+                }
                 renderer.beginFrame();
                 sprite->visit(renderer, parent.parent);
                 ASSERT_EQ(renderer.pendingQuadCount(), 1);
                 const Quad drawn = renderer.pendingQuads()[0];
                 renderer.endFrame();
                 const Quad expected =
-                    sprite->makeQuad(parent.parent.concat(sprite->nodeToParentTransform()));
+                    twin->makeQuad(parent.parent.concat(twin->nodeToParentTransform()));
                 const QuadVertex* got[] = {&drawn.bl, &drawn.br, &drawn.tl, &drawn.tr};
                 const QuadVertex* want[] = {&expected.bl, &expected.br, &expected.tl, &expected.tr};
                 for (int i = 0; i < 4; ++i) {
