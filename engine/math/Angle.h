@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cmath>
-#include <limits>
 
 namespace engine {
 
 struct SinCos {
     float sin = 0, cos = 1;
 };
+
+/// sinCosDegrees of an angle of 10^7 degrees or more, infinite or NaN: kept out of line.
+SinCos sinCosOfLargeDegrees(float degrees);
 
 /// Sine and cosine of an angle in degrees, without a division or a library call: a node
 /// that turns every frame pays for them each time.
@@ -19,13 +21,7 @@ struct SinCos {
 inline SinCos sinCosDegrees(float degrees) {
     // Below this bound the quadrant and its multiple of 90 are exact in float.
     constexpr float kExactReduction = 1.0e7f;
-    if (!(std::fabs(degrees) < kExactReduction)) {
-        if (!std::isfinite(degrees)) {
-            const float nan = std::numeric_limits<float>::quiet_NaN();
-            return {nan, nan};
-        }
-        degrees = std::fmod(degrees, 360.0f);  // exact
-    }
+    if (!(std::fabs(degrees) < kExactReduction)) return sinCosOfLargeDegrees(degrees);
     // Rounds to the nearest whole quarter turn: adding and taking away 1.5 × 2^23 leaves no
     // bits below the unit (the count of quarters stays far below 2^22 here).
     constexpr float kRound = 12582912.0f;

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 #include <utility>
@@ -200,6 +201,18 @@ inline void Sprite::writeQuad(const AffineTransform& t, Quad& q) const {
     writeCorners(t.a, t.b, t.c, t.d, t.tx, t.ty, q);
 }
 
+namespace {
+
+// b = c = 0 (either zero): b and c lie side by side, so one test of their bits but the signs.
+bool isAxisAligned(const AffineTransform& t) {
+    static_assert(offsetof(AffineTransform, c) == offsetof(AffineTransform, b) + 4, "b, c");
+    std::uint64_t bc;
+    std::memcpy(&bc, &t.b, sizeof bc);
+    return (bc & 0x7fffffff7fffffffu) == 0;
+}
+
+}  // namespace
+
 #if defined(__SSE2__)
 namespace {
 
@@ -291,7 +304,7 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     // Sprite::draw, straight from position, scale, rotation and anchor to the four vertices.
     if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
     Quad& quad = *renderer.reserveQuads(1, m_texture->getName(), m_blend);
-    if (parentTransform.b == 0 && parentTransform.c == 0)
+    if (isAxisAligned(parentTransform))
         writeQuadUnderAxisAligned(parentTransform, quad);
     else
         writeQuad(parentTransform.concat(nodeToParentTransform()), quad);
