@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/Color.h"
@@ -14,6 +15,17 @@ struct QuadVertex {
     Color4B color;
 };
 static_assert(sizeof(QuadVertex) == 16, "the batcher relies on 16-byte vertices");
+
+/// What a vertex carries besides its position, laid out as in QuadVertex, so a sprite keeps
+/// it per corner and copies it in one move.
+struct VertexLook {
+    std::uint16_t u = 0, v = 0;
+    Color4B color;
+};
+static_assert(sizeof(VertexLook) == 8 && offsetof(QuadVertex, u) == 8 &&
+                  offsetof(QuadVertex, v) == 10 && offsetof(QuadVertex, color) == 12 &&
+                  offsetof(VertexLook, v) == 2 && offsetof(VertexLook, color) == 4,
+              "a vertex is its position followed by its look");
 
 /// Four corners in world (design) points: bottom left, bottom right, top left, top right.
 struct Quad {

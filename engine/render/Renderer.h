@@ -77,6 +77,9 @@ public:
         m_batchCount += count;
         return quads;
     }
+    /// The quads of the batch not sent yet, in the order they were queued.
+    const Quad* pendingQuads() const { return m_batch.data(); }
+    int pendingQuadCount() const { return m_batchCount; }
     /// Most quads one draw call takes (16-bit indices).
     static constexpr int kMaxBatchQuads = 8192;
 

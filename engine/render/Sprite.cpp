@@ -1,7 +1,14 @@
 #include "engine/render/Sprite.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -133,7 +140,11 @@ void Sprite::updateGeometry() {
     float y = (content.height - m_rect.size.height) / 2 + m_frameOffset.y;
     if (m_flipX) x = content.width - x - m_rect.size.width;
     if (m_flipY) y = content.height - y - m_rect.size.height;
-    m_localRect = Rect(x, y, m_rect.size.width, m_rect.size.height);
+    const Rect quad(x, y, m_rect.size.width, m_rect.size.height);
+    m_quadBounds[0] = quad.getMinX();
+    m_quadBounds[1] = quad.getMinY();
+    m_quadBounds[2] = quad.getMaxX();
+    m_quadBounds[3] = quad.getMaxY();
     if (!m_texture) return;
 
     const float width = static_cast<float>(m_texture->getPixelsWide());
@@ -144,24 +155,22 @@ void Sprite::updateGeometry() {
     const float rx = m_rect.origin.x, ry = m_rect.origin.y;
     const float rw = m_rect.size.width, rh = m_rect.size.height;
     enum { BL, BR, TL, TR };
+    VertexLook* c = m_corners;
     if (m_rotated) {
         // Packed turned clockwise: the page region is rh wide and rw high.
-        m_u[BL] = u(rx), m_v[BL] = v(ry);
-        m_u[BR] = u(rx), m_v[BR] = v(ry + rw);
-        m_u[TL] = u(rx + rh), m_v[TL] = v(ry);
-        m_u[TR] = u(rx + rh), m_v[TR] = v(ry + rw);
+        c[BL].u = u(rx), c[BL].v = v(ry);
+        c[BR].u = u(rx), c[BR].v = v(ry + rw);
+        c[TL].u = u(rx + rh), c[TL].v = v(ry);
+        c[TR].u = u(rx + rh), c[TR].v = v(ry + rw);
     } else {
-        m_u[BL] = m_u[TL] = u(rx);
-        m_u[BR] = m_u[TR] = u(rx + rw);
-        m_v[TL] = m_v[TR] = v(ry);
-        m_v[BL] = m_v[BR] = v(ry + rh);
+        c[BL].u = c[TL].u = u(rx);
+        c[BR].u = c[TR].u = u(rx + rw);
+        c[TL].v = c[TR].v = v(ry);
+        c[BL].v = c[BR].v = v(ry + rh);
     }
-    auto swapCorners = [&](int a, int b) {
-        std::swap(m_u[a], m_u[b]);
-        std::swap(m_v[a], m_v[b]);
-    };
-    if (m_flipX) swapCorners(BL, BR), swapCorners(TL, TR);
-    if (m_flipY) swapCorners(BL, TL), swapCorners(BR, TR);
+    // Every corner has the same colour: swapping whole looks swaps the coordinates.
+    if (m_flipX) std::swap(c[BL], c[BR]), std::swap(c[TL], c[TR]);
+    if (m_flipY) std::swap(c[BL], c[TL]), std::swap(c[BR], c[TR]);
 }
 
 Quad Sprite::makeQuad(const AffineTransform& t) const {
@@ -172,30 +181,113 @@ Quad Sprite::makeQuad(const AffineTransform& t) const {
 
 void Sprite::makeQuad(const AffineTransform& t, Quad& q) const { writeQuad(t, q); }
 
-inline void Sprite::writeQuad(const AffineTransform& t, Quad& q) const {
-    const Color4B color = m_vertexColor;
-    const float x0 = m_localRect.getMinX(), x1 = m_localRect.getMaxX();
-    const float y0 = m_localRect.getMinY(), y1 = m_localRect.getMaxY();
+inline void Sprite::writeCorners(float a, float b, float c, float d, float tx, float ty,
+                                 Quad& q) const {
+    const float x0 = m_quadBounds[0], y0 = m_quadBounds[1];
+    const float x1 = m_quadBounds[2], y1 = m_quadBounds[3];
     QuadVertex* corners[4] = {&q.bl, &q.br, &q.tl, &q.tr};
     const float xs[4] = {x0, x1, x0, x1};
     const float ys[4] = {y0, y0, y1, y1};
     for (int i = 0; i < 4; ++i) {
         QuadVertex& vertex = *corners[i];
-        vertex.x = t.a * xs[i] + t.c * ys[i] + t.tx;
-        vertex.y = t.b * xs[i] + t.d * ys[i] + t.ty;
-        vertex.u = m_u[i];
-        vertex.v = m_v[i];
-        vertex.color = color;
+        vertex.x = a * xs[i] + c * ys[i] + tx;
+        vertex.y = b * xs[i] + d * ys[i] + ty;
+        std::memcpy(reinterpret_cast<unsigned char*>(&vertex) + offsetof(QuadVertex, u),
+                    &m_corners[i], sizeof(VertexLook));
     }
 }
 
-inline void Sprite::drawQuad(Renderer& renderer, const AffineTransform& transform) {
-    if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
-    writeQuad(transform, *renderer.reserveQuads(1, m_texture->getName(), m_blend));
+inline void Sprite::writeQuad(const AffineTransform& t, Quad& q) const {
+    writeCorners(t.a, t.b, t.c, t.d, t.tx, t.ty, q);
+}
+
+namespace {
+
+// b = c = 0 (either zero): b and c lie side by side, so one test of their bits but the signs.
+bool isAxisAligned(const AffineTransform& t) {
+    static_assert(offsetof(AffineTransform, c) == offsetof(AffineTransform, b) + 4, "b, c");
+    std::uint64_t bc;
+    std::memcpy(&bc, &t.b, sizeof bc);
+    return (bc & 0x7fffffff7fffffffu) == 0;
+}
+
+}  // namespace
+
+#if defined(__SSE2__)
+namespace {
+
+__m128 loadPair(const float* p) {
+    double pair;
+    std::memcpy(&pair, p, sizeof pair);
+    return _mm_castpd_ps(_mm_set_sd(pair));
+}
+
+void storePair(float* p, __m128 v) {
+    const double pair = _mm_cvtsd_f64(_mm_castps_pd(v));
+    std::memcpy(p, &pair, sizeof pair);
+}
+
+}  // namespace
+#endif
+
+inline void Sprite::writeQuadUnderAxisAligned(const AffineTransform& parent, Quad& q) const {
+    // parent.concat(local) with parent.b = parent.c = 0: each dropped term is a product with a
+    // zero, which adds nothing (it can only change the sign of a zero result).
+#if defined(__SSE2__)
+    // The scalar arithmetic below, four lanes at a time, in the same order, so the same bits.
+    __m128 local;   // a, b, c, d
+    __m128 offset;  // tx, ty
+    if (m_transformDirty) {
+        // rebuildTransform
+        if (m_rotation != m_turnOf) updateTurn();
+        const __m128 scale = loadPair(&m_scaleX);
+        local = _mm_mul_ps(_mm_loadu_ps(m_turn), _mm_unpacklo_ps(scale, scale));
+        const __m128 anchor = loadPair(&m_anchorPointInPoints.x);
+        __m128 position = loadPair(&m_position.x);
+        if (m_ignoreAnchorPointForPosition) position = _mm_add_ps(position, anchor);
+        const __m128 moved = _mm_mul_ps(local, _mm_unpacklo_ps(anchor, anchor));
+        offset = _mm_sub_ps(position, _mm_add_ps(moved, _mm_movehl_ps(moved, moved)));
+        _mm_storeu_ps(&m_transform.a, local);
+        storePair(&m_transform.tx, offset);
+        m_transformDirty = false;
+    } else {
+        local = _mm_loadu_ps(&m_transform.a);
+        offset = loadPair(&m_transform.tx);
+    }
+    const __m128 p = _mm_loadu_ps(&parent.a);
+    const __m128 scales = _mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 0, 3, 0));  // pa pd pa pd
+    const __m128 world = _mm_mul_ps(scales, local);
+    const __m128 worldOffset = _mm_add_ps(_mm_mul_ps(scales, offset), loadPair(&parent.tx));
+    const __m128 ab = _mm_movelh_ps(world, world);
+    const __m128 cd = _mm_movehl_ps(world, world);
+    const __m128 t = _mm_movelh_ps(worldOffset, worldOffset);
+    const __m128 bounds = _mm_loadu_ps(m_quadBounds);
+    const __m128 xs = _mm_shuffle_ps(bounds, bounds, _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128 y0 = _mm_shuffle_ps(bounds, bounds, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 y1 = _mm_shuffle_ps(bounds, bounds, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 alongX = _mm_mul_ps(ab, xs);
+    const __m128i bottom = _mm_castps_si128(_mm_add_ps(_mm_add_ps(alongX, _mm_mul_ps(cd, y0)), t));
+    const __m128i top = _mm_castps_si128(_mm_add_ps(_mm_add_ps(alongX, _mm_mul_ps(cd, y1)), t));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_corners[0]));
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_corners[2]));
+    static_assert(sizeof(Quad) == 4 * sizeof(__m128i), "a quad is four 16-byte vertices");
+    __m128i* out = reinterpret_cast<__m128i*>(&q);
+    _mm_storeu_si128(out + 0, _mm_unpacklo_epi64(bottom, lower));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(bottom, lower));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(top, upper));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(top, upper));
+#else
+    if (m_transformDirty) rebuildTransform();
+    const AffineTransform& t = m_transform;
+    const float pa = parent.a, pd = parent.d;
+    writeCorners(pa * t.a, pd * t.b, pa * t.c, pd * t.d, pa * t.tx + parent.tx,
+                 pd * t.ty + parent.ty, q);
+#endif
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
-    drawQuad(renderer, transform);
+    if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
+    writeQuad(transform, *renderer.reserveQuads(1, m_texture->getName(), m_blend));
 }
 
 void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
@@ -205,20 +297,31 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     }
     // What Node::visit does for a leaf, without its walk; a subclass keeps its own draw.
     if (!m_visible) return;
-    if (m_plainDraw)
-        drawQuad(renderer, parentTransform.concat(nodeToParentTransform()));
-    else
+    if (!m_plainDraw) {
         draw(renderer, parentTransform.concat(nodeToParentTransform()));
+        return;
+    }
+    // Sprite::draw, straight from position, scale, rotation and anchor to the four vertices.
+    if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
+    Quad& quad = *renderer.reserveQuads(1, m_texture->getName(), m_blend);
+    if (isAxisAligned(parentTransform))
+        writeQuadUnderAxisAligned(parentTransform, quad);
+    else
+        writeQuad(parentTransform.concat(nodeToParentTransform()), quad);
+}
+
+void Sprite::setVertexColor(Color4B color) {
+    for (VertexLook& corner : m_corners) corner.color = color;
 }
 
 void Sprite::updateDisplayedOpacity(std::uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);
-    m_vertexColor = premultipliedColor(m_displayedColor, m_displayedOpacity);
+    setVertexColor(premultipliedColor(m_displayedColor, m_displayedOpacity));
 }
 
 void Sprite::updateDisplayedColor(Color3B parentColor) {
     Node::updateDisplayedColor(parentColor);
-    m_vertexColor = premultipliedColor(m_displayedColor, m_displayedOpacity);
+    setVertexColor(premultipliedColor(m_displayedColor, m_displayedOpacity));
 }
 
 // -- Automation ----------------------------------------------------------------------------

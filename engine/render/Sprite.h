@@ -82,13 +82,13 @@ protected:
 
     // What a draw reads comes first.
     Ref<Texture2D> m_texture;
-    Rect m_localRect;  // where the quad sits in node space
-    // Texture coordinates of bl, br, tl, tr.
-    std::uint16_t m_u[4] = {}, m_v[4] = {};
+    // Where the quad sits in node space: x0, y0, x1, y1.
+    float m_quadBounds[4] = {};
+    // Texture coordinates of bl, br, tl, tr, each with the displayed colour times the
+    // displayed opacity as the vertices take it; the colour is kept in step by the two
+    // updates above so a draw does not recompute it.
+    VertexLook m_corners[4];
     BlendFunc m_blend = BlendFunc::premultiplied();
-    // The displayed colour times the displayed opacity, as the vertices take it; kept in step
-    // by the two updates above so a draw does not recompute it.
-    Color4B m_vertexColor;
     bool m_plainDraw = false;  // exactly a Sprite, so its draw is Sprite::draw
     bool m_rotated = false;
     bool m_flipX = false;
@@ -100,7 +100,11 @@ protected:
 
 private:
     void writeQuad(const AffineTransform& t, Quad& q) const;
-    void drawQuad(Renderer& renderer, const AffineTransform& transform);
+    /// writeQuad of parent.concat(nodeToParentTransform()) for a parent without rotation or
+    /// skew (b = c = 0), with the same result and about half the arithmetic.
+    void writeQuadUnderAxisAligned(const AffineTransform& parent, Quad& q) const;
+    void writeCorners(float a, float b, float c, float d, float tx, float ty, Quad& q) const;
+    void setVertexColor(Color4B color);
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
@@ -16,8 +15,6 @@ namespace {
 
 // Every add and reorder takes the next number, so equal z keeps the order of arrival.
 unsigned long g_nextOrderOfArrival = 1;
-
-constexpr float kPi = 3.14159265358979323846f;
 
 std::uint8_t scaleChannel(std::uint8_t value, std::uint8_t by) {
     return static_cast<std::uint8_t>(static_cast<unsigned>(value) * by / 255u);
@@ -84,38 +81,7 @@ void Node::setScaleY(float scaleY) {
     m_transformDirty = true;
 }
 
-void Node::setRotation(float degrees) {
-    m_rotation = degrees;
-    m_transformDirty = true;
-}
-
-void Node::updateTransform() const {
-    Vec2 ap = m_anchorPointInPoints;
-    float x = m_position.x, y = m_position.y;
-    // Layers and scenes: the position places the origin, yet scale and rotation still
-    // pivot about the anchor.
-    if (m_ignoreAnchorPointForPosition) {
-        x += ap.x;
-        y += ap.y;
-    }
-    if (m_rotation != m_cosSinRotation) {
-        float radians = -m_rotation * kPi / 180.0f;
-        m_cos = m_rotation == 0 ? 1.0f : std::cos(radians);
-        m_sin = m_rotation == 0 ? 0.0f : std::sin(radians);
-        m_cosSinRotation = m_rotation;
-    }
-    // translate(x, y) * rotate(clockwise) * scale * translate(-anchor)
-    const float cs = m_cos, sn = m_sin;
-    AffineTransform t;
-    t.a = cs * m_scaleX;
-    t.b = sn * m_scaleX;
-    t.c = -sn * m_scaleY;
-    t.d = cs * m_scaleY;
-    t.tx = x - (t.a * ap.x + t.c * ap.y);
-    t.ty = y - (t.b * ap.x + t.d * ap.y);
-    m_transform = t;
-    m_transformDirty = false;
-}
+void Node::updateTransform() const { rebuildTransform(); }
 
 AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
 

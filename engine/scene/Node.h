@@ -7,6 +7,7 @@
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/math/Angle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 
@@ -72,8 +73,12 @@ public:
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
-    /// Clockwise rotation in degrees.
-    virtual void setRotation(float degrees);
+    /// Clockwise rotation in degrees. Not virtual: turning actions call it on every node every
+    /// frame.
+    void setRotation(float degrees) {
+        m_rotation = degrees;
+        m_transformDirty = true;
+    }
     float getRotation() const { return m_rotation; }
 
     /// Transform from this node's space to its parent's.
@@ -216,6 +221,10 @@ protected:
     void endChildWalk(ChildWalk& walk);
     /// Rebuilds m_transform from position, anchor, scale and rotation.
     void updateTransform() const;
+    /// The body of updateTransform, inline for draw paths that rebuild a transform per frame.
+    void rebuildTransform() const;
+    /// Brings m_turn up to m_rotation.
+    void updateTurn() const;
 
     // What a draw walk reads comes first, so a node's walk touches few cache lines.
     mutable AffineTransform m_transform;
@@ -223,8 +232,10 @@ protected:
     Vec2 m_anchorPointInPoints;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
-    // Cosine and sine of m_cosSinRotation: a node that only moves or scales keeps them.
-    mutable float m_cosSinRotation = 0, m_cos = 1, m_sin = 0;
+    // The turn by m_turnOf degrees as the transform takes it, {cos, sin, -sin, cos} of the
+    // clockwise angle: a node that only moves or scales keeps it.
+    mutable float m_turnOf = 0;
+    mutable float m_turn[4] = {1, 0, -0.0f, 1};
     mutable bool m_transformDirty = true;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_visible = true;
@@ -252,5 +263,38 @@ protected:
 };
 
 constexpr unsigned int kRepeatForever = 0xfffffffeu;
+
+inline void Node::updateTurn() const {
+    const SinCos sc = sinCosDegrees(m_rotation);
+    // Clockwise: the sine of the negated angle (0 - x also keeps zeros positive).
+    const float sn = 0.0f - sc.sin;
+    m_turn[0] = sc.cos;
+    m_turn[1] = sn;
+    m_turn[2] = -sn;
+    m_turn[3] = sc.cos;
+    m_turnOf = m_rotation;
+}
+
+inline void Node::rebuildTransform() const {
+    Vec2 ap = m_anchorPointInPoints;
+    float x = m_position.x, y = m_position.y;
+    // Layers and scenes: the position places the origin, yet scale and rotation still
+    // pivot about the anchor.
+    if (m_ignoreAnchorPointForPosition) {
+        x += ap.x;
+        y += ap.y;
+    }
+    if (m_rotation != m_turnOf) updateTurn();
+    // translate(x, y) * rotate(clockwise) * scale * translate(-anchor)
+    AffineTransform t;
+    t.a = m_turn[0] * m_scaleX;
+    t.b = m_turn[1] * m_scaleX;
+    t.c = m_turn[2] * m_scaleY;
+    t.d = m_turn[3] * m_scaleY;
+    t.tx = x - (t.a * ap.x + t.c * ap.y);
+    t.ty = y - (t.b * ap.x + t.d * ap.y);
+    m_transform = t;
+    m_transformDirty = false;
+}
 
 }  // namespace engine

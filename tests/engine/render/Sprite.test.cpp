@@ -1,0 +1,97 @@
+#include "engine/render/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "support/RenderTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class SpriteTest : public testsupport::RenderTest {};
+
+// The look of a sprite the cases set up: position, scale, rotation, anchor, flips.
+struct Pose {
+    const char* name;
+    Vec2 position;
+    float scaleX, scaleY, rotation;
+    Vec2 anchor;
+    bool flipX, ignoreAnchor;
+};
+
+std::string describeVertex(const QuadVertex& v) {
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ") uv " + std::to_string(v.u) +
+           "," + std::to_string(v.v);
+}
+
+// A sprite drawn from its own visit writes exactly the quad of the general path (its transform
+// rebuilt the plain way, concatenated with the parent's), under every kind of parent; == lets
+// a zero's sign go.
+TEST_F(SpriteTest, VisitWritesTheSameVerticesAsTheGeneralTransformUnderAnyParent) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
+    const Pose poses[] = {
+        {"unturned", {100.3f, 50.7f}, 1, 1, 0, {0.5f, 0.5f}, false, false},
+        {"scaled and turned", {-20.25f, 333.5f}, 1.3f, 0.7f, 37.5f, {0.5f, 0.5f}, false, false},
+        {"flipped at 90 degrees", {64, 64}, -1.5f, 2, 90, {0.25f, 0}, true, false},
+        {"origin-placed, turned back", {10, 20}, 1, 1, -123.4f, {0.5f, 0.5f}, false, true},
+        {"many turns", {320, 568}, 0.5f, 0.5f, 7290.5f, {1, 1}, false, false},
+    };
+    const struct {
+        const char* name;
+        AffineTransform parent;
+    } parents[] = {
+        {"identity", AffineTransform()},
+        {"translation", AffineTransform::translation(30, -12.5f)},
+        {"scale and translation",
+         AffineTransform::translation(7.5f, 3).concat(AffineTransform::scaling(2, 0.5f))},
+        {"mirror", AffineTransform::scaling(-1, 1)},
+        {"turned", AffineTransform::translation(100, 0).concat(AffineTransform::rotation(0.3f))},
+    };
+    Renderer& renderer = *host().renderer();
+    renderer.setGLSubmission(false);
+    for (const Pose& pose : poses) {
+        for (const auto& parent : parents) {
+            // Sprites of an atlas frame that is packed turned, so the corners' looks differ.
+            for (const char* frame : {"carrot.png", "bar.png"}) {
+                // Two alike: one drawn, one whose transform is built the general way.
+                Ref<Sprite> sprite(Sprite::createWithSpriteFrameName(frame));
+                Ref<Sprite> twin(Sprite::createWithSpriteFrameName(frame));
+                ASSERT_TRUE(sprite && twin);
+                for (Sprite* s : {sprite.get(), twin.get()}) {
+                    s->setPosition(pose.position);
+                    s->setScaleX(pose.scaleX);
+                    s->setScaleY(pose.scaleY);
+                    s->setRotation(pose.rotation);
+                    s->setAnchorPoint(pose.anchor);
+                    s->setFlipX(pose.flipX);
+                    s->setIgnoreAnchorPointForPosition(pose.ignoreAnchor);
+                    s->setOpacity(200);
+                }
+                renderer.beginFrame();
+                sprite->visit(renderer, parent.parent);
+                ASSERT_EQ(renderer.pendingQuadCount(), 1);
+                const Quad drawn = renderer.pendingQuads()[0];
+                renderer.endFrame();
+                const Quad expected =
+                    twin->makeQuad(parent.parent.concat(twin->nodeToParentTransform()));
+                const QuadVertex* got[] = {&drawn.bl, &drawn.br, &drawn.tl, &drawn.tr};
+                const QuadVertex* want[] = {&expected.bl, &expected.br, &expected.tl, &expected.tr};
+                for (int i = 0; i < 4; ++i) {
+                    const bool same = got[i]->x == want[i]->x && got[i]->y == want[i]->y &&
+                                      got[i]->u == want[i]->u && got[i]->v == want[i]->v &&
+                                      got[i]->color == want[i]->color;
+                    EXPECT_TRUE(same) << pose.name << " under " << parent.name << ", " << frame
+                                      << ", corner " << i << ": " << describeVertex(*got[i])
+                                      << " against " << describeVertex(*want[i]);
+                }
+            }
+        }
+    }
+    renderer.setGLSubmission(true);
+}
+
+}  // namespace
