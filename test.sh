@@ -12,22 +12,30 @@ tools/install-deps.sh
 echo "== format check"
 git ls-files -- '*.h' '*.cpp' | grep -v '^third_party/' | xargs -r clang-format --dry-run --Werror
 
+# Each phase ends with its wall time and the CPU time of everything it ran (bench/README.md).
+phase_time() { TIMEFORMAT="   ($1: %0R s wall, %0U s user, %0S s sys)"; }
+
 jobs=$(nproc 2>/dev/null || echo 2)
 for preset in debug asan-ubsan; do
   echo "== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  phase_time "$preset build"
+  time {
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+  }
   echo "== $preset: test"
   # The leak checker stops every thread at process exit, and its tracer crashes ("Tracer
   # caught signal 11") on threads of the software GL driver: under the sanitizers the driver
   # rasterises on the calling thread and keeps no shader cache, whose writer is a thread too.
   gl_threads=()
   [ "$preset" = asan-ubsan ] && gl_threads=(LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true)
-  env "${gl_threads[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  phase_time "$preset tests"
+  time env "${gl_threads[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1 ctest --preset "$preset" -j "$jobs"
 done
 if [ -x tests/extra-checks.sh ]; then
   echo "== extra checks"
-  tests/extra-checks.sh
+  phase_time "extra checks"
+  time tests/extra-checks.sh
 fi
 echo "All tests passed."

@@ -6,24 +6,24 @@
 #include "engine/base/Dictionary.h"
 
 namespace {
-const char* const kFileName = "AlbumType.plist";
-SharedInstance<AlbumTypeManager> s_shared;
+const char* const kAlbumTypeFile = "AlbumType.plist";
+SharedInstance<AlbumTypeManager> s_sharedAlbumType;
 }  // namespace
 
 AlbumTypeManager* AlbumTypeManager::sharedAlbumTypeManager() {
-    return s_shared.get([] { return new AlbumTypeManager(); },
-                        [](AlbumTypeManager* made) {
-                            made->m_albums = engine::Array::create();
-                            made->load();
-                        });
+    return s_sharedAlbumType.get([] { return new AlbumTypeManager(); },
+                                 [](AlbumTypeManager* made) {
+                                     made->m_albums = engine::Array::create();
+                                     made->load();
+                                 });
 }
 
-bool AlbumTypeManager::isSharedAlbumTypeManagerCreated() { return s_shared.isCreated(); }
+bool AlbumTypeManager::isSharedAlbumTypeManagerCreated() { return s_sharedAlbumType.isCreated(); }
 
-void AlbumTypeManager::resetForTesting() { s_shared.reset(); }
+void AlbumTypeManager::resetForTesting() { s_sharedAlbumType.reset(); }
 
 void AlbumTypeManager::load() {
-    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "albums", kFileName);
+    engine::Array* rows = tableRootArray(loadTableFile(kAlbumTypeFile), "albums", kAlbumTypeFile);
     if (!rows) return;
     for (const auto& element : *rows) {
         auto* row = dynamic_cast<engine::Dictionary*>(element.get());

@@ -5,22 +5,22 @@
 #include "TableReader.h"
 
 namespace {
-const char* const kFileName = "CardType.plist";
-SharedInstance<CardTypeManager> s_shared;
+const char* const kCardTypeFile = "CardType.plist";
+SharedInstance<CardTypeManager> s_sharedCardType;
 }  // namespace
 
 CardTypeManager* CardTypeManager::sharedCardTypeManager() {
-    return s_shared.get([] { return new CardTypeManager(); },
-                        [](CardTypeManager* made) {
-                            made->m_cards = engine::Dictionary::create();
-                            made->load();
-                        });
+    return s_sharedCardType.get([] { return new CardTypeManager(); },
+                                [](CardTypeManager* made) {
+                                    made->m_cards = engine::Dictionary::create();
+                                    made->load();
+                                });
 }
 
-void CardTypeManager::resetForTesting() { s_shared.reset(); }
+void CardTypeManager::resetForTesting() { s_sharedCardType.reset(); }
 
 void CardTypeManager::load() {
-    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "cards", kFileName);
+    engine::Array* rows = tableRootArray(loadTableFile(kCardTypeFile), "cards", kCardTypeFile);
     if (!rows) return;
     for (const auto& element : *rows) {
         auto* row = dynamic_cast<engine::Dictionary*>(element.get());

@@ -5,16 +5,16 @@
 #include "TableReader.h"
 
 namespace {
-const char* const kFileName = "CarrotGenerateRule.plist";
-SharedInstance<CarrotGenerateRuleManager> s_shared;
+const char* const kCarrotGenerateRuleFile = "CarrotGenerateRule.plist";
+SharedInstance<CarrotGenerateRuleManager> s_sharedCarrotGenerateRule;
 }  // namespace
 
 CarrotGenerateRuleManager* CarrotGenerateRuleManager::sharedCarrotGenerateRuleManager() {
-    return s_shared.get([] { return new CarrotGenerateRuleManager(); },
-                        [](CarrotGenerateRuleManager* made) { made->load(); });
+    return s_sharedCarrotGenerateRule.get([] { return new CarrotGenerateRuleManager(); },
+                                          [](CarrotGenerateRuleManager* made) { made->load(); });
 }
 
-void CarrotGenerateRuleManager::resetForTesting() { s_shared.reset(); }
+void CarrotGenerateRuleManager::resetForTesting() { s_sharedCarrotGenerateRule.reset(); }
 
 CarrotGenerateRuleGroupData* CarrotGenerateRuleManager::carrotGenerateRuleGroupDataFromDictionary(
     const engine::Dictionary* dictionary) {
@@ -38,11 +38,11 @@ void CarrotGenerateRuleManager::load() {
     m_morning = engine::Dictionary::create();
     m_evening = engine::Dictionary::create();
     m_night = engine::Dictionary::create();
-    engine::Dictionary* root = loadTableFile(kFileName);
+    engine::Dictionary* root = loadTableFile(kCarrotGenerateRuleFile);
     const std::pair<const char*, engine::Dictionary*> times[] = {
         {"morningRules", m_morning}, {"eveningRules", m_evening}, {"nightRules", m_night}};
     for (const auto& [key, groups] : times) {
-        engine::Array* rows = tableRootArray(root, key, kFileName);
+        engine::Array* rows = tableRootArray(root, key, kCarrotGenerateRuleFile);
         if (!rows) continue;
         for (const auto& element : *rows) {
             auto* group = carrotGenerateRuleGroupDataFromDictionary(

@@ -5,20 +5,21 @@
 #include "TableReader.h"
 
 namespace {
-const char* const kFileName = "CarrotSeedlingType.plist";
-SharedInstance<CarrotSeedlingTypeManager> s_shared;
+const char* const kCarrotSeedlingTypeFile = "CarrotSeedlingType.plist";
+SharedInstance<CarrotSeedlingTypeManager> s_sharedCarrotSeedlingType;
 }  // namespace
 
 CarrotSeedlingTypeManager* CarrotSeedlingTypeManager::sharedCarrotSeedlingTypeManager() {
-    return s_shared.get([] { return new CarrotSeedlingTypeManager(); },
-                        [](CarrotSeedlingTypeManager* made) { made->load(); });
+    return s_sharedCarrotSeedlingType.get([] { return new CarrotSeedlingTypeManager(); },
+                                          [](CarrotSeedlingTypeManager* made) { made->load(); });
 }
 
-void CarrotSeedlingTypeManager::resetForTesting() { s_shared.reset(); }
+void CarrotSeedlingTypeManager::resetForTesting() { s_sharedCarrotSeedlingType.reset(); }
 
 void CarrotSeedlingTypeManager::load() {
     m_rows = engine::Dictionary::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "carrotSeedlings", kFileName);
+    engine::Array* rows = tableRootArray(loadTableFile(kCarrotSeedlingTypeFile), "carrotSeedlings",
+                                         kCarrotSeedlingTypeFile);
     if (!rows) return;
     for (const auto& element : *rows) {
         auto* data = CarrotSeedlingTypeData::createFromDictionary(

@@ -6,20 +6,21 @@
 #include "engine/base/Array.h"
 
 namespace {
-const char* const kFileName = "CarrotType.plist";
-SharedInstance<CarrotTypeManager> s_shared;
+const char* const kCarrotTypeFile = "CarrotType.plist";
+SharedInstance<CarrotTypeManager> s_sharedCarrotType;
 }  // namespace
 
 CarrotTypeManager* CarrotTypeManager::sharedCarrotTypeManager() {
-    return s_shared.get([] { return new CarrotTypeManager(); },
-                        [](CarrotTypeManager* made) { made->load(); });
+    return s_sharedCarrotType.get([] { return new CarrotTypeManager(); },
+                                  [](CarrotTypeManager* made) { made->load(); });
 }
 
-void CarrotTypeManager::resetForTesting() { s_shared.reset(); }
+void CarrotTypeManager::resetForTesting() { s_sharedCarrotType.reset(); }
 
 void CarrotTypeManager::load() {
     m_rows = engine::Dictionary::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "carrots", kFileName);
+    engine::Array* rows =
+        tableRootArray(loadTableFile(kCarrotTypeFile), "carrots", kCarrotTypeFile);
     if (!rows) return;
     for (const auto& element : *rows) {
         auto* row = dynamic_cast<engine::Dictionary*>(element.get());

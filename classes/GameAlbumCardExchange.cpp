@@ -10,7 +10,6 @@ using namespace engine;
 
 namespace {
 
-const Color3B kCountColor{255, 96, 2};
 const Color3B kValueColor{23, 216, 233};
 const char* const kCountChangeSound = "album_card_exchange_count_change_effect.mp3";
 
@@ -35,7 +34,7 @@ bool GameAlbumCardExchange::init(String* cardTypeID) {
     absorber->setPosition(size.width / 2, size.height / 2);
     addChild(GameAlbumParts::menuIn(size, absorber));
 
-    m_countLabel = GameAlbumParts::scoreLabel("0", kCountColor, Vec2(180, 216));
+    m_countLabel = GameAlbumParts::scoreLabel("0", GameAlbumParts::kCountColor, Vec2(180, 216));
     m_valueLabel = GameAlbumParts::scoreLabel("0", kValueColor, Vec2(180, 156));
     if (!m_countLabel || !m_valueLabel) return false;
     addChild(m_countLabel);

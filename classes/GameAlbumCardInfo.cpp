@@ -12,7 +12,6 @@ using namespace engine;
 namespace {
 
 const char* const kFont = "Marker Felt";
-const Color3B kCountColor{255, 96, 2};
 // The art's ink: the panel is cream, where white text would not read.
 const Color3B kTextColor{74, 42, 18};
 
@@ -88,7 +87,7 @@ bool GameAlbumCardInfo::init(String* cardTypeID) {
     text(this, textOf(card->getCardCollectWay()), collected ? 22 : 23, Size(270, 100),
          TextAlignment::Left, VerticalTextAlignment::Top, topCentre, Vec2(454, 244));
 
-    m_countLabel = GameAlbumParts::scoreLabel("0", kCountColor, Vec2(186, 85));
+    m_countLabel = GameAlbumParts::scoreLabel("0", GameAlbumParts::kCountColor, Vec2(186, 85));
     if (m_countLabel) addChild(m_countLabel);
     m_exchangeButton->setEnabled(isExchangeable(cardTypeID));
     refreshCardCount();

@@ -18,6 +18,8 @@ namespace GameAlbumParts {
 
 /// Opacity of the black sheet under the album and its popups (80 %).
 constexpr std::uint8_t kDimOpacity = 204;
+/// Colour of the card counts on the card popups.
+constexpr engine::Color3B kCountColor{255, 96, 2};
 
 /// Sets `sprite` up to show the image `fileName` (a page region or a plain file) and names it
 /// for the driver; false (logged) when the image is missing.

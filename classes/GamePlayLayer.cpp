@@ -35,7 +35,6 @@ using namespace engine;
 
 namespace {
 
-const char* const kAddTimeItemID = "2001";
 const char* const kComboGiftItemID = "1005";
 const char* const kPowerModelFirstSeedling = "5";
 // The status view pauses with its children, the way a node leaving the screen does.
@@ -127,7 +126,7 @@ bool GamePlayLayer::init() {
     }
     m_field.reset(positions);
 
-    if (record()->isItemUnlock(kAddTimeItemID)) {
+    if (record()->isItemUnlock(GamePlayPlainItemLayer::kAddTimeItemID)) {
         m_itemBar = GamePlayPlainItemLayer::layer();
         if (m_itemBar) {
             m_itemBar->delegate = this;
@@ -215,7 +214,7 @@ void GamePlayLayer::box0Ok(Object*) {
     store.setBoolForKey("first_new", true);
     store.flush();
     record()->addItem(kComboGiftItemID, 1);
-    record()->addItem(kAddTimeItemID, 1);
+    record()->addItem(GamePlayPlainItemLayer::kAddTimeItemID, 1);
     if (m_itemBar) m_itemBar->refreshItemsCount();
     startCountDown();
 }
@@ -745,7 +744,7 @@ void GamePlayLayer::showComboGift(int gift) {
 }
 
 void GamePlayLayer::comboBox1Ok(Object*) {
-    record()->addItem(kAddTimeItemID, 1);
+    record()->addItem(GamePlayPlainItemLayer::kAddTimeItemID, 1);
     endComboGift();
 }
 
@@ -932,14 +931,15 @@ void GamePlayLayer::onUseItem(int index) {
 
 void GamePlayLayer::onUseAddTimeItem(GamePlayPlainItemLayer*, int index) {
     if (m_remainTime <= 0 || !m_itemBar) return;
-    ItemTypeData* item =
-        ItemTypeManager::sharedItemTypeManager()->plainItemTypeDataByID(kAddTimeItemID);
-    if (!item || !record()->isItemUnlock(kAddTimeItemID)) return;
+    ItemTypeData* item = ItemTypeManager::sharedItemTypeManager()->plainItemTypeDataByID(
+        GamePlayPlainItemLayer::kAddTimeItemID);
+    if (!item || !record()->isItemUnlock(GamePlayPlainItemLayer::kAddTimeItemID)) return;
     // The level row is checked before the item is taken, so a missing row costs nothing.
-    const ItemLevelData* level =
-        item->getItemLevelDataForLevel(record()->itemLevelWithItemTypeID(kAddTimeItemID));
+    const ItemLevelData* level = item->getItemLevelDataForLevel(
+        record()->itemLevelWithItemTypeID(GamePlayPlainItemLayer::kAddTimeItemID));
     if (!level) logMissingRow("the level of item 2001");
-    if (level && record()->itemCount(kAddTimeItemID) >= 1 && record()->useItem(kAddTimeItemID, 1)) {
+    if (level && record()->itemCount(GamePlayPlainItemLayer::kAddTimeItemID) >= 1 &&
+        record()->useItem(GamePlayPlainItemLayer::kAddTimeItemID, 1)) {
         m_itemBar->useAddTimeItem();
         const String* value = level->getItemFunctionValue();
         m_remainTime = std::min(m_remainTime + (value ? value->floatValue() : 0), kRoundTime);

@@ -20,7 +20,6 @@ using namespace engine;
 
 namespace {
 
-const char* const kAddTimeItemID = "2001";
 const char* const kButtonImages[GamePlayPlainItemLayer::kButtonCount] = {
     "item_adddiamond_detail.png", "item_addtime_detail.png"};
 
@@ -42,7 +41,8 @@ GamePlayPlainItemLayer* GamePlayPlainItemLayer::layer() {
 bool GamePlayPlainItemLayer::init() {
     if (!Layer::init()) return false;
     delegate = nullptr;
-    std::uint32_t held = UserDataManager::sharedUserDataManager()->itemCount(kAddTimeItemID);
+    std::uint32_t held =
+        UserDataManager::sharedUserDataManager()->itemCount(GamePlayPlainItemLayer::kAddTimeItemID);
     m_addTimeUsefulCount = held > kMaxAddTimeUsefulCount ? kMaxAddTimeUsefulCount : held;
 
     m_menu = Menu::create();
@@ -116,7 +116,7 @@ void GamePlayPlainItemLayer::onUseItem(Object* sender) {
     const int index = button->getTag() + kFirstItemIndex;
     ItemTypeData* item = itemAt(index);
     if (heldCount(item) == 0 || !delegate) return;
-    if (item->getItemTypeID()->getString() == kAddTimeItemID) {
+    if (item->getItemTypeID()->getString() == GamePlayPlainItemLayer::kAddTimeItemID) {
         delegate->onUseAddTimeItem(this, index);
     } else {
         delegate->onUseItem(index);

@@ -30,6 +30,8 @@ public:
     static constexpr int kFirstItemIndex = 4;
     static constexpr int kButtonCount = 2;
     static constexpr std::uint32_t kMaxAddTimeUsefulCount = 99;
+    /// The add-time item's ID in the item table and the player record.
+    static constexpr const char* kAddTimeItemID = "2001";
 
     /// Autoreleased bar showing the record's counts.
     static GamePlayPlainItemLayer* layer();

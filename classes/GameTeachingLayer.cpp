@@ -30,8 +30,8 @@ const std::vector<std::string> kTimeCarrotLines = {
 const std::vector<std::string> kLuckyStarLines = {
     "在幸运星消失前拔到他", "界面上所有的萝卜会连带一同拔起来", "你很优秀，go ahead！"};
 const std::vector<std::string> kPracticeLines = {"你拔到了一株豆芽仔", "让我们再拔四株练习看看吧"};
-const std::vector<std::string> kJudgmentLines = {"刚刚好！", "非常好！！", "太早了！",
-                                                 "太迟了！", "wow！",      "赞！"};
+const std::vector<std::string> kBasicJudgmentLines = {"刚刚好！", "非常好！！", "太早了！",
+                                                      "太迟了！", "wow！",      "赞！"};
 
 // The picture of a pulled carrot that is not kept: it rises, is held, fades, then `then` runs
 // (when given) and the picture goes.
@@ -62,7 +62,7 @@ bool GameTeachingLayer::init(bool playAfterwards) {
          {&kWaitLines, &kComboLines, &kTimeCarrotLines, &kLuckyStarLines, &kPracticeLines}) {
         prepareTeachingInfo(*lines, true);
     }
-    prepareTeachingInfo(kJudgmentLines, false);
+    prepareTeachingInfo(kBasicJudgmentLines, false);
     preloadCarrots();
     addTeachingButtons({"to_item_teaching_button_normal.png", Vec2(472, 218), Teaching::Item, 16},
                        {"to_time_teaching_button_normal.png", Vec2(172, 214), Teaching::Time, 9});

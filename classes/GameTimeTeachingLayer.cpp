@@ -37,7 +37,7 @@ const std::vector<std::string> kDoubleTapLines = {"使用时间道具可以获�
 const std::vector<std::string> kEndLines = {"连续使用时间道具可以快速回复时间",
                                             "活用时间道具可以得到更高的分数",
                                             "还可以延长和豆芽仔的玩耍时间", "加油吧"};
-const std::vector<std::string> kJudgmentLines = {"Good！", "太慢了！"};
+const std::vector<std::string> kTimeJudgmentLines = {"Good！", "太慢了！"};
 
 }  // namespace
 
@@ -91,7 +91,7 @@ bool GameTimeTeachingLayer::init(bool playAfterwards) {
     for (const auto* lines : {&kItemLines, &kDoubleTapLines, &kEndLines}) {
         prepareTeachingInfo(*lines, true);
     }
-    prepareTeachingInfo(kJudgmentLines, false);
+    prepareTeachingInfo(kTimeJudgmentLines, false);
     addTeachingButtons({"to_teaching_button_normal.png", Vec2(172, 202), Teaching::Basic, -1},
                        {"to_item_teaching_button_normal.png", Vec2(472, 218), Teaching::Item,
                         static_cast<long>(kItemTeachingFromRank) - 1});

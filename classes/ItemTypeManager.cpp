@@ -9,8 +9,8 @@
 #include "TableReader.h"
 
 namespace {
-const char* const kFileName = "ItemType.plist";
-SharedInstance<ItemTypeManager> s_shared;
+const char* const kItemTypeFile = "ItemType.plist";
+SharedInstance<ItemTypeManager> s_sharedItemType;
 
 // Adds the level rows of the item's own range in ascending order; keys outside min … max
 // are not read. Walking the keys instead of the range keeps a huge max level cheap.
@@ -37,17 +37,17 @@ void addLevelRows(ItemTypeData* item, const engine::Dictionary* levels) {
 }  // namespace
 
 ItemTypeManager* ItemTypeManager::sharedItemTypeManager() {
-    return s_shared.get([] { return new ItemTypeManager(); },
-                        [](ItemTypeManager* made) { made->load(); });
+    return s_sharedItemType.get([] { return new ItemTypeManager(); },
+                                [](ItemTypeManager* made) { made->load(); });
 }
 
-void ItemTypeManager::resetForTesting() { s_shared.reset(); }
+void ItemTypeManager::resetForTesting() { s_sharedItemType.reset(); }
 
 void ItemTypeManager::load() {
     m_plain = engine::Dictionary::create();
     m_random = engine::Dictionary::create();
     m_index = engine::Array::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "items", kFileName);
+    engine::Array* rows = tableRootArray(loadTableFile(kItemTypeFile), "items", kItemTypeFile);
     if (!rows) return;
     for (const auto& element : *rows) {
         auto* row = dynamic_cast<engine::Dictionary*>(element.get());

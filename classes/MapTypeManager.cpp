@@ -5,20 +5,20 @@
 #include "TableReader.h"
 
 namespace {
-const char* const kFileName = "MapType.plist";
-SharedInstance<MapTypeManager> s_shared;
+const char* const kMapTypeFile = "MapType.plist";
+SharedInstance<MapTypeManager> s_sharedMapType;
 }  // namespace
 
 MapTypeManager* MapTypeManager::sharedMapTypeManager() {
-    return s_shared.get([] { return new MapTypeManager(); },
-                        [](MapTypeManager* made) { made->load(); });
+    return s_sharedMapType.get([] { return new MapTypeManager(); },
+                               [](MapTypeManager* made) { made->load(); });
 }
 
-void MapTypeManager::resetForTesting() { s_shared.reset(); }
+void MapTypeManager::resetForTesting() { s_sharedMapType.reset(); }
 
 void MapTypeManager::load() {
     m_maps = engine::Dictionary::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "maps", kFileName);
+    engine::Array* rows = tableRootArray(loadTableFile(kMapTypeFile), "maps", kMapTypeFile);
     if (!rows) return;
     for (const auto& element : *rows) {
         auto* row = dynamic_cast<engine::Dictionary*>(element.get());

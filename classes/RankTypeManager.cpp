@@ -6,20 +6,20 @@
 #include "engine/base/Dictionary.h"
 
 namespace {
-const char* const kFileName = "RankType.plist";
-SharedInstance<RankTypeManager> s_shared;
+const char* const kRankTypeFile = "RankType.plist";
+SharedInstance<RankTypeManager> s_sharedRankType;
 }  // namespace
 
 RankTypeManager* RankTypeManager::sharedRankTypeManager() {
-    return s_shared.get([] { return new RankTypeManager(); },
-                        [](RankTypeManager* made) { made->load(); });
+    return s_sharedRankType.get([] { return new RankTypeManager(); },
+                                [](RankTypeManager* made) { made->load(); });
 }
 
-void RankTypeManager::resetForTesting() { s_shared.reset(); }
+void RankTypeManager::resetForTesting() { s_sharedRankType.reset(); }
 
 void RankTypeManager::load() {
     m_ranks = engine::Array::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "ranks", kFileName);
+    engine::Array* rows = tableRootArray(loadTableFile(kRankTypeFile), "ranks", kRankTypeFile);
     if (!rows) return;
     for (const auto& element : *rows) {
         auto* row = dynamic_cast<engine::Dictionary*>(element.get());

@@ -6,20 +6,21 @@
 #include "engine/base/Array.h"
 
 namespace {
-const char* const kFileName = "StatusType.plist";
-SharedInstance<StatusTypeManager> s_shared;
+const char* const kStatusTypeFile = "StatusType.plist";
+SharedInstance<StatusTypeManager> s_sharedStatusType;
 }  // namespace
 
 StatusTypeManager* StatusTypeManager::sharedStatusTypeManager() {
-    return s_shared.get([] { return new StatusTypeManager(); },
-                        [](StatusTypeManager* made) { made->load(); });
+    return s_sharedStatusType.get([] { return new StatusTypeManager(); },
+                                  [](StatusTypeManager* made) { made->load(); });
 }
 
-void StatusTypeManager::resetForTesting() { s_shared.reset(); }
+void StatusTypeManager::resetForTesting() { s_sharedStatusType.reset(); }
 
 void StatusTypeManager::load() {
     m_rows = engine::Dictionary::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kFileName), "statuses", kFileName);
+    engine::Array* rows =
+        tableRootArray(loadTableFile(kStatusTypeFile), "statuses", kStatusTypeFile);
     if (!rows) return;
     for (const auto& element : *rows) {
         auto* data =

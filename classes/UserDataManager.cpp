@@ -19,7 +19,7 @@
 
 namespace {
 
-SharedInstance<UserDataManager> s_shared;
+SharedInstance<UserDataManager> s_sharedUserData;
 
 const char* const kAddTimeItemID = "2001";
 // The settings-store keys of the record, each spelled once (per-row keys end in the row id).
@@ -92,11 +92,11 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
 }  // namespace
 
 UserDataManager* UserDataManager::sharedUserDataManager() {
-    return s_shared.get([] { return new UserDataManager(); },
-                        [](UserDataManager* made) { made->load(); });
+    return s_sharedUserData.get([] { return new UserDataManager(); },
+                                [](UserDataManager* made) { made->load(); });
 }
 
-void UserDataManager::resetForTesting() { s_shared.reset(); }
+void UserDataManager::resetForTesting() { s_sharedUserData.reset(); }
 
 UserDataManager::~UserDataManager() {
     scheduler()->unscheduleSelector(schedule_selector(UserDataManager::userDataSchedule), this);

@@ -144,6 +144,8 @@ void Renderer::endFrame() {
         flush();
     }
     m_lastStats = m_stats;
+    // A frame with GL off draws nothing anywhere: the screen keeps what it had.
+    if (m_glSubmission) m_screenStale = !m_screenSubmission;
     m_inFrame = false;
 }
 
@@ -189,7 +191,7 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
                             const AffineTransform& transform, Color4B color) {
     if (count < 2) return;
     flush();
-    if (!m_glSubmission) {
+    if (!submitting()) {
         ++m_stats.drawCalls;
         m_stats.vertexBytes += static_cast<long>(count) * 12;
         return;
@@ -228,7 +230,7 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
 void Renderer::flush() {
     if (m_batchCount == 0) return;
     const auto count = static_cast<std::size_t>(m_batchCount);
-    if (!m_glSubmission) {
+    if (!submitting()) {
         ++m_stats.drawCalls;
         m_stats.quads += m_batchCount;
         m_stats.vertexBytes += static_cast<long>(count * sizeof(Quad));
@@ -333,7 +335,7 @@ void Renderer::applyClip() {
 
 void Renderer::clear(Color4F color) {
     flush();
-    if (!m_glSubmission) return;
+    if (!submitting()) return;
     GL_DRIVER_SCOPE;
     GL_CHECK(glClearColor(color.r, color.g, color.b, color.a));
     GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));

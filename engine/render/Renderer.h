@@ -118,6 +118,13 @@ public:
     /// With false, frames are batched and counted but nothing goes to GL: benchmarks use it
     /// to measure the engine's side alone. True by default.
     void setGLSubmission(bool submit) { m_glSubmission = submit; }
+    /// With false, what is drawn on the screen is batched and counted but not sent to GL,
+    /// while off-screen images are still drawn (a later frame may show them): hosts that
+    /// only now and then look at a frame draw it again when they do (isScreenStale). True
+    /// by default.
+    void setScreenSubmission(bool submit) { m_screenSubmission = submit; }
+    /// Whether the last frame drawn with GL on left the screen without its pixels.
+    bool isScreenStale() const { return m_screenStale; }
 
     /// The GL context was lost and a new one is current: forget cached state, build shaders
     /// and buffers again, re-initialise primitive drawing and reload every texture.
@@ -175,6 +182,10 @@ private:
     bool m_displayStats = false;
     bool m_inFrame = false;
     bool m_glSubmission = true;
+    bool m_screenSubmission = true;
+    bool m_screenStale = false;
+    // Whether what is drawn now goes to GL: off-screen images always do while GL is on.
+    bool submitting() const { return m_glSubmission && (m_screenSubmission || !m_targets.empty()); }
     std::chrono::steady_clock::time_point m_frameStart;
     std::chrono::steady_clock::time_point m_previousFrameStart;
     float m_fps = 0;

@@ -81,14 +81,7 @@ void Director::mainLoop(float dt) {
     m_scheduler->update(dt);
     if (m_nextScene) setNextScene();
 
-    if (m_renderer) {
-        m_renderer->beginFrame();
-        if (m_runningScene) {
-            Ref<Scene> scene = m_runningScene;
-            scene->visit(m_renderer->renderer(), AffineTransform::identity());
-        }
-        m_renderer->endFrame();
-    }
+    drawScene();
 
     std::vector<LifecycleListener*> listeners = m_listeners;
     for (LifecycleListener* listener : listeners) {
@@ -96,6 +89,16 @@ void Director::mainLoop(float dt) {
             listener->onFrameEnd();
     }
     AutoreleasePool::current().drain();
+}
+
+void Director::drawScene() {
+    if (!m_renderer) return;
+    m_renderer->beginFrame();
+    if (m_runningScene) {
+        Ref<Scene> scene = m_runningScene;
+        scene->visit(m_renderer->renderer(), AffineTransform::identity());
+    }
+    m_renderer->endFrame();
 }
 
 void Director::releaseScene(Ref<Scene>& scene) {

@@ -50,6 +50,9 @@ public:
     /// through the renderer if one is set, LifecycleListener::onFrameEnd, then the
     /// autorelease pool drains. Does nothing while the animation is stopped.
     void mainLoop(float dt);
+    /// Draws the running scene through the renderer as it stands, without moving time on:
+    /// mainLoop's drawing, and how a host gets the pixels of a frame it drew without them.
+    void drawScene();
     /// Ends the running scene (exit and cleanup) and tells the listeners onExit.
     void end();
 

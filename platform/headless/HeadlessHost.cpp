@@ -100,6 +100,7 @@ bool HeadlessHost::start(int widthPixels, int heightPixels) {
         if (!runner.renderer()) stop();
         return false;
     }
+    setScreenOnDemand(m_screenOnDemand);
     return true;
 }
 
@@ -132,13 +133,27 @@ void HeadlessHost::step(int frames) {
     }
 }
 
-std::vector<std::uint8_t> HeadlessHost::readPixels() const {
+void HeadlessHost::setScreenOnDemand(bool onDemand) {
+    m_screenOnDemand = onDemand;
+    if (engine::Renderer* frameRenderer = renderer()) frameRenderer->setScreenSubmission(!onDemand);
+}
+
+std::vector<std::uint8_t> HeadlessHost::readPixels() {
+    GL_DRIVER_SCOPE;
     if (!m_context)
         return std::vector<std::uint8_t>(static_cast<std::size_t>(m_width) * m_height * 4);
+    engine::Renderer* frameRenderer = renderer();
+    if (frameRenderer && frameRenderer->isScreenStale()) {
+        // The last frame left the screen unfilled: the same scene, drawn again as it stands,
+        // is that frame's picture.
+        frameRenderer->setScreenSubmission(true);
+        engine::Director::getInstance()->drawScene();
+        frameRenderer->setScreenSubmission(!m_screenOnDemand);
+    }
     return engine::readFramebufferPixels(m_framebuffer, m_width, m_height);
 }
 
-bool HeadlessHost::saveScreenshot(const std::string& path) const {
+bool HeadlessHost::saveScreenshot(const std::string& path) {
     std::vector<std::uint8_t> pixels = readPixels();
     return engine::writePng(path, m_width, m_height, pixels.data());
 }
@@ -148,8 +163,11 @@ void HeadlessHost::loseContext() { destroyContext(); }
 bool HeadlessHost::recreateContext() {
     if (m_context) return true;
     if (!createContext()) return false;
-    if (m_started)
-        return engine::HostRunner::getInstance().surfaceCreated(m_width, m_height, m_framebuffer);
+    if (m_started) {
+        if (!engine::HostRunner::getInstance().surfaceCreated(m_width, m_height, m_framebuffer))
+            return false;
+        setScreenOnDemand(m_screenOnDemand);
+    }
     return true;
 }
 

@@ -36,9 +36,14 @@ public:
     void step(int frames = 1);
     /// Pixels of the current frame as RGBA rows, top row first, opaque (as a screen shows
     /// them, whatever alpha the frame holds).
-    std::vector<std::uint8_t> readPixels() const;
+    std::vector<std::uint8_t> readPixels();
     /// Writes the current frame as a PNG file.
-    bool saveScreenshot(const std::string& path) const;
+    bool saveScreenshot(const std::string& path);
+    /// With true, frames leave the screen unfilled (off-screen images are still drawn) and
+    /// readPixels draws the current frame once more, unchanged, before it reads: the software
+    /// GL driver's fill is most of a frame's cost, and tests and scripts look at few frames.
+    /// False by default, so every frame is filled as on a device (benchmarks time that).
+    void setScreenOnDemand(bool onDemand);
 
     /// Destroys the GL context as a device does when the app loses its surface: every GL
     /// object dies with it.
@@ -67,6 +72,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_started = false;
+    bool m_screenOnDemand = false;
 };
 
 }  // namespace platform

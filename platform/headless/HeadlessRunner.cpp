@@ -93,8 +93,8 @@ int dumpPlist(std::string path) {
     return std::cout.good() ? 0 : 1;
 }
 
-bool writeScreenshot(const HeadlessHost& host, const std::string& path, std::string& error,
-                     int& width, int& height) {
+bool writeScreenshot(HeadlessHost& host, const std::string& path, std::string& error, int& width,
+                     int& height) {
     std::error_code code;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, code);
@@ -229,6 +229,8 @@ private:
             printError(error);
             return false;
         }
+        // Scripts look at few frames (screenshots); the rest need no fill.
+        m_host.setScreenOnDemand(true);
         if (!m_host.start()) {
             printError(runner.renderer()
                            ? "the game failed to start"

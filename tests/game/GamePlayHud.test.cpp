@@ -17,7 +17,7 @@ using play_layers_test::TouchCounter;
 namespace {
 
 // Records every report in order.
-class Recorder : public GamePlayUIDelegate, public GamePlayPauseMenuDelegate {
+class HudRecorder : public GamePlayUIDelegate, public GamePlayPauseMenuDelegate {
 public:
     void onPause() override { calls.push_back("onPause"); }
     void onResume() override { calls.push_back("onResume"); }
@@ -42,7 +42,7 @@ protected:
         takeSounds();
     }
     GamePlayUILayer* hud = nullptr;
-    Recorder recorder;
+    HudRecorder recorder;
 };
 
 TEST_F(HudTest, StandsAtTheTopOfTheScreenAndShowsTheScore) {
@@ -122,7 +122,7 @@ protected:
     GamePlayPauseMenuLayer* menu = nullptr;
     TouchCounter* field = nullptr;
     int belowTaps = 0;
-    Recorder recorder;
+    HudRecorder recorder;
 };
 
 TEST_F(PauseMenuTest, ResumeReportsAfterTheFadeWhenTheMenuIsHidden) {

@@ -15,7 +15,7 @@ using play_layers_test::showsImage;
 
 namespace {
 
-class Recorder : public GamePlayPlainItemLayerDelegate {
+class ItemBarRecorder : public GamePlayPlainItemLayerDelegate {
 public:
     void onUseItem(int index) override { calls.push_back("onUseItem " + std::to_string(index)); }
     void onUseAddTimeItem(GamePlayPlainItemLayer* bar, int index) override {
@@ -53,7 +53,7 @@ protected:
                                                      : "add_time_item_count_back.png"));
     }
     GamePlayPlainItemLayer* bar = nullptr;
-    Recorder recorder;
+    ItemBarRecorder recorder;
 };
 
 TEST_F(ItemBarTest, ButtonsAndBadgesStandWhereTheyShould) {

@@ -18,6 +18,8 @@ namespace testsupport {
 platform::HeadlessHost& headlessHost() {
     static platform::HeadlessHost host;
     if (!host.isStarted()) {
+        // Tests read few of the frames they run: only those are filled (readPixels).
+        host.setScreenOnDemand(true);
         if (!host.start(320, 568)) ADD_FAILURE() << "no off-screen GL context";
         // The renderer keeps window images for reuse; a test's images go back with its world.
         static const bool registered = (addWorldReset([] {

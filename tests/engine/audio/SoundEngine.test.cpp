@@ -15,7 +15,7 @@
 using engine::FileUtils;
 using engine::RecordingSoundBackend;
 using engine::SoundEngine;
-using Calls = std::vector<std::string>;
+using SoundCalls = std::vector<std::string>;
 
 namespace {
 
@@ -53,12 +53,12 @@ TEST_F(SoundEngineTest, EffectsGetDistinctIdsAndEveryCallIsRecordedInOrder) {
     m_sound.unloadEffect("tone.mp3");
     std::string a = std::to_string(first);
     std::string b = std::to_string(looping);
-    EXPECT_EQ(
-        m_recorder->takeCalls(),
-        (Calls{"preloadEffect file=tone.mp3", "playEffect id=" + a + " file=tone.mp3 loop=false",
-               "playEffect id=" + b + " file=tone.mp3 loop=true", "pauseEffect id=" + b,
-               "resumeEffect id=" + b, "stopEffect id=" + b, "pauseAllEffects", "resumeAllEffects",
-               "stopAllEffects", "unloadEffect file=tone.mp3"}));
+    EXPECT_EQ(m_recorder->takeCalls(),
+              (SoundCalls{"preloadEffect file=tone.mp3",
+                          "playEffect id=" + a + " file=tone.mp3 loop=false",
+                          "playEffect id=" + b + " file=tone.mp3 loop=true", "pauseEffect id=" + b,
+                          "resumeEffect id=" + b, "stopEffect id=" + b, "pauseAllEffects",
+                          "resumeAllEffects", "stopAllEffects", "unloadEffect file=tone.mp3"}));
     EXPECT_TRUE(m_recorder->takeCalls().empty());
 }
 
@@ -73,8 +73,8 @@ TEST_F(SoundEngineTest, MusicPlaysPausesResumesAndStops) {
     m_sound.stopBackgroundMusic();
     EXPECT_FALSE(m_sound.isBackgroundMusicPlaying());
     EXPECT_EQ(m_recorder->takeCalls(),
-              (Calls{"playBackgroundMusic file=tone.mp3 loop=true", "pauseBackgroundMusic",
-                     "resumeBackgroundMusic", "stopBackgroundMusic"}));
+              (SoundCalls{"playBackgroundMusic file=tone.mp3 loop=true", "pauseBackgroundMusic",
+                          "resumeBackgroundMusic", "stopBackgroundMusic"}));
 }
 
 TEST_F(SoundEngineTest, MissingRefusedOrUndecodableFilesAreLoggedAndDoNothing) {
@@ -106,14 +106,15 @@ TEST_F(SoundEngineTest, VolumesAreClampedAndPassedToANewBackend) {
     EXPECT_EQ(m_sound.getEffectsVolume(), 1.0f);
     EXPECT_EQ(m_sound.getBackgroundMusicVolume(), 0.0f);
     m_sound.setEffectsVolume(0.5f);
-    EXPECT_EQ(
-        m_recorder->takeCalls(),
-        (Calls{"setEffectsVolume 1.00", "setBackgroundMusicVolume 0.00", "setEffectsVolume 0.50"}));
+    EXPECT_EQ(m_recorder->takeCalls(),
+              (SoundCalls{"setEffectsVolume 1.00", "setBackgroundMusicVolume 0.00",
+                          "setEffectsVolume 0.50"}));
     auto next = std::make_unique<RecordingSoundBackend>();
     RecordingSoundBackend* recorder = next.get();
     m_sound.setBackend(std::move(next));
     m_recorder = nullptr;  // freed by setBackend
-    EXPECT_EQ(recorder->calls(), (Calls{"setEffectsVolume 0.50", "setBackgroundMusicVolume 0.00"}));
+    EXPECT_EQ(recorder->calls(),
+              (SoundCalls{"setEffectsVolume 0.50", "setBackgroundMusicVolume 0.00"}));
 }
 
 TEST_F(SoundEngineTest, SdlMixerPlaysMp3EffectsAndMusicOnTheDummyDriver) {

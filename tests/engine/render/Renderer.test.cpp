@@ -118,6 +118,54 @@ TEST_F(RendererTest, WithGLSubmissionOffBatchesAreCountedAndNothingIsDrawn) {
     EXPECT_TRUE(testsupport::near(pixelAt(600, 1100), rgba(0, 0, 255, 255)));
 }
 
+// Draws green into its image in the first frame it is visited in, as a screen that snapshots
+// itself once; later frames only show the image.
+class SnapshotOnce : public Node {
+public:
+    explicit SnapshotOnce(RenderTexture* image) : m_image(image) {}
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override {
+        if (!m_taken) {
+            m_image->beginWithClear(0, 1, 0, 1);
+            m_image->end();
+            m_taken = true;
+        }
+        Node::visit(renderer, parentTransform);
+    }
+
+private:
+    Ref<RenderTexture> m_image;
+    bool m_taken = false;
+};
+
+// The test host fills the screen only when a frame is read: that frame must look as a filled
+// one does, off-screen images drawn in unfilled frames included.
+TEST_F(RendererTest, AFrameReadOnDemandLooksAsAFilledFrame) {
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create(Color4B{0, 0, 255, 255}));
+    Ref<RenderTexture> image(RenderTexture::create(64, 64));
+    ASSERT_TRUE(image);
+    Ref<SnapshotOnce> snapshot(new SnapshotOnce(image.get()));
+    snapshot->autorelease();
+    scene->addChild(snapshot.get());
+    image->setPosition(320, 568);
+    scene->addChild(image.get());
+    Renderer* renderer = host().renderer();
+    drawFrame();
+    drawFrame();
+    EXPECT_TRUE(renderer->isScreenStale());
+    const std::vector<std::uint8_t> onDemand = host().readPixels();
+    EXPECT_FALSE(renderer->isScreenStale());
+    EXPECT_EQ(stats().drawCalls, 2);
+    EXPECT_TRUE(testsupport::near(pixelAt(320, 568), rgba(0, 255, 0, 255)));
+    EXPECT_TRUE(testsupport::near(pixelAt(600, 1100), rgba(0, 0, 255, 255)));
+
+    host().setScreenOnDemand(false);
+    drawFrame();
+    EXPECT_FALSE(renderer->isScreenStale());
+    EXPECT_EQ(host().readPixels(), onDemand);
+    host().setScreenOnDemand(true);
+}
+
 TEST_F(RendererTest, DesignAreaIsStretchedOverTheFramebuffer) {
     Scene* scene = runScene();
     // Red in the lower left quarter of the design area, green in the upper right.
