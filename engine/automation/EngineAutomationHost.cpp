@@ -13,6 +13,7 @@
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
 #include "engine/automation/SessionRecorder.h"
+#include "engine/base/LiveObjectRegister.h"
 #include "engine/base/Object.h"
 #include "engine/host/HostRunner.h"
 #include "engine/input/TouchDispatcher.h"
@@ -283,10 +284,18 @@ void EngineAutomationHost::writeSounds(JsonWriter& json) {
     json.endArray().endObject();
 }
 
-void EngineAutomationHost::writeObjects(JsonWriter& json) {
+void EngineAutomationHost::writeObjects(JsonWriter& json, bool byClass) {
     // Every frame ends by draining the autorelease pool, so between commands this is what the
     // scene, the caches and the managers hold.
-    json.beginObject().key("objects").value(Object::liveObjectCount()).endObject();
+    json.beginObject().key("objects").value(Object::liveObjectCount());
+    if (byClass) {
+        json.key("classes").beginObject();
+        for (const auto& [name, count] : LiveObjectRegister::countsByClass()) {
+            json.key(name).value(count);
+        }
+        json.endObject();
+    }
+    json.endObject();
 }
 
 bool EngineAutomationHost::writeScreenshot(const std::string& path, std::string& error, int& width,

@@ -63,6 +63,7 @@ class Game:
         self.fingers = {}
         self.background = False
         self.events = 0
+        self.classes_log = None
 
     def send(self, line):
         try:
@@ -156,6 +157,12 @@ def home_objects(game):
     classes = tuple(screen["class"] for screen in state["screens"])
     if not set(classes) <= HOME_VIEWS:
         return None  # an album or a wheel over it holds what its page or spin needs
+    if game.classes_log:
+        answer = game.query("objects classes")
+        game.classes_log.write(json.dumps({"events": game.events, "view": classes,
+                                           "objects": answer["objects"],
+                                           "classes": answer["classes"]}) + "\n")
+        return classes, answer["objects"]
     return classes, game.query("objects")["objects"]
 
 
@@ -186,6 +193,8 @@ def run(args):
     work = args.work or tempfile.mkdtemp(prefix="cf-monkey-")
     os.makedirs(work, exist_ok=True)
     game = Game(args.exe, work, args.seed, args.timeout)
+    if args.classes:
+        game.classes_log = open(args.classes, "w")
     begin = time.monotonic()
     visited = set()
     home_counts = []
@@ -334,6 +343,9 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--work", default="")
     parser.add_argument("--timeout", type=int, default=120)
+    parser.add_argument("--classes", default="",
+                        help="write the live objects by class at every home check to this file"
+                        " (one JSON object a line)")
     return run(parser.parse_args())
 
 
