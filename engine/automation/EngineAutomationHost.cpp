@@ -20,6 +20,8 @@
 #include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/RandomSource.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -294,6 +296,18 @@ void EngineAutomationHost::writeObjects(JsonWriter& json, bool byClass) {
             json.key(name).value(count);
         }
         json.endObject();
+        // What the caches hold, bounded by the images and atlases the game ships: the part
+        // of the count that may grow as screens show art for the first time.
+        TextureCache* textures = TextureCache::getInstance();
+        json.key("cached")
+            .beginObject()
+            .key("textures")
+            .value(static_cast<long>(textures->textureCount()))
+            .key("regions")
+            .value(static_cast<long>(textures->loadedRegionCount()))
+            .key("frames")
+            .value(static_cast<long>(SpriteFrameCache::getInstance()->frameCount()))
+            .endObject();
     }
     json.endObject();
 }
