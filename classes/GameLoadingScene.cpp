@@ -4,6 +4,7 @@
 #include "GameSceneFlow.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 
 using namespace engine;
 
@@ -24,3 +25,12 @@ GameLoadingScene* GameLoadingScene::scene(Scene* next) {
 }
 
 void GameLoadingScene::replaceToNextScene() { GameSceneFlow::replaceWithMask(m_next.get()); }
+
+void GameLoadingScene::cleanup() {
+    Scene::cleanup();
+    // Once handed over the next scene runs (or its transition cleans it); only one that never
+    // left here is ours to clean.
+    if (m_next && !m_next->isRunning() &&
+        Director::getInstance()->getRunningScene() != m_next.get())
+        m_next->cleanup();
+}

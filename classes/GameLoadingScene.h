@@ -18,6 +18,9 @@ public:
 
     engine::Scene* getNextScene() const { return m_next.get(); }
     const char* className() const override { return "GameLoadingScene"; }
+    /// Also cleans up the next scene when it never ran (the loading screen was replaced
+    /// before it changed): its actions, started while it waited, hold its nodes otherwise.
+    void cleanup() override;
 
 private:
     engine::Ref<engine::Scene> m_next;

@@ -13,12 +13,15 @@
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
 #include "engine/automation/SessionRecorder.h"
+#include "engine/base/LiveObjectRegister.h"
 #include "engine/base/Object.h"
 #include "engine/host/HostRunner.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/RandomSource.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -283,10 +286,30 @@ void EngineAutomationHost::writeSounds(JsonWriter& json) {
     json.endArray().endObject();
 }
 
-void EngineAutomationHost::writeObjects(JsonWriter& json) {
+void EngineAutomationHost::writeObjects(JsonWriter& json, bool byClass) {
     // Every frame ends by draining the autorelease pool, so between commands this is what the
     // scene, the caches and the managers hold.
-    json.beginObject().key("objects").value(Object::liveObjectCount()).endObject();
+    json.beginObject().key("objects").value(Object::liveObjectCount());
+    if (byClass) {
+        json.key("classes").beginObject();
+        for (const auto& [name, count] : LiveObjectRegister::countsByClass()) {
+            json.key(name).value(count);
+        }
+        json.endObject();
+        // What the caches hold, bounded by the images and atlases the game ships: the part
+        // of the count that may grow as screens show art for the first time.
+        TextureCache* textures = TextureCache::getInstance();
+        json.key("cached")
+            .beginObject()
+            .key("textures")
+            .value(static_cast<long>(textures->textureCount()))
+            .key("regions")
+            .value(static_cast<long>(textures->loadedRegionCount()))
+            .key("frames")
+            .value(static_cast<long>(SpriteFrameCache::getInstance()->frameCount()))
+            .endObject();
+    }
+    json.endObject();
 }
 
 bool EngineAutomationHost::writeScreenshot(const std::string& path, std::string& error, int& width,

@@ -53,7 +53,7 @@ public:
     void writeStore(JsonWriter& json) override;
     void writeSounds(JsonWriter& json) override;
     void writeLog(JsonWriter& json) override;
-    void writeObjects(JsonWriter& json) override;
+    void writeObjects(JsonWriter& json, bool byClass) override;
     bool writeScreenshot(const std::string& path, std::string& error, int& width,
                          int& height) override;
 

@@ -185,7 +185,6 @@ struct Parser {
             {"store", ScriptCommandKind::Store},
             {"sounds", ScriptCommandKind::Sounds},
             {"log", ScriptCommandKind::Log},
-            {"objects", ScriptCommandKind::Objects},
             {"quit", ScriptCommandKind::Quit},
         };
         for (const Simple& simple : kNoArguments) {
@@ -196,6 +195,14 @@ struct Parser {
             return result;
         }
 
+        if (name == "objects") {
+            // "objects classes" adds the count of each class, to trace what grows.
+            if (!rest.empty() && rest != "classes") return fail("usage: objects [classes]");
+            command.kind = ScriptCommandKind::Objects;
+            command.argument = std::string(rest);
+            result.command = std::move(command);
+            return result;
+        }
         if (name == "find") {
             std::size_t space = 0;
             while (space < rest.size() && !isSpace(rest[space])) ++space;

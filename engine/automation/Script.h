@@ -63,7 +63,7 @@ struct ScriptCommand {
     std::uint32_t seed = 0;
     ScriptDateTime clock;
     /// find image/text: the name or text; screenshot and data-dir: the path; start: the
-    /// scene's name.
+    /// scene's name; objects: "classes" for the count by class, else empty.
     std::string argument;
     /// start: the words after the scene's name, handed to its factory.
     std::vector<std::string> arguments;

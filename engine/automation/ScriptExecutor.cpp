@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void AutomationHost::writeObjects(JsonWriter& json) { json.null(); }
+void AutomationHost::writeObjects(JsonWriter& json, bool) { json.null(); }
 
 void ScriptExecutor::frames(std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i) m_host.stepFrame();
@@ -133,7 +133,7 @@ ScriptExecutor::Status ScriptExecutor::execute(const ScriptCommand& command, Scr
         case Kind::Store: m_host.writeStore(json); break;
         case Kind::Sounds: m_host.writeSounds(json); break;
         case Kind::Log: m_host.writeLog(json); break;
-        case Kind::Objects: m_host.writeObjects(json); break;
+        case Kind::Objects: m_host.writeObjects(json, command.argument == "classes"); break;
         case Kind::Screenshot: {
             std::string problem;
             int width = 0, height = 0;

@@ -47,9 +47,9 @@ public:
     virtual void writeSounds(JsonWriter& json) = 0;
     /// Log lines since the last log query, which then forgets them.
     virtual void writeLog(JsonWriter& json) = 0;
-    /// The number of engine objects alive (a leak check between two visits of one screen);
-    /// null where the host has no engine.
-    virtual void writeObjects(JsonWriter& json);
+    /// The number of engine objects alive (a leak check between two visits of one screen),
+    /// with `byClass` also the registered ones by class; null where the host has no engine.
+    virtual void writeObjects(JsonWriter& json, bool byClass);
     /// Writes a PNG of the current frame; false with `error` when it cannot.
     virtual bool writeScreenshot(const std::string& path, std::string& error, int& width,
                                  int& height) = 0;

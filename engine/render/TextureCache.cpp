@@ -207,6 +207,12 @@ bool TextureCache::hasImageRegion(const std::string& fileName) const {
     return m_regions.count(fileName) != 0;
 }
 
+std::size_t TextureCache::loadedRegionCount() const {
+    std::size_t count = 0;
+    for (const auto& entry : m_regions) count += entry.second.frame ? 1 : 0;
+    return count;
+}
+
 SpriteFrame* TextureCache::loadedRegionForImage(const std::string& fileName) const {
     auto it = m_regions.find(fileName);
     return it == m_regions.end() ? nullptr : it->second.frame.get();

@@ -58,6 +58,8 @@ public:
     /// Forgets every region (loaded pages stay in the cache).
     void removeImageRegionIndex();
     std::size_t imageRegionCount() const { return m_regions.size(); }
+    /// Regions whose frame has been made and is held by the index (at most imageRegionCount).
+    std::size_t loadedRegionCount() const;
 
     /// Starts decoding, on worker threads, every registered page not loaded yet; the GL thread
     /// uploads them in uploadDecodedPages, or takes one at once when a region of it is asked

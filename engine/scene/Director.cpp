@@ -45,7 +45,28 @@ void Director::replaceScene(Scene* scene) {
         ENGINE_LOG_ERROR("Director::replaceScene: scene is null");
         return;
     }
+    if (m_nextScene && m_nextScene.get() != scene) discardNextScene(scene);
     m_nextScene = scene;
+}
+
+void Director::discardNextScene(Scene* replacement) {
+    // The action manager holds every node with actions, so the actions a scene's nodes started
+    // while it was made would keep them alive for good if it were only released.
+    Scene* dropped = m_nextScene.get();
+    // A finished transition's incoming scene (running already) or the running scene itself is
+    // not dropped; nor is one the replacement goes on to show.
+    if (dropped->isRunning() || dropped == m_runningScene.get()) return;
+    auto* into = dynamic_cast<TransitionScene*>(replacement);
+    Scene* kept = into ? into->getInScene() : replacement;
+    if (dropped == kept) return;
+    if (auto* transition = dynamic_cast<TransitionScene*>(dropped)) {
+        // Its outgoing scene is the running one, which the next change ends as usual.
+        transition->Scene::cleanup();
+        Scene* incoming = transition->getInScene();
+        if (incoming && incoming != kept && !incoming->isRunning()) incoming->cleanup();
+        return;
+    }
+    dropped->cleanup();
 }
 
 void Director::setNextScene() {

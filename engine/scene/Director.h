@@ -38,7 +38,9 @@ public:
     /// from a callback takes effect in the same frame): the old scene gets
     /// onExitTransitionDidStart, onExit and cleanup and is released (unless `scene` is a transition
     /// that still holds it); the new one gets onEnter and onEnterTransitionDidFinish (a transition
-    /// scene gives the latter to its incoming scene when it finishes).
+    /// scene gives the latter to its incoming scene when it finishes). A scene still waiting
+    /// from an earlier call is dropped and, as it never ran, cleaned up (a transition with its
+    /// incoming scene, not the running one it would have left), unless `scene` takes it over.
     void replaceScene(Scene* scene);
     /// The scene that runs now (not retained by the caller), or nullptr.
     Scene* getRunningScene() const { return m_runningScene.get(); }
@@ -119,6 +121,7 @@ public:
 private:
     Director();
     void setNextScene();
+    void discardNextScene(Scene* replacement);
     void releaseScene(Ref<Scene>& scene);
 
     Ref<Scheduler> m_scheduler;

@@ -24,6 +24,7 @@
 #include "engine/automation/ScriptExecutor.h"
 #include "engine/automation/SessionRecorder.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/LiveObjectRegister.h"
 #include "engine/host/HostRunner.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -307,6 +308,8 @@ int runHeadless(const engine::RunnerOptions& options) {
         std::cerr << engine::runnerUsage();
         return engine::kExitUsage;
     }
+    // Before the game starts, so that `objects classes` sees every object it makes.
+    engine::LiveObjectRegister::setEnabled(true);
     Run run(options);
     return run.execute();
 }

@@ -5,9 +5,16 @@ background and foreground, and every screen, driven through the headless runner 
 usage: monkey.py EXECUTABLE [--events N] [--seed S] [--work DIR] [--timeout SECONDS]
 
 Fails (exit 1) on a crash, a hang (no answer within --timeout), a sanitizer report, a failed
-assertion, live objects on the home screen that rise at six visits running (after a first tour of
-every screen has filled the caches), or a store that cannot be read at the end. Prints one closing line with the
-events sent, the screens visited and the minutes taken.
+assertion, a visit of the home screen whose live objects are not back at their baseline, or a
+store that cannot be read at the end. Prints one closing line with the events sent, the screens
+visited, the live objects at home over the visits and the minutes taken.
+
+The baseline: after a first tour of every screen, the live objects the home screen holds once it
+has settled, apart from what the texture and sprite-frame caches hold (those keep every image and
+atlas frame shown once, so they grow towards the shipped art and no further). At every later
+arrival at home (by `start` or by the game's own way back), settled, the objects outside those
+caches must be exactly the baseline of that view (the bare screen, or with the first-visit gift
+or the login reward that it opens by itself).
 """
 import argparse
 import json
@@ -41,7 +48,6 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
 W, H = 640, 1136
 # The home screen and the popups it opens by itself.
 HOME_VIEWS = {"GameHomeLayer", "GameLoginLayer", "GameBox"}
-LEAK_VISITS = 6
 
 
 class Failure(Exception):
@@ -63,6 +69,7 @@ class Game:
         self.fingers = {}
         self.background = False
         self.events = 0
+        self.classes_log = None
 
     def send(self, line):
         try:
@@ -147,16 +154,52 @@ def score_words(rng):
     return [str(t) for t in totals] + kinds
 
 
+class HomeCount:
+    """The live objects on the home screen at one check."""
+
+    def __init__(self, view, answer):
+        self.view = view  # the screens on it, in drawing order
+        self.objects = answer["objects"]
+        self.cached = sum(answer["cached"].values())
+        self.held = self.objects - self.cached  # what the caches do not explain
+        self.classes = answer["classes"]
+
+    def difference(self, baseline):
+        """The classes whose counts differ from the baseline's, as "Class +n"."""
+        names = sorted(set(self.classes) | set(baseline.classes))
+        changes = [(name, self.classes.get(name, 0) - baseline.classes.get(name, 0))
+                   for name in names]
+        return ", ".join("%s %+d" % change for change in changes if change[1])
+
+
 def home_objects(game):
-    """(the screens on the home screen, live objects) there, or None elsewhere. The home screen
-    opens a popup or two of its own on some visits; counts compare between equal views."""
+    """A HomeCount when the home screen runs with nothing but its own popups over it, else
+    None. The home screen opens a popup or two of its own on some visits; counts compare
+    between equal views."""
     state = game.query("game")
     if state["scene"] != "GameHomeScene":
         return None
-    classes = tuple(screen["class"] for screen in state["screens"])
-    if not set(classes) <= HOME_VIEWS:
+    view = tuple(screen["class"] for screen in state["screens"])
+    if not set(view) <= HOME_VIEWS:
         return None  # an album or a wheel over it holds what its page or spin needs
-    return classes, game.query("objects")["objects"]
+    answer = game.query("objects classes")
+    if game.classes_log:
+        game.classes_log.write(json.dumps({"events": game.events, "view": view,
+                                           "objects": answer["objects"],
+                                           "cached": answer["cached"],
+                                           "classes": answer["classes"]}) + "\n")
+    return HomeCount(view, answer)
+
+
+def settle_home(game):
+    """Lets the home screen settle, its first-visit gift closed: the leak check's moment."""
+    game.frames(150)
+    # The gift's close button (the login reward's is as near), where nothing of the home
+    # screen is.
+    game.touch("down", 590, 750, 0)
+    game.frames(1)
+    game.touch("up", 590, 750, 0)
+    game.frames(60)
 
 
 def tour(game, rng, visited):
@@ -173,7 +216,7 @@ def tour(game, rng, visited):
             game.touch("up", x, y, 0)
         game.frames(30)
     game.send("start GameHomeScene")
-    game.frames(150)
+    settle_home(game)
     return home_objects(game)
 
 
@@ -186,15 +229,20 @@ def run(args):
     work = args.work or tempfile.mkdtemp(prefix="cf-monkey-")
     os.makedirs(work, exist_ok=True)
     game = Game(args.exe, work, args.seed, args.timeout)
+    if args.classes:
+        game.classes_log = open(args.classes, "w")
     begin = time.monotonic()
     visited = set()
-    home_counts = []
-    baselines = {}
+    visits = []  # HomeCount of every settled arrival at home after the tour
+    baselines = {}  # view -> its first settled HomeCount after the tour
+    checks = 0
     actions = 0
+    was_home = True
     try:
         game.frames(120)
         first = tour(game, rng, visited)
-        baselines = {first[0]: [first[1]]} if first else {}
+        if first:
+            baselines[first.view] = first
         while game.events < args.events:
             actions += 1
             check_now = False
@@ -254,12 +302,7 @@ def run(args):
                 game.release_all()
                 game.send("start GameHomeScene")
                 game.events += 1
-                game.frames(150)
-                # The free box's close button, where nothing of the home screen is.
-                game.touch("down", 590, 750, 0)
-                game.frames(1)
-                game.touch("up", 590, 750, 0)
-                game.frames(60)
+                settle_home(game)
                 check_now = True
             else:
                 game.release_all()
@@ -271,22 +314,24 @@ def run(args):
                 game.frames(rng.randrange(1, 60))
             game.release_all()
             if (check_now or actions % 5 == 0) and not game.background:
-                check_now = False
                 scene = game.query("scene")
                 visited.add(scene["incoming"] or scene["scene"])
-                seen = home_objects(game) if scene["scene"] == "GameHomeScene" else None
+                home = scene["scene"] == "GameHomeScene"
+                if home and not check_now and not was_home:
+                    settle_home(game)  # reached by the game's own way back
+                    check_now = True
+                was_home = home
+                seen = home_objects(game) if home else None
                 if seen is not None:
-                    view, count = seen
-                    home_counts.append(count)
-                    series = baselines.setdefault(view, [])
-                    series.append(count)
-                    # Caches fill as screens load art they had not shown before, so one
-                    # higher count is no leak; a count that rises at every visit is.
-                    recent = series[-LEAK_VISITS:]
-                    if len(recent) == LEAK_VISITS and all(a < b for a, b in zip(recent,
-                                                                                recent[1:])):
-                        raise Failure("home screen (%s): live objects rise at every visit: %s"
-                                      % (", ".join(view), recent))
+                    checks += 1
+                if seen is not None and check_now:
+                    baseline = baselines.setdefault(seen.view, seen)
+                    visits.append(seen)
+                    if seen.held != baseline.held:
+                        raise Failure(
+                            "home screen (%s): %d live objects outside the caches, baseline %d "
+                            "(%s)" % (", ".join(seen.view), seen.held, baseline.held,
+                                      seen.difference(baseline) or "the same classes"))
         game.release_all()
         if game.background:
             game.send("foreground")
@@ -300,8 +345,15 @@ def run(args):
         reopened = subprocess.run(
             [args.exe, "--headless", "--script", "-", "--data-dir", os.path.join(work, "data"),
              "--log-level", "error"], input=b"store\n", capture_output=True, timeout=args.timeout)
-        if reopened.returncode != 0 or "store" not in json.loads(reopened.stdout or b"{}"):
-            raise Failure("the store does not open again: %s" % reopened.stderr.decode())
+        again = json.loads(reopened.stdout or b"{}").get("store")
+        problems = reopened.stderr.decode(errors="replace")
+        if reopened.returncode != 0 or again is None or "UserDefault:" in problems:
+            raise Failure("the store does not open again: %s" % problems)
+        # The home screen may raise levels as it opens, but every key the run left is there.
+        lost = sorted(key for key, entry in store["store"].items()
+                      if again.get(key, {}).get("type") != entry["type"])
+        if lost:
+            raise Failure("the store opened again without %s" % ", ".join(lost))
     except Failure as failure:
         game.process.kill()
         game.process.wait()
@@ -317,11 +369,15 @@ def run(args):
             print("FAIL: \"%s\" in the game's standard error (%s)" % (mark, game.stderr_path))
             return 1
     minutes = (time.monotonic() - begin) / 60
+    totals = [visit.objects for visit in visits] or [0]
+    held = [visit.held for visit in visits] or [0]
+    cached = [visit.cached for visit in visits] or [0]
     print("monkey: seed %d, %d events in %d actions, %d screens visited (%s), live objects at "
-          "home %d..%d over %d checks (%d views), %.1f minutes" %
+          "home %d..%d over %d visits (%d views, %d checks in all): %d..%d outside the caches, "
+          "which held %d..%d; %.1f minutes" %
           (args.seed, game.events, actions, len(visited), ", ".join(sorted(visited)),
-           min(home_counts or [0]), max(home_counts or [0]), len(home_counts), len(baselines),
-           minutes))
+           min(totals), max(totals), len(visits), len(baselines), checks, min(held), max(held),
+           min(cached), max(cached), minutes))
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 0
@@ -334,6 +390,9 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--work", default="")
     parser.add_argument("--timeout", type=int, default=120)
+    parser.add_argument("--classes", default="",
+                        help="write the live objects by class at every home check to this file"
+                        " (one JSON object a line)")
     return run(parser.parse_args())
 
 

@@ -4,6 +4,7 @@
 #include "GameLoadingLayer.h"
 #include "GameRandom.h"
 #include "GameTransitionMask.h"
+#include "engine/actions/Actions.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/LabelTTF.h"
@@ -12,9 +13,24 @@ using namespace engine;
 
 namespace {
 
+// A node that runs an action from the moment it is made, as the home screen's buttons do.
+class PulsingNode : public Node {
+public:
+    PulsingNode() { ++alive; }
+    ~PulsingNode() override { --alive; }
+    static inline int alive = 0;
+};
+
 class NextScene : public Scene {
 public:
     const char* className() const override { return "NextScene"; }
+    bool init() override {
+        if (!Scene::init()) return false;
+        auto* pulsing = createAutoreleased<PulsingNode>();
+        addChild(pulsing);
+        pulsing->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        return true;
+    }
     NextScene() { ++alive; }
     ~NextScene() override { --alive; }
     static inline int alive = 0;
@@ -59,6 +75,15 @@ TEST_F(GameLoadingTest, HoldsTheNextSceneAndRefusesNone) {
         EXPECT_STREQ(loading->getNextScene()->className(), "NextScene");
         loading->release();
     }
+}
+
+TEST_F(GameLoadingTest, ANextSceneThatNeverRanIsFreedWhenTheLoadingScreenIsReplaced) {
+    int before = PulsingNode::alive;
+    runScene(GameLoadingScene::scene(createAutoreleased<NextScene>()));
+    runSeconds(1);
+    Director::getInstance()->replaceScene(Scene::create());
+    runSeconds(0.1f);
+    EXPECT_EQ(PulsingNode::alive, before) << "its action kept the never-run scene's node alive";
 }
 
 TEST_F(GameLoadingTest, EveryTipHasItsIndex) {

@@ -61,6 +61,9 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(parseOne("sounds").kind, ScriptCommandKind::Sounds);
     EXPECT_EQ(parseOne("log").kind, ScriptCommandKind::Log);
     EXPECT_EQ(parseOne("quit").kind, ScriptCommandKind::Quit);
+    EXPECT_EQ(parseOne("objects").kind, ScriptCommandKind::Objects);
+    EXPECT_EQ(parseOne("objects").argument, "");
+    EXPECT_EQ(parseOne("objects  classes").argument, "classes");
 
     c = parseOne("start GameScoreScene 10  0 7");
     EXPECT_EQ(c.kind, ScriptCommandKind::Start);
@@ -126,6 +129,7 @@ TEST(ScriptParser, BadLinesNameTheProblem) {
          "YYYY-MM-DDTHH:MM:SS"},
         {"seed 4294967296", "bad seed \"4294967296\""},
         {"quit now", "\"quit\" takes no arguments"},
+        {"objects all", "usage: objects [classes]"},
         {"find carrot.png", "usage: find image NAME | find text TEXT"},
         {"find image", "missing argument; usage: find image NAME"},
         {"find text \"open", "unterminated quoted text; usage: find text TEXT"},

@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/LifecycleListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -92,6 +93,56 @@ TEST_F(DirectorTest, ThePoolDrainsEveryFrameAndReplacedScenesLeaveNothingBehind)
     director->removeLifecycleListener(&listener);
     director->reset();
     EXPECT_EQ(Object::liveObjectCount(), m_baseline);
+}
+
+TEST_F(DirectorTest, ASceneReplacedBeforeItRanIsCleanedUpAndFreed) {
+    // Each screen's nodes run an action from the moment they are made; a screen dropped
+    // without a cleanup would stay alive through them.
+    int steps = 0;
+    director->runWithScene(makeScreen("a", &events, &steps));
+    frame();
+    const long withOneScreen = Object::liveObjectCount();
+
+    bool droppedFreed = false;
+    auto* dropped = makeScreen("b", &events, &steps);
+    dropped->destroyed = &droppedFreed;
+    auto* replacement = makeScreen("c", &events, &steps);
+    events.clear();
+    director->replaceScene(dropped);
+    director->replaceScene(replacement);
+    frame();
+    EXPECT_TRUE(droppedFreed);
+    EXPECT_EQ(events, (std::vector<std::string>{"b.cleanup", "a.exitStart", "a.exit", "a.cleanup",
+                                                "c.enter", "c.entered"}));
+    EXPECT_EQ(Object::liveObjectCount(), withOneScreen);
+
+    // A dropped transition takes its incoming scene along, but leaves the running scene it
+    // would have left to the change that replaces it.
+    bool incomingFreed = false;
+    auto* incoming = makeScreen("d", &events, &steps);
+    incoming->destroyed = &incomingFreed;
+    auto* transition = TransitionScene::create(1, incoming);
+    replacement = makeScreen("e", &events, &steps);
+    events.clear();
+    director->replaceScene(transition);
+    director->replaceScene(replacement);
+    frame();
+    EXPECT_TRUE(incomingFreed);
+    EXPECT_EQ(events, (std::vector<std::string>{"d.cleanup", "c.exitStart", "c.exit", "c.cleanup",
+                                                "e.enter", "e.entered"}));
+    EXPECT_EQ(Object::liveObjectCount(), withOneScreen);
+
+    // A waiting scene that the replacing transition brings in is kept.
+    auto* wrapped = makeScreen("f", &events, &steps);
+    transition = TransitionScene::create(1, wrapped);
+    events.clear();
+    director->replaceScene(wrapped);
+    director->replaceScene(transition);
+    frame();
+    EXPECT_EQ(events, (std::vector<std::string>{"e.exitStart", "f.enter"}));
+    int before = steps;
+    frame();
+    EXPECT_GT(steps, before) << "the incoming scene's actions still run";
 }
 
 TEST_F(DirectorTest, MainLoopDrawsThroughTheRendererThenEndsTheFrame) {
