@@ -4,6 +4,13 @@
 // of the process that the leak checker cannot see through; they are not ours to fix. Included
 // by exactly one source file of each executable that loads the driver.
 extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_options();
+
+// Thread-local storage is not scanned for pointers: here the checker's scan of thread-local
+// blocks read an unmapped address and crashed its tracer at exit ("Tracer caught signal 11",
+// depending on the process's memory layout). Nothing of ours lives in thread-local storage;
+// what system libraries keep there is suppressed below.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libubsan.so\n"
@@ -13,5 +20,6 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libEGL_mesa\n"
            "leak:libGLX_mesa\n"
            "leak:libX11\n"
-           "leak:libdbus\n";
+           "leak:libdbus\n"
+           "leak:libglib-2.0\n";
 }
