@@ -168,10 +168,11 @@ void GameTeachingFrameLayer::runAfter(float seconds, std::function<void()> step)
     runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(step))));
 }
 
-void GameTeachingFrameLayer::leaveForScene(Scene* next, const char* what) {
+void GameTeachingFrameLayer::leaveForScene(const std::function<Scene*()>& makeNext,
+                                           const char* what) {
     if (m_leaving) return;
     leaveTeaching();
-    m_leaving = GameTeachingRoutes::replaceScene(next, what);
+    m_leaving = GameTeachingRoutes::replaceScene(makeNext(), what);
 }
 
 void GameTeachingFrameLayer::leadOnAfterTeaching() {
@@ -179,14 +180,14 @@ void GameTeachingFrameLayer::leadOnAfterTeaching() {
     if (m_leaving) return;
     recordTeachingFinished();
     if (m_playAfterwards) {
-        leaveForScene(GameTeachingRoutes::playAfterwardsScene(), "the loading screen");
+        leaveForScene(GameTeachingRoutes::playAfterwardsScene, "the loading screen");
     } else {
         exitTeaching();
     }
 }
 
 void GameTeachingFrameLayer::exitTeaching() {
-    leaveForScene(GameTeachingRoutes::homeScene(), "the home screen");
+    leaveForScene(GameTeachingRoutes::homeScene, "the home screen");
 }
 
 void GameTeachingFrameLayer::exitTeachingButtonDown(Object*) {
@@ -197,13 +198,16 @@ void GameTeachingFrameLayer::exitTeachingButtonDown(Object*) {
 void GameTeachingFrameLayer::changeTeaching(Teaching target) {
     switch (target) {
         case Teaching::Basic:
-            leaveForScene(GameTeachingScene::scene(m_playAfterwards), "the basic tutorial");
+            leaveForScene([this] { return GameTeachingScene::scene(m_playAfterwards); },
+                          "the basic tutorial");
             break;
         case Teaching::Item:
-            leaveForScene(GameItemTeachingScene::scene(m_playAfterwards), "the item tutorial");
+            leaveForScene([this] { return GameItemTeachingScene::scene(m_playAfterwards); },
+                          "the item tutorial");
             break;
         case Teaching::Time:
-            leaveForScene(GameTimeTeachingScene::scene(m_playAfterwards), "the time tutorial");
+            leaveForScene([this] { return GameTimeTeachingScene::scene(m_playAfterwards); },
+                          "the time tutorial");
             break;
     }
 }

@@ -87,9 +87,11 @@ protected:
     /// play-afterwards flag, home without it.
     void leadOnAfterTeaching();
     void setTeachingStep(int step) { m_teachingStep = step; }
-    /// Leaves for `next` (`what` names it in the log when it cannot be made). Only the first
-    /// change that begins counts: a step that comes due while the mask closes is ignored.
-    void leaveForScene(engine::Scene* next, const char* what);
+    /// Leaves for the scene `makeNext` makes (`what` names it in the log when it cannot be
+    /// made). Only the first change that begins counts: a step or a tap that comes while the
+    /// mask closes is ignored, and makes no scene (one made and dropped would run its set-up for
+    /// nothing, and the actions its nodes started would keep them alive).
+    void leaveForScene(const std::function<engine::Scene*()>& makeNext, const char* what);
     /// Whether a change of scene out of this tutorial has begun.
     bool isLeaving() const { return m_leaving; }
 

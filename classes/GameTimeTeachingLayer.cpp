@@ -169,9 +169,9 @@ void GameTimeTeachingLayer::startTeachingStep6() {
     }
     UserDataManager* record = UserDataManager::sharedUserDataManager();
     if (record->getUserRank() < kItemTeachingFromRank || record->isItemTeachingFinished()) {
-        leaveForScene(GameTeachingRoutes::playAfterwardsScene(), "the loading screen");
+        leaveForScene(GameTeachingRoutes::playAfterwardsScene, "the loading screen");
     } else {
-        leaveForScene(GameItemTeachingScene::scene(true), "the item tutorial");
+        leaveForScene([] { return GameItemTeachingScene::scene(true); }, "the item tutorial");
     }
 }
 
