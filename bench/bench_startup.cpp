@@ -1,9 +1,11 @@
 // Start-up: the time to register every shared atlas page the shipped index lists, and the
-// cold time from process start to the end of the first frame of a scene with a few packed
-// sprites on the headless host (a fresh process per run: loading, GL context, index, page
-// decoding and the frame, GL work included).
+// cold time from process start to the end of the first frame (a fresh process per run:
+// loading, GL context, tables, index, page decoding and the frame, GL work included) of the
+// game's home screen started as the hosts start it, against a minimal EGL program drawing one
+// quad, interleaved, with Mesa's shader cache on and off. The gallery and a scene of a few
+// packed sprites are timed beside them for information.
 //
-//   build/release/bench/bench_startup
+//   build/release/bench/bench_startup [--rounds=N]
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -29,6 +33,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "platform/HostSetup.h"
 #include "platform/gallery/GalleryScene.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -39,6 +44,7 @@ namespace {
 constexpr const char* kChildFlag = "--first-frame-to-fd";
 constexpr const char* kQuadFlag = "--minimal-quad-to-fd";
 constexpr const char* kGalleryFlag = "--gallery-to-fd";
+constexpr const char* kGameFlag = "--game-to-fd";
 const char* const kPackedImages[] = {"Lottery_BG.png", "playui_pointer.png",
                                      "effect_countdown_1.png", "play_item_snail_effect_2.png"};
 double g_registerMs = 0;
@@ -115,6 +121,33 @@ int galleryFirstFrame(int fd) {
     if (write(fd, &done, 1) != 1) return 1;
     HostRunner::getInstance().stop();
     return 0;
+}
+
+// The game as every host starts it (the hosts' shared start options, the game's application,
+// a fresh store so the first-visit gift shows), to the home screen's first finished frame.
+int gameFirstFrame(int fd) {
+    char pattern[] = "/tmp/bench_startup_XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string data = pattern;
+    engine::RunnerOptions runnerOptions;
+    runnerOptions.resourceRoot = std::string(CF_SOURCE_DIR) + "/resources";
+    runnerOptions.dataDirectory = data;
+    HostStartOptions options = platform::hostStartOptions(runnerOptions, nullptr);
+    if (!options.createApplication) return 1;
+    platform::HeadlessHost host;
+    if (!HostRunner::getInstance().start(std::move(options))) return 1;
+    if (!host.start(640, 1136)) return 1;
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running || std::strcmp(running->className(), "GameHomeScene") != 0) return 1;
+    host.step(1);
+    glFinish();
+    char done = 1;
+    if (write(fd, &done, 1) != 1) return 1;
+    const bool saved = HostRunner::getInstance().stop();
+    host.stop();
+    std::error_code code;
+    std::filesystem::remove_all(data, code);
+    return saved ? 0 : 1;
 }
 
 // A scene of packed sprites from the shipped pages: start as the game will, draw one frame,
@@ -210,28 +243,32 @@ BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchm
 
 }  // namespace
 
-// Cold start of the gallery against the minimal quad, interleaved, shader cache on and off.
+// Cold start of the game against the minimal quad, interleaved, shader cache on and off; the
+// gallery and the packed-sprites scene in the same rounds for information.
 void compareColdStarts(int rounds) {
     std::printf(
         "\ncold start to the first finished frame, a fresh process each, median of %d "
         "interleaved rounds:\n",
         rounds);
-    std::printf("  %-14s %12s %12s %12s %8s\n", "shader cache", "minimal EGL", "gallery",
-                "shipped pages", "ratio");
+    std::printf("  %-12s %12s %12s %8s %12s %8s %13s\n", "shader cache", "minimal EGL", "game",
+                "ratio", "gallery", "ratio", "packed pages");
     for (bool cache : {true, false}) {
-        std::vector<double> quad, gallery, pages;
+        std::vector<double> quad, game, gallery, pages;
         for (int r = 0; r < rounds; ++r) {
             quad.push_back(spawnChild(kQuadFlag, cache));
+            game.push_back(spawnChild(kGameFlag, cache));
             gallery.push_back(spawnChild(kGalleryFlag, cache));
             pages.push_back(spawnChild(kChildFlag, cache));
         }
-        const double q = medianOf(quad), g = medianOf(gallery), p = medianOf(pages);
-        std::printf("  %-14s %9.1f ms %9.1f ms %9.1f ms %8.2f\n", cache ? "on" : "off", q, g, p,
-                    q > 0 ? g / q : 0);
+        const double q = medianOf(quad), h = medianOf(game), g = medianOf(gallery),
+                     p = medianOf(pages);
+        auto ratio = [q](double ms) { return q > 0 && ms > 0 ? ms / q : 0; };
+        std::printf("  %-12s %9.1f ms %9.1f ms %8.2f %9.1f ms %8.2f %10.1f ms\n",
+                    cache ? "on" : "off", q, h, ratio(h), g, ratio(g), p);
     }
     std::printf(
-        "  (ratio: the gallery, the hosts' first screen on this branch, over the minimal "
-        "program; budget 1.5)\n");
+        "  (ratio: over the minimal program; budget 1.5 for the game's home screen; -1 ms: a "
+        "child failed)\n");
 }
 
 int main(int argc, char** argv) {
@@ -239,6 +276,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], kQuadFlag) == 0) return minimalQuad(std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], kGalleryFlag) == 0)
         return galleryFirstFrame(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], kGameFlag) == 0)
+        return gameFirstFrame(std::atoi(argv[2]));
+    int rounds = 7;
+    if (argc > 1 && std::strncmp(argv[1], "--rounds=", 9) == 0) {
+        rounds = std::max(1, std::atoi(argv[1] + 9));
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -247,6 +293,6 @@ int main(int argc, char** argv) {
                     g_registerMs);
     if (g_coldStartMs > 0)
         std::printf("cold start to first frame: %.1f ms (budget 300 ms)\n", g_coldStartMs);
-    compareColdStarts(7);
+    compareColdStarts(rounds);
     return 0;
 }

@@ -25,9 +25,26 @@ bool BackgroundImageDecoder::start(std::vector<Job> jobs, int threads) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stopping = false;
     for (Job& job : jobs) m_entries.push_back(Entry{std::move(job), State::Queued, {}});
-    const int count = std::max(1, std::min(threads, static_cast<int>(m_entries.size())));
-    for (int i = 0; i < count; ++i) m_workers.emplace_back([this] { work(); });
+    startWorkers(threads);
     return true;
+}
+
+void BackgroundImageDecoder::add(std::vector<Job> jobs, int threads) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Job& job : jobs) {
+        const bool known = std::any_of(m_entries.begin(), m_entries.end(),
+                                       [&](const Entry& e) { return e.job.key == job.key; });
+        if (!known) m_entries.push_back(Entry{std::move(job), State::Queued, {}});
+    }
+    startWorkers(threads);
+}
+
+void BackgroundImageDecoder::startWorkers(int threads) {
+    const auto queued =
+        static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
+                                       [](const Entry& e) { return e.state == State::Queued; }));
+    const int wanted = std::min(std::max(1, threads), queued);
+    for (; m_running < wanted; ++m_running) m_workers.emplace_back([this] { work(); });
 }
 
 void BackgroundImageDecoder::work() {
@@ -35,7 +52,7 @@ void BackgroundImageDecoder::work() {
     while (!m_stopping) {
         auto next = std::find_if(m_entries.begin(), m_entries.end(),
                                  [](const Entry& e) { return e.state == State::Queued; });
-        if (next == m_entries.end()) return;
+        if (next == m_entries.end()) break;
         next->state = State::Decoding;
         Job job = next->job;
         lock.unlock();
@@ -51,6 +68,7 @@ void BackgroundImageDecoder::work() {
         }
         m_changed.notify_all();
     }
+    --m_running;
 }
 
 bool BackgroundImageDecoder::isBusy() const {

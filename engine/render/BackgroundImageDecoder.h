@@ -42,6 +42,9 @@ public:
     /// Queues `jobs` and starts `threads` workers (at least one). Returns false, doing
     /// nothing, while an earlier start still has jobs.
     bool start(std::vector<Job> jobs, int threads);
+    /// Queues the `jobs` whose keys are not among the jobs not yet taken, busy or not, with up
+    /// to `threads` workers running (at least one while jobs are queued).
+    void add(std::vector<Job> jobs, int threads);
     /// True while jobs are queued, being decoded or finished and not yet taken.
     bool isBusy() const;
     /// Whether `key` is among the jobs not yet taken.
@@ -62,6 +65,8 @@ private:
         Result result;
     };
     void work();
+    // With the lock held: starts workers until `threads` run (no more than there are jobs).
+    void startWorkers(int threads);
     void joinWorkers();
     static void decode(const Job& job, Result& result);
 
@@ -69,6 +74,7 @@ private:
     std::condition_variable m_changed;
     std::vector<Entry> m_entries;
     std::vector<std::thread> m_workers;
+    int m_running = 0;  // workers not yet returned from work()
     bool m_stopping = false;
 };
 

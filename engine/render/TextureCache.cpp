@@ -52,18 +52,43 @@ TextureCache::Page* TextureCache::pageForFile(const std::string& file) {
 }
 
 void TextureCache::decodePagesInBackground() {
-    if (m_decoder.isBusy()) return;
     std::vector<BackgroundImageDecoder::Job> jobs;
     for (const Page& page : m_pages) {
-        if (page.failed || m_textures.count(page.file)) continue;
+        if (page.failed || m_textures.count(page.file) || m_decoder.has(page.file)) continue;
         std::string path = resolveResourcePath(page.file);
         if (path.empty()) continue;  // logged when a region of it is asked for
         jobs.push_back({page.file, path, page.alpha});
     }
+    queueDecodes(std::move(jobs));
+}
+
+void TextureCache::decodeImagesInBackground(const std::vector<std::string>& imageNames) {
+    std::vector<BackgroundImageDecoder::Job> jobs;
+    for (const std::string& name : imageNames) {
+        std::string file = name;
+        FileAlpha alpha = FileAlpha::Straight;
+        if (auto region = m_regions.find(name); region != m_regions.end()) {
+            const Page& page = m_pages[region->second.page];
+            if (page.failed) continue;
+            file = page.file;
+            alpha = page.alpha;
+        }
+        const bool queued =
+            std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) { return job.key == file; });
+        if (queued || m_textures.count(file) || m_decoder.has(file)) continue;
+        std::string path = resolveResourcePath(file);
+        if (path.empty()) continue;
+        jobs.push_back({file, path, alpha});
+    }
+    queueDecodes(std::move(jobs));
+}
+
+void TextureCache::queueDecodes(std::vector<BackgroundImageDecoder::Job> jobs) {
+    if (jobs.empty()) return;
     // Leave a core to the GL thread; a few workers are enough for a dozen pages.
     const unsigned cores = std::thread::hardware_concurrency();
     const int threads = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
-    m_decoder.start(std::move(jobs), threads);
+    m_decoder.add(std::move(jobs), threads);
 }
 
 void TextureCache::uploadDecodedPages() {
