@@ -176,7 +176,9 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
         ENGINE_LOG_ERROR("texture: page index \"%s\" not found", indexFile.c_str());
         return false;
     }
-    Dictionary* root = dictionaryWithContentsOfFile(path);
+    // The index also lists every image's region for the tools; the pages' own lists are
+    // what is registered, so only "pages" is read.
+    Dictionary* root = dictionaryWithContentsOfFile(path, {"pages"});
     if (!root) return false;
     auto* pages = root->valueForKey<Array>("pages");
     if (!pages) {
