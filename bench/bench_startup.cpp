@@ -11,12 +11,15 @@
 #include <unistd.h>
 #include "ColdStart.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -55,6 +58,22 @@ void useShippedResources() {
     files.setResourceRoot(CF_SOURCE_DIR);
     files.removeAllSearchPaths();
     files.addSearchPath("resources");
+}
+
+// Tells the parent the first frame is finished: one byte, then this process's CPU time so far,
+// the main thread's and all threads' (milliseconds), which the machine's load moves far less
+// than the wall time.
+bool reportFirstFrame(int fd) {
+    auto cpuMs = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    char message[64];
+    const int length =
+        std::snprintf(message, sizeof message, "%c%.3f %.3f", 1, cpuMs(CLOCK_THREAD_CPUTIME_ID),
+                      cpuMs(CLOCK_PROCESS_CPUTIME_ID));
+    return length > 0 && write(fd, message, static_cast<std::size_t>(length)) == length;
 }
 
 // A minimal EGL program: surfaceless context, one textured-colour quad, glFinish. The floor
@@ -96,8 +115,7 @@ int minimalQuad(int fd) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glFinish();
-    char done = 1;
-    if (write(fd, &done, 1) != 1) return 1;
+    if (!reportFirstFrame(fd)) return 1;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
     eglTerminate(display);
@@ -117,8 +135,7 @@ int galleryFirstFrame(int fd) {
     if (!host.start(640, 1136)) return 1;
     host.step(1);
     glFinish();
-    char done = 1;
-    if (write(fd, &done, 1) != 1) return 1;
+    if (!reportFirstFrame(fd)) return 1;
     HostRunner::getInstance().stop();
     return 0;
 }
@@ -141,8 +158,7 @@ int gameFirstFrame(int fd) {
     if (!running || std::strcmp(running->className(), "GameHomeScene") != 0) return 1;
     host.step(1);
     glFinish();
-    char done = 1;
-    if (write(fd, &done, 1) != 1) return 1;
+    if (!reportFirstFrame(fd)) return 1;
     const bool saved = HostRunner::getInstance().stop();
     host.stop();
     std::error_code code;
@@ -168,8 +184,7 @@ int firstFrame(int fd) {
     Director::getInstance()->runWithScene(scene);
     host.step(1);
     glFinish();
-    char done = 1;
-    if (write(fd, &done, 1) != 1) return 1;
+    if (!reportFirstFrame(fd)) return 1;
     Director::getInstance()->reset();
     return 0;
 }
@@ -194,11 +209,16 @@ void BM_RegisterShippedIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterShippedIndex)->Unit(benchmark::kMillisecond);
 
-// Milliseconds from spawn to the child's first finished frame; -1 on failure.
-double spawnChild(const char* mode, bool shaderCache) {
+// One child's first frame: wall milliseconds from spawn, and its CPU milliseconds to the frame
+// (the main thread's, all threads'); wall is -1 on failure.
+struct ChildTimes {
+    double wall = -1, mainCpu = -1, processCpu = -1;
+};
+
+ChildTimes spawnChild(const char* mode, bool shaderCache) {
     std::string self = "/proc/self/exe";
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe(fds) != 0) return {};
     std::string fd = std::to_string(fds[1]);
     char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode),
                     const_cast<char*>(fd.c_str()), nullptr};
@@ -216,18 +236,27 @@ double spawnChild(const char* mode, bool shaderCache) {
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
         close(fds[0]);
         close(fds[1]);
-        return -1;
+        return {};
     }
     close(fds[1]);
     char done = 0;
     ssize_t got = read(fds[0], &done, 1);
-    double ms =
+    ChildTimes times;
+    const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    char cpu[64] = {};
+    std::size_t have = 0;
+    for (ssize_t n = 1; got == 1 && n > 0 && have + 1 < sizeof cpu;
+         have += static_cast<std::size_t>(n))
+        n = read(fds[0], cpu + have, sizeof cpu - 1 - have);
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return ms;
+    if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return times;
+    times.wall = ms;
+    if (std::sscanf(cpu, "%lf %lf", &times.mainCpu, &times.processCpu) != 2)
+        times.mainCpu = times.processCpu = -1;
+    return times;
 }
 
 double medianOf(std::vector<double> v) {
@@ -244,31 +273,49 @@ BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchm
 }  // namespace
 
 // Cold start of the game against the minimal quad, interleaved, shader cache on and off; the
-// gallery and the packed-sprites scene in the same rounds for information.
+// gallery and the packed-sprites scene in the same rounds for information. Wall time decides;
+// the CPU columns say how much of it is work rather than waiting for a loaded machine.
 void compareColdStarts(int rounds) {
     std::printf(
         "\ncold start to the first finished frame, a fresh process each, median of %d "
-        "interleaved rounds:\n",
+        "interleaved rounds (wall; main-thread / all-threads CPU to the frame):\n",
         rounds);
-    std::printf("  %-12s %12s %12s %8s %12s %8s %13s\n", "shader cache", "minimal EGL", "game",
-                "ratio", "gallery", "ratio", "packed pages");
+    std::printf("  %-6s %-13s %10s %6s %18s %6s\n", "cache", "program", "wall", "ratio",
+                "CPU main / all", "ratio");
+    struct Row {
+        const char* name;
+        const char* flag;
+    };
+    const Row rows[] = {{"minimal EGL", kQuadFlag},
+                        {"game", kGameFlag},
+                        {"gallery", kGalleryFlag},
+                        {"packed pages", kChildFlag}};
     for (bool cache : {true, false}) {
-        std::vector<double> quad, game, gallery, pages;
+        std::vector<std::vector<ChildTimes>> runs(std::size(rows));
         for (int r = 0; r < rounds; ++r) {
-            quad.push_back(spawnChild(kQuadFlag, cache));
-            game.push_back(spawnChild(kGameFlag, cache));
-            gallery.push_back(spawnChild(kGalleryFlag, cache));
-            pages.push_back(spawnChild(kChildFlag, cache));
+            for (std::size_t i = 0; i < std::size(rows); ++i)
+                runs[i].push_back(spawnChild(rows[i].flag, cache));
         }
-        const double q = medianOf(quad), h = medianOf(game), g = medianOf(gallery),
-                     p = medianOf(pages);
-        auto ratio = [q](double ms) { return q > 0 && ms > 0 ? ms / q : 0; };
-        std::printf("  %-12s %9.1f ms %9.1f ms %8.2f %9.1f ms %8.2f %10.1f ms\n",
-                    cache ? "on" : "off", q, h, ratio(h), g, ratio(g), p);
+        auto median = [&](std::size_t row, double ChildTimes::*field) {
+            std::vector<double> values;
+            for (const ChildTimes& t : runs[row]) values.push_back(t.*field);
+            return medianOf(values);
+        };
+        const double quadWall = median(0, &ChildTimes::wall);
+        const double quadCpu = median(0, &ChildTimes::mainCpu);
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            const double wall = median(i, &ChildTimes::wall);
+            const double mainCpu = median(i, &ChildTimes::mainCpu);
+            const double allCpu = median(i, &ChildTimes::processCpu);
+            std::printf("  %-6s %-13s %7.1f ms %6.2f %7.1f / %6.1f ms %6.2f\n",
+                        cache ? "on" : "off", rows[i].name, wall,
+                        quadWall > 0 && wall > 0 ? wall / quadWall : 0, mainCpu, allCpu,
+                        quadCpu > 0 && mainCpu > 0 ? mainCpu / quadCpu : 0);
+        }
     }
     std::printf(
-        "  (ratio: over the minimal program; budget 1.5 for the game's home screen; -1 ms: a "
-        "child failed)\n");
+        "  (ratios over the minimal program, wall and main-thread CPU; budget 1.5 for the game's "
+        "home screen, wall; -1 ms: a child failed)\n");
 }
 
 int main(int argc, char** argv) {
