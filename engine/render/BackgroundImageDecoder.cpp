@@ -83,6 +83,11 @@ bool BackgroundImageDecoder::has(const std::string& key) const {
 }
 
 bool BackgroundImageDecoder::take(const std::string& key, Result& result) {
+    return take(key, result, nullptr);
+}
+
+bool BackgroundImageDecoder::take(const std::string& key, Result& result,
+                                  const std::function<void(Result&)>& whileWaiting) {
     std::unique_lock<std::mutex> lock(m_mutex);
     auto find = [&] {
         return std::find_if(m_entries.begin(), m_entries.end(),
@@ -98,15 +103,33 @@ bool BackgroundImageDecoder::take(const std::string& key, Result& result) {
         decode(job, result);
         return true;
     }
-    m_changed.wait(lock, [&] {
-        auto e = find();
-        return e == m_entries.end() || e->state == State::Done;
-    });
-    entry = find();
-    if (entry == m_entries.end()) return false;
-    result = std::move(entry->result);
-    m_entries.erase(entry);
-    return true;
+    for (;;) {
+        entry = find();
+        if (entry == m_entries.end()) return false;
+        if (entry->state == State::Done) {
+            result = std::move(entry->result);
+            m_entries.erase(entry);
+            return true;
+        }
+        std::vector<Result> others;
+        if (whileWaiting) {
+            for (auto it = m_entries.begin(); it != m_entries.end();) {
+                if (it->state == State::Done) {
+                    others.push_back(std::move(it->result));
+                    it = m_entries.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        if (others.empty()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        for (Result& other : others) whileWaiting(other);
+        lock.lock();
+    }
 }
 
 std::vector<BackgroundImageDecoder::Result> BackgroundImageDecoder::takeFinished() {

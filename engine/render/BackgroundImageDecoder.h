@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,6 +53,11 @@ public:
     /// The result of `key`, decoded here if no worker has begun it, waited for if one has.
     /// False when `key` is not a job (or was taken already).
     bool take(const std::string& key, Result& result);
+    /// The same; while it waits for a worker, every other finished result is handed to
+    /// `whileWaiting` (on this thread, the decoder unlocked), so the caller can upload those
+    /// meanwhile instead of idling.
+    bool take(const std::string& key, Result& result,
+              const std::function<void(Result&)>& whileWaiting);
     /// Every finished result not yet taken; waits for nothing.
     std::vector<Result> takeFinished();
     /// Drops the queued jobs and the untaken results, and joins the workers.

@@ -23,7 +23,9 @@ Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) 
     if (it != m_textures.end()) return it->second.get();
     // A page the workers have (or are about to): take it rather than decode it twice.
     BackgroundImageDecoder::Result decoded;
-    if (m_decoder.take(fileName, decoded)) return addDecoded(decoded);
+    // While a worker finishes it, the pages others have finished are uploaded meanwhile.
+    auto adopt = [this](BackgroundImageDecoder::Result& other) { adoptFinished(other); };
+    if (m_decoder.take(fileName, decoded, adopt)) return addDecoded(decoded);
     std::string path = resolveResourcePath(fileName);
     if (path.empty()) {
         ENGINE_LOG_ERROR("texture: image \"%s\" not found", fileName.c_str());
@@ -93,11 +95,13 @@ void TextureCache::queueDecodes(std::vector<BackgroundImageDecoder::Job> jobs) {
 
 void TextureCache::uploadDecodedPages() {
     if (!m_decoder.isBusy()) return;
-    for (BackgroundImageDecoder::Result& result : m_decoder.takeFinished()) {
-        if (m_textures.count(result.key)) continue;
-        if (!addDecoded(result)) {
-            if (Page* page = pageForFile(result.key)) page->failed = true;
-        }
+    for (BackgroundImageDecoder::Result& result : m_decoder.takeFinished()) adoptFinished(result);
+}
+
+void TextureCache::adoptFinished(BackgroundImageDecoder::Result& result) {
+    if (m_textures.count(result.key)) return;
+    if (!addDecoded(result)) {
+        if (Page* page = pageForFile(result.key)) page->failed = true;
     }
 }
 

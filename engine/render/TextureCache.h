@@ -98,6 +98,9 @@ private:
 
     Texture2D* pageTexture(Page& page, const std::string& forImage);
     Texture2D* addDecoded(BackgroundImageDecoder::Result& result);
+    // A result the workers finished that nobody asked for yet: uploaded (its page marked
+    // failed when it cannot be).
+    void adoptFinished(BackgroundImageDecoder::Result& result);
     Page* pageForFile(const std::string& file);
     void queueDecodes(std::vector<BackgroundImageDecoder::Job> jobs);
     void forgetRegionFrames(const Texture2D* texture);

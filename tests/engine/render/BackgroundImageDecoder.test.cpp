@@ -64,6 +64,32 @@ TEST_F(BackgroundDecodeTest, AddingWhileBusyQueuesOnlyNewKeysAndEachIsTakenOnce)
     EXPECT_FALSE(decoder.isBusy());
 }
 
+// Waiting for one job hands the others that finish meanwhile to the caller: whichever way each
+// job comes out, it comes out once.
+TEST_F(BackgroundDecodeTest, WhatFinishesWhileATakeWaitsIsHandedOverOnce) {
+    for (int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        BackgroundImageDecoder decoder;
+        ASSERT_TRUE(decoder.start(
+            {job("carrot.png"), job("nine.png"), job("quad.png"), job("atlas.png")}, threads));
+        std::vector<std::string> out;
+        BackgroundImageDecoder::Result result;
+        ASSERT_TRUE(decoder.take("atlas.png", result, [&](BackgroundImageDecoder::Result& other) {
+            EXPECT_TRUE(other.ok) << other.key;
+            out.push_back(other.key);
+        }));
+        EXPECT_TRUE(result.ok);
+        out.push_back(result.key);
+        for (int i = 0; i < 5000 && decoder.isBusy(); ++i) {
+            for (auto& finished : decoder.takeFinished()) out.push_back(finished.key);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::sort(out.begin(), out.end());
+        EXPECT_EQ(out,
+                  (std::vector<std::string>{"atlas.png", "carrot.png", "nine.png", "quad.png"}));
+    }
+}
+
 TEST_F(BackgroundDecodeTest, AnUnreadableFileIsAFailedResultAndALoggedError) {
     testsupport::LogCapture log;
     BackgroundImageDecoder decoder;
