@@ -111,17 +111,9 @@ bool BackgroundImageDecoder::take(const std::string& key, Result& result,
             m_entries.erase(entry);
             return true;
         }
+        // The awaited entry is not done, so none of these is it.
         std::vector<Result> others;
-        if (whileWaiting) {
-            for (auto it = m_entries.begin(); it != m_entries.end();) {
-                if (it->state == State::Done) {
-                    others.push_back(std::move(it->result));
-                    it = m_entries.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
+        if (whileWaiting) others = takeDoneLocked();
         if (others.empty()) {
             m_changed.wait(lock);
             continue;
@@ -133,8 +125,12 @@ bool BackgroundImageDecoder::take(const std::string& key, Result& result,
 }
 
 std::vector<BackgroundImageDecoder::Result> BackgroundImageDecoder::takeFinished() {
-    std::vector<Result> finished;
     std::lock_guard<std::mutex> lock(m_mutex);
+    return takeDoneLocked();
+}
+
+std::vector<BackgroundImageDecoder::Result> BackgroundImageDecoder::takeDoneLocked() {
+    std::vector<Result> finished;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->state == State::Done) {
             finished.push_back(std::move(it->result));

@@ -73,6 +73,8 @@ private:
     void work();
     // With the lock held: starts workers until `threads` run (no more than there are jobs).
     void startWorkers(int threads);
+    // With the lock held: removes and returns every finished result.
+    std::vector<Result> takeDoneLocked();
     void joinWorkers();
     static void decode(const Job& job, Result& result);
 
