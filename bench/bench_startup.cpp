@@ -1,20 +1,27 @@
 // Start-up: the time to register every shared atlas page the shipped index lists, and the
-// cold time from process start to the end of the first frame of a scene with a few packed
-// sprites on the headless host (a fresh process per run: loading, GL context, index, page
-// decoding and the frame, GL work included).
+// cold time from process start to the end of the first frame (a fresh process per run:
+// loading, GL context, tables, index, page decoding and the frame, GL work included) of the
+// game's home screen started as the hosts start it, against a minimal EGL program drawing one
+// quad, interleaved, with Mesa's shader cache on and off. The gallery and a scene of a few
+// packed sprites are timed beside them for information.
 //
-//   build/release/bench/bench_startup
+//   build/release/bench/bench_startup [--rounds=N]
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include "ColdStart.h"
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -29,6 +36,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "platform/HostSetup.h"
 #include "platform/gallery/GalleryScene.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -39,6 +47,7 @@ namespace {
 constexpr const char* kChildFlag = "--first-frame-to-fd";
 constexpr const char* kQuadFlag = "--minimal-quad-to-fd";
 constexpr const char* kGalleryFlag = "--gallery-to-fd";
+constexpr const char* kGameFlag = "--game-to-fd";
 const char* const kPackedImages[] = {"Lottery_BG.png", "playui_pointer.png",
                                      "effect_countdown_1.png", "play_item_snail_effect_2.png"};
 double g_registerMs = 0;
@@ -49,6 +58,22 @@ void useShippedResources() {
     files.setResourceRoot(CF_SOURCE_DIR);
     files.removeAllSearchPaths();
     files.addSearchPath("resources");
+}
+
+// Tells the parent the first frame is finished: one byte, then this process's CPU time so far,
+// the main thread's and all threads' (milliseconds), which the machine's load moves far less
+// than the wall time.
+bool reportFirstFrame(int fd) {
+    auto cpuMs = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    char message[64];
+    const int length =
+        std::snprintf(message, sizeof message, "%c%.3f %.3f", 1, cpuMs(CLOCK_THREAD_CPUTIME_ID),
+                      cpuMs(CLOCK_PROCESS_CPUTIME_ID));
+    return length > 0 && write(fd, message, static_cast<std::size_t>(length)) == length;
 }
 
 // A minimal EGL program: surfaceless context, one textured-colour quad, glFinish. The floor
@@ -90,8 +115,7 @@ int minimalQuad(int fd) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glFinish();
-    char done = 1;
-    if (write(fd, &done, 1) != 1) return 1;
+    if (!reportFirstFrame(fd)) return 1;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, context);
     eglTerminate(display);
@@ -111,10 +135,35 @@ int galleryFirstFrame(int fd) {
     if (!host.start(640, 1136)) return 1;
     host.step(1);
     glFinish();
-    char done = 1;
-    if (write(fd, &done, 1) != 1) return 1;
+    if (!reportFirstFrame(fd)) return 1;
     HostRunner::getInstance().stop();
     return 0;
+}
+
+// The game as every host starts it (the hosts' shared start options, the game's application,
+// a fresh store so the first-visit gift shows), to the home screen's first finished frame.
+int gameFirstFrame(int fd) {
+    char pattern[] = "/tmp/bench_startup_XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string data = pattern;
+    engine::RunnerOptions runnerOptions;
+    runnerOptions.resourceRoot = std::string(CF_SOURCE_DIR) + "/resources";
+    runnerOptions.dataDirectory = data;
+    HostStartOptions options = platform::hostStartOptions(runnerOptions, nullptr);
+    if (!options.createApplication) return 1;
+    platform::HeadlessHost host;
+    if (!HostRunner::getInstance().start(std::move(options))) return 1;
+    if (!host.start(640, 1136)) return 1;
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running || std::strcmp(running->className(), "GameHomeScene") != 0) return 1;
+    host.step(1);
+    glFinish();
+    if (!reportFirstFrame(fd)) return 1;
+    const bool saved = HostRunner::getInstance().stop();
+    host.stop();
+    std::error_code code;
+    std::filesystem::remove_all(data, code);
+    return saved ? 0 : 1;
 }
 
 // A scene of packed sprites from the shipped pages: start as the game will, draw one frame,
@@ -135,8 +184,7 @@ int firstFrame(int fd) {
     Director::getInstance()->runWithScene(scene);
     host.step(1);
     glFinish();
-    char done = 1;
-    if (write(fd, &done, 1) != 1) return 1;
+    if (!reportFirstFrame(fd)) return 1;
     Director::getInstance()->reset();
     return 0;
 }
@@ -161,11 +209,16 @@ void BM_RegisterShippedIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_RegisterShippedIndex)->Unit(benchmark::kMillisecond);
 
-// Milliseconds from spawn to the child's first finished frame; -1 on failure.
-double spawnChild(const char* mode, bool shaderCache) {
+// One child's first frame: wall milliseconds from spawn, and its CPU milliseconds to the frame
+// (the main thread's, all threads'); wall is -1 on failure.
+struct ChildTimes {
+    double wall = -1, mainCpu = -1, processCpu = -1;
+};
+
+ChildTimes spawnChild(const char* mode, bool shaderCache) {
     std::string self = "/proc/self/exe";
     int fds[2];
-    if (pipe(fds) != 0) return -1;
+    if (pipe(fds) != 0) return {};
     std::string fd = std::to_string(fds[1]);
     char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(mode),
                     const_cast<char*>(fd.c_str()), nullptr};
@@ -183,18 +236,27 @@ double spawnChild(const char* mode, bool shaderCache) {
     if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
         close(fds[0]);
         close(fds[1]);
-        return -1;
+        return {};
     }
     close(fds[1]);
     char done = 0;
     ssize_t got = read(fds[0], &done, 1);
-    double ms =
+    ChildTimes times;
+    const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    char cpu[64] = {};
+    std::size_t have = 0;
+    for (ssize_t n = 1; got == 1 && n > 0 && have + 1 < sizeof cpu;
+         have += static_cast<std::size_t>(n))
+        n = read(fds[0], cpu + have, sizeof cpu - 1 - have);
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return ms;
+    if (got != 1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return times;
+    times.wall = ms;
+    if (std::sscanf(cpu, "%lf %lf", &times.mainCpu, &times.processCpu) != 2)
+        times.mainCpu = times.processCpu = -1;
+    return times;
 }
 
 double medianOf(std::vector<double> v) {
@@ -210,28 +272,50 @@ BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchm
 
 }  // namespace
 
-// Cold start of the gallery against the minimal quad, interleaved, shader cache on and off.
+// Cold start of the game against the minimal quad, interleaved, shader cache on and off; the
+// gallery and the packed-sprites scene in the same rounds for information. Wall time decides;
+// the CPU columns say how much of it is work rather than waiting for a loaded machine.
 void compareColdStarts(int rounds) {
     std::printf(
         "\ncold start to the first finished frame, a fresh process each, median of %d "
-        "interleaved rounds:\n",
+        "interleaved rounds (wall; main-thread / all-threads CPU to the frame):\n",
         rounds);
-    std::printf("  %-14s %12s %12s %12s %8s\n", "shader cache", "minimal EGL", "gallery",
-                "shipped pages", "ratio");
+    std::printf("  %-6s %-13s %10s %6s %18s %6s\n", "cache", "program", "wall", "ratio",
+                "CPU main / all", "ratio");
+    struct Row {
+        const char* name;
+        const char* flag;
+    };
+    const Row rows[] = {{"minimal EGL", kQuadFlag},
+                        {"game", kGameFlag},
+                        {"gallery", kGalleryFlag},
+                        {"packed pages", kChildFlag}};
     for (bool cache : {true, false}) {
-        std::vector<double> quad, gallery, pages;
+        std::vector<std::vector<ChildTimes>> runs(std::size(rows));
         for (int r = 0; r < rounds; ++r) {
-            quad.push_back(spawnChild(kQuadFlag, cache));
-            gallery.push_back(spawnChild(kGalleryFlag, cache));
-            pages.push_back(spawnChild(kChildFlag, cache));
+            for (std::size_t i = 0; i < std::size(rows); ++i)
+                runs[i].push_back(spawnChild(rows[i].flag, cache));
         }
-        const double q = medianOf(quad), g = medianOf(gallery), p = medianOf(pages);
-        std::printf("  %-14s %9.1f ms %9.1f ms %9.1f ms %8.2f\n", cache ? "on" : "off", q, g, p,
-                    q > 0 ? g / q : 0);
+        auto median = [&](std::size_t row, double ChildTimes::*field) {
+            std::vector<double> values;
+            for (const ChildTimes& t : runs[row]) values.push_back(t.*field);
+            return medianOf(values);
+        };
+        const double quadWall = median(0, &ChildTimes::wall);
+        const double quadCpu = median(0, &ChildTimes::mainCpu);
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            const double wall = median(i, &ChildTimes::wall);
+            const double mainCpu = median(i, &ChildTimes::mainCpu);
+            const double allCpu = median(i, &ChildTimes::processCpu);
+            std::printf("  %-6s %-13s %7.1f ms %6.2f %7.1f / %6.1f ms %6.2f\n",
+                        cache ? "on" : "off", rows[i].name, wall,
+                        quadWall > 0 && wall > 0 ? wall / quadWall : 0, mainCpu, allCpu,
+                        quadCpu > 0 && mainCpu > 0 ? mainCpu / quadCpu : 0);
+        }
     }
     std::printf(
-        "  (ratio: the gallery, the hosts' first screen on this branch, over the minimal "
-        "program; budget 1.5)\n");
+        "  (ratios over the minimal program, wall and main-thread CPU; budget 1.5 for the game's "
+        "home screen, wall; -1 ms: a child failed)\n");
 }
 
 int main(int argc, char** argv) {
@@ -239,6 +323,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], kQuadFlag) == 0) return minimalQuad(std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], kGalleryFlag) == 0)
         return galleryFirstFrame(std::atoi(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], kGameFlag) == 0)
+        return gameFirstFrame(std::atoi(argv[2]));
+    int rounds = 7;
+    if (argc > 1 && std::strncmp(argv[1], "--rounds=", 9) == 0) {
+        rounds = std::max(1, std::atoi(argv[1] + 9));
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -247,6 +340,6 @@ int main(int argc, char** argv) {
                     g_registerMs);
     if (g_coldStartMs > 0)
         std::printf("cold start to first frame: %.1f ms (budget 300 ms)\n", g_coldStartMs);
-    compareColdStarts(7);
+    compareColdStarts(rounds);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "GameApplication.h"
 
 #include "GameDriverScenes.h"
+#include "GameHomeLayer.h"
 #include "GameHomeScene.h"
 #include "GameHostBridge.h"
 #include "GamePlayLayer.h"
@@ -28,6 +29,19 @@ int g_launchCount = 0;
 
 int GameApplication::launchCount() { return g_launchCount; }
 
+void GameApplication::applicationWillLaunch() {
+    if (m_prepared) return;
+    m_prepared = true;
+    FileUtils::getInstance().addSearchPath("rankicon");
+    // The screens name plain image files; the index resolves them to their shared pages. A
+    // bad index is logged by the cache, and images outside it still load as files.
+    TextureCache* textures = TextureCache::getInstance();
+    textures->addImageRegionIndexList("pages/index.plist");
+    // Decoding is most of a cold start: the home screen's pictures decode in parallel while
+    // the host makes its GL context, and its first frame finds them ready to upload.
+    textures->decodeImagesInBackground(GameHomeLayer::firstFrameImages());
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     ++g_launchCount;
     Director* director = Director::getInstance();
@@ -38,10 +52,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setDesignResolutionSize(640, 1136, director->getResolutionPolicy());
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    FileUtils::getInstance().addSearchPath("rankicon");
-    // The screens name plain image files; the index resolves them to their shared pages. A
-    // bad index is logged by the cache, and images outside it still load as files.
-    TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist");
+    applicationWillLaunch();
     registerGameDriverScenes();
 
     Scene* home = GameHomeScene::scene();

@@ -8,6 +8,9 @@
 /// "GameApplicationWillEnterForeground" for the screens that pause themselves.
 class GameApplication : public engine::Application {
 public:
+    /// Adds the search paths, registers the page index and queues the home screen's first
+    /// frame's pictures for decoding on worker threads. Launching does it when no runner did.
+    void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
@@ -17,6 +20,9 @@ public:
     /// How many times start-up has run in this process (once, unless a test starts another
     /// application).
     static int launchCount();
+
+private:
+    bool m_prepared = false;
 };
 
 /// The game's hook the hosts look for: a new application object, created once per process by

@@ -39,6 +39,11 @@ MenuItemImage* button(const char* normal, const char* pressed, Object* target, M
 
 GameHomeLayer* GameHomeLayer::layer() { return createAutoreleased<GameHomeLayer>(); }
 
+std::vector<std::string> GameHomeLayer::firstFrameImages() {
+    return {"home_back_1.jpg",   "home_title.png",        "home_start_btn_normal.png",
+            "game_box_8_bg.png", "game_box_ok_btn_0.png", "albumCloseButton.png"};
+}
+
 bool GameHomeLayer::init() {
     if (!Layer::init()) return false;
     UserDataManager* record = UserDataManager::sharedUserDataManager();

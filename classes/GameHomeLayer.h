@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "GameAlbumLayer.h"
 #include "engine/scene/Layer.h"
 
@@ -15,6 +18,9 @@ class GameHomeLayer : public engine::Layer, public GameAlbumLayerDelegate {
 public:
     /// Autoreleased home layer; null when its art is missing (logged).
     static GameHomeLayer* layer();
+    /// Images of the first frame on a new player's record (the first-visit gift over the
+    /// screen), one from each picture file it draws from; start-up decodes their files early.
+    static std::vector<std::string> firstFrameImages();
     bool init() override;
     void onEnterTransitionDidFinish() override;
 

@@ -14,6 +14,10 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    /// Before the host has a GL context (the runner's start, files and data folder set): the
+    /// place to read what the first screen needs and queue its images for decoding on worker
+    /// threads, so they decode while the host makes the context. No GL calls.
+    virtual void applicationWillLaunch() {}
     /// Start-up: set the director up and run the first scene. Return false on failure.
     virtual bool applicationDidFinishLaunching() = 0;
     /// The app left the foreground (stop the loop, pause music).

@@ -85,6 +85,10 @@ bool HostRunner::start(HostStartOptions options) {
     if (m_options.soundBackend)
         SoundEngine::getInstance().setBackend(std::move(m_options.soundBackend));
     m_started = true;
+    // Made before the GL context so its first screen's files decode while the host makes it.
+    Application* application = Application::getInstance();
+    if (!application && m_options.createApplication) application = m_options.createApplication();
+    if (application && !application->isLaunched()) application->applicationWillLaunch();
     return true;
 }
 
@@ -209,12 +213,15 @@ void HostRunner::frame(float dt) {
         DeviceClock::getInstance().advance(dt);
         return;
     }
-    director->mainLoop(dt);
-    if (!m_launched || !m_renderer) return;
-    if (!m_firstFrameDrawn) {
-        m_firstFrameDrawn = true;
+    // What the first frame did not need waits until that frame is on screen: the host shows
+    // (or finishes) it between this call and the next.
+    if (m_firstFrameDrawn && !m_afterFirstFrameDone && m_renderer) {
+        m_afterFirstFrameDone = true;
         afterFirstFrame();
     }
+    director->mainLoop(dt);
+    if (!m_launched || !m_renderer) return;
+    m_firstFrameDrawn = true;
     TextureCache::getInstance()->uploadDecodedPages();
 }
 
@@ -236,7 +243,6 @@ bool HostRunner::startRecording(const std::string& path, std::string& error) {
 }
 
 void HostRunner::afterFirstFrame() {
-    // What the first frame did not need waits until it is on screen.
     if (m_options.keptWindowImages > 0) {
         Size design = Director::getInstance()->getWinSize();
         m_renderer->renderTargetPool().reserve(m_options.keptWindowImages,
@@ -308,6 +314,7 @@ bool HostRunner::stop() {
     m_started = false;
     m_launched = false;
     m_firstFrameDrawn = false;
+    m_afterFirstFrameDone = false;
     m_options = HostStartOptions();
     return saved;
 }

@@ -31,21 +31,22 @@ struct HostStartOptions {
     std::string dataDirectory;
     /// The sound device; null keeps the sound engine's current backend.
     std::unique_ptr<SoundBackend> soundBackend;
-    /// Makes the game's application object (called once, at the first surface); null or a
-    /// null result runs `startScene` instead.
+    /// Makes the game's application object (called once, by start, which then calls its
+    /// applicationWillLaunch); null or a null result runs `startScene` instead.
     Application* (*createApplication)() = nullptr;
     /// The first scene when there is no application (autoreleased, or null on failure).
     Scene* (*startScene)() = nullptr;
     /// How the design area fits the surface: desktop hosts letterbox, phones stretch.
     ResolutionPolicy policy = ResolutionPolicy::ExactFit;
-    /// Design-sized off-screen images the renderer's pool makes right after the first frame,
-    /// so the first screen change that needs them finds them ready.
+    /// Design-sized off-screen images the renderer's pool makes once the first frame is on
+    /// screen (at the start of the second), so the first screen change that needs them finds
+    /// them ready.
     int keptWindowImages = 0;
-    /// Blend functions the renderer builds its pipelines for right after the first frame
-    /// (see Renderer::warmBlendFunctions).
+    /// Blend functions the renderer builds its pipelines for once the first frame is on
+    /// screen (see Renderer::warmBlendFunctions).
     std::vector<BlendFunc> warmBlendFunctions;
-    /// After the first frame, decode the atlas pages nobody has asked for yet on worker
-    /// threads; the frames that follow upload them.
+    /// Once the first frame is on screen, decode the atlas pages nobody has asked for yet on
+    /// worker threads; the frames that follow upload them.
     bool decodePagesInBackground = false;
 };
 
@@ -77,8 +78,9 @@ public:
     HostRunner& operator=(const HostRunner&) = delete;
 
     /// Points the file lookup at the resources, the store at its folder and the sound engine
-    /// at its backend. Returns false (logged) when
-    /// the data folder cannot be made. A second call without stop does nothing.
+    /// at its backend, then makes the application and lets it prepare its launch (before any
+    /// GL context). Returns false (logged) when the data folder cannot be made. A second call
+    /// without stop does nothing.
     [[nodiscard]] bool start(HostStartOptions options);
     bool isStarted() const { return m_started; }
 
@@ -153,6 +155,7 @@ private:
     bool m_started = false;
     bool m_launched = false;
     bool m_firstFrameDrawn = false;
+    bool m_afterFirstFrameDone = false;  // the work the first frame left for the second
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -78,7 +79,9 @@ class Reader {
 public:
     // Leaves need their own UTF-8 check only when character references could spell a bad
     // code point; the input itself was checked whole.
-    Reader(std::string* error, bool checkLeaves) : m_error(error), m_checkLeaves(checkLeaves) {}
+    // `rootKeys`, when given, are the only entries of a root dictionary read.
+    Reader(std::string* error, bool checkLeaves, const std::vector<std::string>* rootKeys)
+        : m_error(error), m_checkLeaves(checkLeaves), m_rootKeys(rootKeys) {}
 
     Object* readValue(const pugi::xml_node& node, int depth) {
         const char* name = node.name();
@@ -122,6 +125,11 @@ private:
             pugi::xml_node value = nextValueNode(child.next_sibling());
             if (!value) return fail(child, "key '" + key + "' has no value");
             if (value.type() != pugi::node_element) return fail(value, "text outside of a value");
+            if (depth == 1 && m_rootKeys &&
+                std::find(m_rootKeys->begin(), m_rootKeys->end(), key) == m_rootKeys->end()) {
+                child = nextValueNode(value.next_sibling());
+                continue;
+            }
             Object* object = readValue(value, depth);
             if (!object) return nullptr;
             dictionary->setObject(object, key);
@@ -169,15 +177,14 @@ private:
 
     std::string* m_error;
     bool m_checkLeaves;
+    const std::vector<std::string>* m_rootKeys;
 };
 
 void setError(std::string* error, const std::string& message) {
     if (error) *error = message;
 }
 
-}  // namespace
-
-Object* parsePropertyList(std::string_view xml, std::string* error) {
+Object* parse(std::string_view xml, std::string* error, const std::vector<std::string>* rootKeys) {
     if (error) error->clear();
     if (xml.size() > kPropertyListMaxBytes) {
         setError(error, "input is " + std::to_string(xml.size()) + " bytes, more than the " +
@@ -218,13 +225,14 @@ Object* parsePropertyList(std::string_view xml, std::string* error) {
         return nullptr;
     }
     std::string message;
-    Reader reader(&message, xml.find("&#") != std::string_view::npos);
+    Reader reader(&message, xml.find("&#") != std::string_view::npos, rootKeys);
     Object* object = reader.readValue(value, 0);
     if (!object) setError(error, message);
     return object;
 }
 
-Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath) {
+Dictionary* readDictionaryFile(const std::string& fullPath,
+                               const std::vector<std::string>* rootKeys) {
     std::optional<std::string> contents =
         FileUtils::getInstance().readFile(fullPath, kPropertyListMaxBytes);
     if (!contents) {
@@ -232,7 +240,7 @@ Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath) {
         return nullptr;
     }
     std::string error;
-    Object* root = parsePropertyList(*contents, &error);
+    Object* root = parse(*contents, &error, rootKeys);
     if (!root) {
         ENGINE_LOG_ERROR("PropertyList: '%s': %s", fullPath.c_str(), error.c_str());
         return nullptr;
@@ -243,6 +251,21 @@ Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath) {
                          fullPath.c_str());
     }
     return dictionary;
+}
+
+}  // namespace
+
+Object* parsePropertyList(std::string_view xml, std::string* error) {
+    return parse(xml, error, nullptr);
+}
+
+Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath) {
+    return readDictionaryFile(fullPath, nullptr);
+}
+
+Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath,
+                                         const std::vector<std::string>& rootKeys) {
+    return readDictionaryFile(fullPath, &rootKeys);
 }
 
 }  // namespace engine

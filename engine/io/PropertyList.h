@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -25,5 +26,10 @@ Object* parsePropertyList(std::string_view xml, std::string* error);
 /// Reads the property list at `fullPath` whose root must be a dictionary.
 /// Returns it autoreleased, or nullptr after logging one line naming the file and the fault.
 Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath);
+/// The same, keeping of the root dictionary only the entries whose keys are in `rootKeys`: the
+/// others are not made into objects, nor checked beyond being well-formed XML. For large files
+/// read for a few of their entries.
+Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath,
+                                         const std::vector<std::string>& rootKeys);
 
 }  // namespace engine

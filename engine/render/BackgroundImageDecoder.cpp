@@ -25,9 +25,26 @@ bool BackgroundImageDecoder::start(std::vector<Job> jobs, int threads) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stopping = false;
     for (Job& job : jobs) m_entries.push_back(Entry{std::move(job), State::Queued, {}});
-    const int count = std::max(1, std::min(threads, static_cast<int>(m_entries.size())));
-    for (int i = 0; i < count; ++i) m_workers.emplace_back([this] { work(); });
+    startWorkers(threads);
     return true;
+}
+
+void BackgroundImageDecoder::add(std::vector<Job> jobs, int threads) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Job& job : jobs) {
+        const bool known = std::any_of(m_entries.begin(), m_entries.end(),
+                                       [&](const Entry& e) { return e.job.key == job.key; });
+        if (!known) m_entries.push_back(Entry{std::move(job), State::Queued, {}});
+    }
+    startWorkers(threads);
+}
+
+void BackgroundImageDecoder::startWorkers(int threads) {
+    const auto queued =
+        static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
+                                       [](const Entry& e) { return e.state == State::Queued; }));
+    const int wanted = std::min(std::max(1, threads), queued);
+    for (; m_running < wanted; ++m_running) m_workers.emplace_back([this] { work(); });
 }
 
 void BackgroundImageDecoder::work() {
@@ -35,7 +52,7 @@ void BackgroundImageDecoder::work() {
     while (!m_stopping) {
         auto next = std::find_if(m_entries.begin(), m_entries.end(),
                                  [](const Entry& e) { return e.state == State::Queued; });
-        if (next == m_entries.end()) return;
+        if (next == m_entries.end()) break;
         next->state = State::Decoding;
         Job job = next->job;
         lock.unlock();
@@ -51,6 +68,7 @@ void BackgroundImageDecoder::work() {
         }
         m_changed.notify_all();
     }
+    --m_running;
 }
 
 bool BackgroundImageDecoder::isBusy() const {
@@ -65,6 +83,11 @@ bool BackgroundImageDecoder::has(const std::string& key) const {
 }
 
 bool BackgroundImageDecoder::take(const std::string& key, Result& result) {
+    return take(key, result, nullptr);
+}
+
+bool BackgroundImageDecoder::take(const std::string& key, Result& result,
+                                  const std::function<void(Result&)>& whileWaiting) {
     std::unique_lock<std::mutex> lock(m_mutex);
     auto find = [&] {
         return std::find_if(m_entries.begin(), m_entries.end(),
@@ -80,20 +103,34 @@ bool BackgroundImageDecoder::take(const std::string& key, Result& result) {
         decode(job, result);
         return true;
     }
-    m_changed.wait(lock, [&] {
-        auto e = find();
-        return e == m_entries.end() || e->state == State::Done;
-    });
-    entry = find();
-    if (entry == m_entries.end()) return false;
-    result = std::move(entry->result);
-    m_entries.erase(entry);
-    return true;
+    for (;;) {
+        entry = find();
+        if (entry == m_entries.end()) return false;
+        if (entry->state == State::Done) {
+            result = std::move(entry->result);
+            m_entries.erase(entry);
+            return true;
+        }
+        // The awaited entry is not done, so none of these is it.
+        std::vector<Result> others;
+        if (whileWaiting) others = takeDoneLocked();
+        if (others.empty()) {
+            m_changed.wait(lock);
+            continue;
+        }
+        lock.unlock();
+        for (Result& other : others) whileWaiting(other);
+        lock.lock();
+    }
 }
 
 std::vector<BackgroundImageDecoder::Result> BackgroundImageDecoder::takeFinished() {
-    std::vector<Result> finished;
     std::lock_guard<std::mutex> lock(m_mutex);
+    return takeDoneLocked();
+}
+
+std::vector<BackgroundImageDecoder::Result> BackgroundImageDecoder::takeDoneLocked() {
+    std::vector<Result> finished;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (it->state == State::Done) {
             finished.push_back(std::move(it->result));

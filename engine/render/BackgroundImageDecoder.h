@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +43,9 @@ public:
     /// Queues `jobs` and starts `threads` workers (at least one). Returns false, doing
     /// nothing, while an earlier start still has jobs.
     bool start(std::vector<Job> jobs, int threads);
+    /// Queues the `jobs` whose keys are not among the jobs not yet taken, busy or not, with up
+    /// to `threads` workers running (at least one while jobs are queued).
+    void add(std::vector<Job> jobs, int threads);
     /// True while jobs are queued, being decoded or finished and not yet taken.
     bool isBusy() const;
     /// Whether `key` is among the jobs not yet taken.
@@ -49,6 +53,11 @@ public:
     /// The result of `key`, decoded here if no worker has begun it, waited for if one has.
     /// False when `key` is not a job (or was taken already).
     bool take(const std::string& key, Result& result);
+    /// The same; while it waits for a worker, every other finished result is handed to
+    /// `whileWaiting` (on this thread, the decoder unlocked), so the caller can upload those
+    /// meanwhile instead of idling.
+    bool take(const std::string& key, Result& result,
+              const std::function<void(Result&)>& whileWaiting);
     /// Every finished result not yet taken; waits for nothing.
     std::vector<Result> takeFinished();
     /// The earliest queued of the finished results not yet taken, if any; waits for nothing.
@@ -64,6 +73,10 @@ private:
         Result result;
     };
     void work();
+    // With the lock held: starts workers until `threads` run (no more than there are jobs).
+    void startWorkers(int threads);
+    // With the lock held: removes and returns every finished result.
+    std::vector<Result> takeDoneLocked();
     void joinWorkers();
     static void decode(const Job& job, Result& result);
 
@@ -71,6 +84,7 @@ private:
     std::condition_variable m_changed;
     std::vector<Entry> m_entries;
     std::vector<std::thread> m_workers;
+    int m_running = 0;  // workers not yet returned from work()
     bool m_stopping = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "engine/base/Log.h"
 #include "engine/render/RenderContext.h"
@@ -40,12 +41,18 @@ bool Renderer::init() {
         std::make_unique<ShaderProgram>(textureColorVertexShader(), textureColorFragmentShader());
     m_colorProgram = std::make_unique<ShaderProgram>(colorVertexShader(), colorFragmentShader());
     glStateCache().invalidate();
-    if (!m_textureProgram->build() || !m_colorProgram->build()) return false;
+    // Only the textured program draws quads (solid ones sample a white texel); the colour
+    // program, for lines alone, is built on first use: a cold start compiles one program.
+    if (!m_textureProgram->build()) return false;
     if (!createBuffers()) return false;
-    const std::uint8_t white[4] = {255, 255, 255, 255};
+    // Three by three, not one by one: the software driver builds a pipeline per texture kind,
+    // and a power-of-two size is another kind than every picture of the game, so solid quads
+    // would cost a first frame a second pipeline build.
+    std::uint8_t white[3 * 3 * 4];
+    std::fill(std::begin(white), std::end(white), std::uint8_t{255});
     // Owned outright, not autoreleased: the renderer may be made outside any frame's pool.
     m_white = new Texture2D();
-    if (!m_white->initWithPixels(white, 1, 1)) return false;
+    if (!m_white->initWithPixels(white, 3, 3)) return false;
     m_statsDisplay = std::make_unique<StatsDisplay>();
     g_current = this;
     return true;
@@ -207,6 +214,10 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
         vertices.push_back({p.x, p.y, color});
     }
     GL_DRIVER_SCOPE;
+    if (!m_colorProgram->program() && !m_colorProgram->build()) {
+        ENGINE_LOG_ERROR("renderer: the line program cannot be built; lines are not drawn");
+        return;
+    }
     glStateCache().useProgram(m_colorProgram->program());
     applyProjection(*m_colorProgram);
     glStateCache().blendFunc(BlendFunc::premultiplied());
@@ -360,7 +371,7 @@ void Renderer::restoreContext() {
     glStateCache().invalidate();
     // Everything below was created in the lost context: take new names, delete nothing.
     m_textureProgram->reload(true);
-    m_colorProgram->reload(true);
+    if (m_colorProgram->program()) m_colorProgram->reload(true);
     m_textureProgramProjection = m_colorProgramProjection = 0;
     m_vertexBuffer = m_indexBuffer = m_lineBuffer = 0;
     if (!createBuffers()) ENGINE_LOG_ERROR("renderer: cannot create buffers after context loss");

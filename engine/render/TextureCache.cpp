@@ -23,7 +23,9 @@ Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) 
     if (it != m_textures.end()) return it->second.get();
     // A page the workers have (or are about to): take it rather than decode it twice.
     BackgroundImageDecoder::Result decoded;
-    if (m_decoder.take(fileName, decoded)) return addDecoded(decoded);
+    // While a worker finishes it, the pages others have finished are uploaded meanwhile.
+    auto adopt = [this](BackgroundImageDecoder::Result& other) { adoptFinished(other); };
+    if (m_decoder.take(fileName, decoded, adopt)) return addDecoded(decoded);
     std::string path = resolveResourcePath(fileName);
     if (path.empty()) {
         ENGINE_LOG_ERROR("texture: image \"%s\" not found", fileName.c_str());
@@ -52,29 +54,60 @@ TextureCache::Page* TextureCache::pageForFile(const std::string& file) {
 }
 
 void TextureCache::decodePagesInBackground() {
-    if (m_decoder.isBusy()) return;
     std::vector<BackgroundImageDecoder::Job> jobs;
     for (const Page& page : m_pages) {
-        if (page.failed || m_textures.count(page.file)) continue;
+        if (page.failed || m_textures.count(page.file) || m_decoder.has(page.file)) continue;
         std::string path = resolveResourcePath(page.file);
         if (path.empty()) continue;  // logged when a region of it is asked for
         jobs.push_back({page.file, path, page.alpha});
     }
+    queueDecodes(std::move(jobs));
+}
+
+void TextureCache::decodeImagesInBackground(const std::vector<std::string>& imageNames) {
+    std::vector<BackgroundImageDecoder::Job> jobs;
+    for (const std::string& name : imageNames) {
+        std::string file = name;
+        FileAlpha alpha = FileAlpha::Straight;
+        if (auto region = m_regions.find(name); region != m_regions.end()) {
+            const Page& page = m_pages[region->second.page];
+            if (page.failed) continue;
+            file = page.file;
+            alpha = page.alpha;
+        }
+        const bool queued =
+            std::any_of(jobs.begin(), jobs.end(), [&](const auto& job) { return job.key == file; });
+        if (queued || m_textures.count(file) || m_decoder.has(file)) continue;
+        std::string path = resolveResourcePath(file);
+        if (path.empty()) continue;
+        jobs.push_back({file, path, alpha});
+    }
+    queueDecodes(std::move(jobs));
+}
+
+void TextureCache::queueDecodes(std::vector<BackgroundImageDecoder::Job> jobs) {
+    if (jobs.empty()) return;
     // Leave a core to the GL thread; a few workers are enough for a dozen pages.
     const unsigned cores = std::thread::hardware_concurrency();
     const int threads = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
-    m_decoder.start(std::move(jobs), threads);
+    m_decoder.add(std::move(jobs), threads);
 }
 
 void TextureCache::uploadDecodedPages() {
     // A big page's upload costs a llvmpipe frame several milliseconds: one a call (a frame).
+    if (!m_decoder.isBusy()) return;
     BackgroundImageDecoder::Result result;
     while (m_decoder.takeOneFinished(result)) {
         if (m_textures.count(result.key)) continue;  // loaded meanwhile: nothing to upload
-        if (!addDecoded(result)) {
-            if (Page* page = pageForFile(result.key)) page->failed = true;
-        }
+        adoptFinished(result);
         return;
+    }
+}
+
+void TextureCache::adoptFinished(BackgroundImageDecoder::Result& result) {
+    if (m_textures.count(result.key)) return;
+    if (!addDecoded(result)) {
+        if (Page* page = pageForFile(result.key)) page->failed = true;
     }
 }
 
@@ -153,7 +186,9 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
         ENGINE_LOG_ERROR("texture: page index \"%s\" not found", indexFile.c_str());
         return false;
     }
-    Dictionary* root = dictionaryWithContentsOfFile(path);
+    // The index also lists every image's region for the tools; the pages' own lists are
+    // what is registered, so only "pages" is read.
+    Dictionary* root = dictionaryWithContentsOfFile(path, {"pages"});
     if (!root) return false;
     auto* pages = root->valueForKey<Array>("pages");
     if (!pages) {

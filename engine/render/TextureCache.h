@@ -61,10 +61,21 @@ public:
     /// Regions whose frame has been made and is held by the index (at most imageRegionCount).
     std::size_t loadedRegionCount() const;
 
-    /// Starts decoding, on worker threads, every registered page not loaded yet; the GL thread
-    /// uploads them in uploadDecodedPages, or takes one at once when a region of it is asked
-    /// for first. Does nothing while a decode runs.
+    /// Starts decoding, on worker threads, every registered page not loaded or queued yet; the
+    /// GL thread uploads them in uploadDecodedPages, or takes one at once when a region of it
+    /// is asked for first.
     void decodePagesInBackground();
+    /// Starts decoding, on worker threads, the files the images `imageNames` are drawn from
+    /// (the page of a registered region, else the image file itself), those not loaded or
+    /// queued yet. Needs no GL context: a start-up calls it before the context exists, so the
+    /// first screen's files decode while it is made. Names that resolve to nothing are left
+    /// to the request that needs them (which logs).
+    void decodeImagesInBackground(const std::vector<std::string>& imageNames);
+    /// Whether the file `fileName` (a resource name) is queued, decoding or decoded on the
+    /// workers and not taken yet.
+    bool isDecodingInBackground(const std::string& fileName) const {
+        return m_decoder.has(fileName);
+    }
     /// Uploads one of the pages the workers have finished (GL thread), so that pages arriving
     /// together spread their uploads over as many frames. Cheap when there are none.
     void uploadDecodedPages();
@@ -90,7 +101,11 @@ private:
 
     Texture2D* pageTexture(Page& page, const std::string& forImage);
     Texture2D* addDecoded(BackgroundImageDecoder::Result& result);
+    // A result the workers finished that nobody asked for yet: uploaded (its page marked
+    // failed when it cannot be).
+    void adoptFinished(BackgroundImageDecoder::Result& result);
     Page* pageForFile(const std::string& file);
+    void queueDecodes(std::vector<BackgroundImageDecoder::Job> jobs);
     void forgetRegionFrames(const Texture2D* texture);
 
     std::unordered_map<std::string, Ref<Texture2D>> m_textures;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "AlbumTypeManager.h"
 #include "FrontTestSupport.h"
 #include "GameBox.h"
+#include "GameHomeLayer.h"
 #include "GameHomeScene.h"
 #include "GameHostBridge.h"
 #include "GamePlayLayer.h"
@@ -101,6 +103,35 @@ TEST_F(GameApplicationTest, FirstSurfaceLaunchesOnceAndASecondOnlyRestoresAndPos
     runner.stop();
     ASSERT_TRUE(host().start(320, 568));
     FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) + "/resources");
+}
+
+// Start-up decodes the home screen's files before the first frame asks for them: the files its
+// named images come from must be exactly those a new player's first home frame draws from, or
+// a file decodes on the GL thread after all (or one decodes for nothing).
+TEST_F(GameApplicationTest, TheFilesDecodedEarlyAreThoseOfTheHomeScreensFirstFrame) {
+    TextureCache* cache = TextureCache::getInstance();
+    cache->removeAllTextures();
+    GameApplication app;
+    app.applicationWillLaunch();
+    EXPECT_TRUE(searches("rankicon"));
+    ASSERT_TRUE(cache->hasImageRegion("home_title.png")) << "the page index is registered";
+    EXPECT_TRUE(cache->isDecodingInBackground("home_back_1.jpg"));
+    EXPECT_EQ(cache->textureCount(), 0u) << "nothing is uploaded before the GL context";
+
+    GameHomeLayer* home = GameHomeLayer::layer();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(find<GameBox>(home), nullptr) << "a new player's home shows the gift";
+    const std::size_t drawnFrom = cache->textureCount();
+    std::set<Texture2D*> named;
+    for (const std::string& image : GameHomeLayer::firstFrameImages()) {
+        SpriteFrame* region = cache->loadedRegionForImage(image);
+        Texture2D* texture = region ? region->getTexture() : cache->textureForKey(image);
+        EXPECT_NE(texture, nullptr) << image << " is not drawn by the first frame";
+        named.insert(texture);
+    }
+    EXPECT_EQ(named.size(), drawnFrom) << "one named image for each file the frame draws from";
+    for (const std::string& image : GameHomeLayer::firstFrameImages())
+        EXPECT_FALSE(cache->isDecodingInBackground(image)) << image << " waits unused";
 }
 
 TEST_F(GameApplicationTest, BackgroundAndForegroundStopTheLoopAndPauseMusicOnlyWhenItIsOn) {

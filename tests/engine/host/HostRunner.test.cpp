@@ -25,6 +25,13 @@ namespace {
 class CountingApplication : public Application {
 public:
     int launches = 0;
+    int preparations = 0;
+    bool surfaceAtPreparation = true;
+    void applicationWillLaunch() override {
+        ++preparations;
+        surfaceAtPreparation =
+            Renderer::current() != nullptr && HostRunner::getInstance().isLaunched();
+    }
     bool applicationDidFinishLaunching() override {
         ++launches;
         Scene* scene = Scene::create();
@@ -100,8 +107,13 @@ private:
 };
 
 TEST_F(HostRunnerTest, TheFirstSurfaceLaunchesAndLaterOnesOnlyRestore) {
-    ASSERT_TRUE(surface());
+    // Start made the application and let it prepare, before any surface of the run.
     ASSERT_NE(application(), nullptr);
+    EXPECT_EQ(application()->preparations, 1);
+    EXPECT_FALSE(application()->surfaceAtPreparation);
+    EXPECT_EQ(application()->launches, 0);
+    ASSERT_TRUE(surface());
+    EXPECT_EQ(application()->preparations, 1);
     EXPECT_EQ(application()->launches, 1);
     EXPECT_TRUE(runner().isLaunched());
 

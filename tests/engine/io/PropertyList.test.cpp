@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
@@ -179,6 +181,47 @@ TEST_F(PropertyListTest, FileErrorsAreLoggedWithTheFileName) {
         ASSERT_FALSE(log.errors().empty()) << name;
         EXPECT_NE(log.errors().back().find(path), std::string::npos) << log.errors().back();
     }
+    fs::remove_all(dir);
+}
+
+// Reading a few root entries leaves the rest unread (a bad value among them does not fail the
+// read) but keeps what is read whole, nested ones included; the XML must still be well formed.
+TEST_F(PropertyListTest, OnlyTheNamedRootEntriesAreRead) {
+    char pattern[] = "/tmp/cf-plist-XXXXXX";
+    fs::path dir = ::mkdtemp(pattern);
+    std::ofstream(dir / "index.plist")
+        << "<plist><dict><key>images</key><dict><key>a</key><bogus/></dict>"
+           "<key>pages</key><array><string>p.plist</string><dict><key>images</key>"
+           "<string>kept</string></dict></array><key>count</key><integer>2</integer>"
+           "</dict></plist>";
+    std::ofstream(dir / "broken.plist") << "<plist><dict><key>images</key><dict>";
+    const std::string index = (dir / "index.plist").string();
+    {
+        testing_io::LogCapture log;
+        Dictionary* root = dictionaryWithContentsOfFile(index, {"pages"});
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(log.errors().empty());
+        std::string flat;
+        flatten(root, "", &flat);
+        EXPECT_EQ(flat,
+                  "\t{dict 1}\n/pages\t{array 2}\n/pages/0\tp.plist\n/pages/1\t{dict 1}\n"
+                  "/pages/1/images\tkept\n");
+    }
+    for (const std::vector<std::string>& keys :
+         {std::vector<std::string>{"pages", "images"}, std::vector<std::string>{}}) {
+        testing_io::LogCapture log;
+        Dictionary* root = dictionaryWithContentsOfFile(index, keys);
+        if (keys.empty()) {
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->count(), 0u);
+        } else {
+            EXPECT_EQ(root, nullptr) << "the bad value is read when it is asked for";
+            EXPECT_FALSE(log.errors().empty());
+        }
+    }
+    testing_io::LogCapture log;
+    EXPECT_EQ(dictionaryWithContentsOfFile((dir / "broken.plist").string(), {"pages"}), nullptr);
+    EXPECT_FALSE(log.errors().empty());
     fs::remove_all(dir);
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/render/BackgroundImageDecoder.h"
 #include "engine/render/Image.h"
@@ -41,6 +43,51 @@ TEST_F(BackgroundDecodeTest, EveryJobIsTakenOnceWhetherQueuedRunningOrDone) {
         }
     }
     EXPECT_EQ(rest, 2u);
+}
+
+TEST_F(BackgroundDecodeTest, AddingWhileBusyQueuesOnlyNewKeysAndEachIsTakenOnce) {
+    BackgroundImageDecoder decoder;
+    ASSERT_TRUE(decoder.start({job("atlas.png"), job("carrot.png")}, 1));
+    decoder.add({job("carrot.png"), job("nine.png")}, 2);
+    std::vector<std::string> taken;
+    for (int i = 0; i < 5000 && decoder.isBusy(); ++i) {
+        for (auto& finished : decoder.takeFinished()) taken.push_back(finished.key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<std::string>{"atlas.png", "carrot.png", "nine.png"}));
+    // Once the workers ran dry, adding starts them again.
+    decoder.add({job("quad.png")}, 1);
+    BackgroundImageDecoder::Result result;
+    ASSERT_TRUE(decoder.take("quad.png", result));
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(decoder.isBusy());
+}
+
+// Waiting for one job hands the others that finish meanwhile to the caller: whichever way each
+// job comes out, it comes out once.
+TEST_F(BackgroundDecodeTest, WhatFinishesWhileATakeWaitsIsHandedOverOnce) {
+    for (int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        BackgroundImageDecoder decoder;
+        ASSERT_TRUE(decoder.start(
+            {job("carrot.png"), job("nine.png"), job("quad.png"), job("atlas.png")}, threads));
+        std::vector<std::string> out;
+        BackgroundImageDecoder::Result result;
+        ASSERT_TRUE(decoder.take("atlas.png", result, [&](BackgroundImageDecoder::Result& other) {
+            EXPECT_TRUE(other.ok) << other.key;
+            out.push_back(other.key);
+        }));
+        EXPECT_TRUE(result.ok);
+        out.push_back(result.key);
+        for (int i = 0; i < 5000 && decoder.isBusy(); ++i) {
+            for (auto& finished : decoder.takeFinished()) out.push_back(finished.key);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::sort(out.begin(), out.end());
+        EXPECT_EQ(out,
+                  (std::vector<std::string>{"atlas.png", "carrot.png", "nine.png", "quad.png"}));
+    }
 }
 
 TEST_F(BackgroundDecodeTest, AnUnreadableFileIsAFailedResultAndALoggedError) {
@@ -105,6 +152,36 @@ TEST_F(BackgroundDecodeTest, PagesFinishedTogetherAreUploadedOneACall) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(uploaded, before + 2);
+}
+
+// Start-up queues images by the names screens use: a region queues its page, a plain image its
+// file, each once; a name that resolves to no file is left to the request that needs it.
+TEST_F(BackgroundDecodeTest, ImagesQueueTheFilesTheyAreDrawnFromOnceAndTheRequestTakesThem) {
+    TextureCache* cache = TextureCache::getInstance();
+    ASSERT_TRUE(cache->addImageRegionIndexList("pageindex.plist"));
+    testsupport::LogCapture log;
+    cache->decodeImagesInBackground(
+        {"carrot.png", "quad.png", "tiles.jpg", "lost.png", "no-such.png", "tiles.jpg"});
+    EXPECT_TRUE(cache->isDecodingInBackground("atlas.png"));
+    EXPECT_TRUE(cache->isDecodingInBackground("tiles.jpg"));
+    for (const char* notAFile :
+         {"carrot.png", "quad.png", "lost.png", "lostpage.png", "no-such.png"})
+        EXPECT_FALSE(cache->isDecodingInBackground(notAFile)) << notAFile;
+    EXPECT_FALSE(cache->isDecodingInBackground("fontpage.png")) << "a page nobody named";
+    EXPECT_TRUE(log.lines().empty());
+
+    SpriteFrame* carrot = cache->regionForImage("carrot.png");
+    ASSERT_NE(carrot, nullptr);
+    EXPECT_EQ(carrot->getTexture(), cache->textureForKey("atlas.png"));
+    Texture2D* tiles = cache->addImage("tiles.jpg");
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_FALSE(cache->isDecodingInBackground("atlas.png"));
+    EXPECT_FALSE(cache->isDecodingInBackground("tiles.jpg"));
+    // Loaded files are not queued again.
+    cache->decodeImagesInBackground({"quad.png", "tiles.jpg"});
+    EXPECT_FALSE(cache->isDecodingInBackground("atlas.png"));
+    EXPECT_FALSE(cache->isDecodingInBackground("tiles.jpg"));
+    EXPECT_EQ(cache->addImage("tiles.jpg"), tiles);
 }
 
 }  // namespace
