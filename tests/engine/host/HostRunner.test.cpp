@@ -53,7 +53,7 @@ Application* makeApplication() {
     return application().get();
 }
 
-class Listener : public Node {
+class ForegroundListener : public Node {
 public:
     int heard = 0;
     void hear(Object*) { ++heard; }
@@ -117,9 +117,10 @@ TEST_F(HostRunnerTest, TheFirstSurfaceLaunchesAndLaterOnesOnlyRestore) {
     EXPECT_EQ(application()->launches, 1);
     EXPECT_TRUE(runner().isLaunched());
 
-    Ref<Listener> listener = adopt(new Listener());
-    NotificationCenter::getInstance()->addObserver(
-        listener.get(), notification_selector(Listener::hear), "event_come_to_foreground");
+    Ref<ForegroundListener> listener = adopt(new ForegroundListener());
+    NotificationCenter::getInstance()->addObserver(listener.get(),
+                                                   notification_selector(ForegroundListener::hear),
+                                                   "event_come_to_foreground");
     host().loseContext();
     ASSERT_TRUE(host().recreateContext());
     EXPECT_EQ(application()->launches, 1) << "a recreated surface does not launch again";
