@@ -9,7 +9,8 @@ extern "C" const char* __lsan_default_options();
 // Thread-local storage is not scanned for pointers: here the checker's scan of thread-local
 // blocks read an unmapped address and crashed its tracer at exit ("Tracer caught signal 11",
 // depending on the process's memory layout). Nothing of ours lives in thread-local storage;
-// what system libraries keep there is suppressed below.
+// what libraries keep there (the test framework's traces, the dynamic loader's lists, SDL's
+// per-thread state, whose frames cannot be unwound past the library) is suppressed below.
 extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
 
 extern "C" const char* __lsan_default_suppressions() {
@@ -21,5 +22,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libGLX_mesa\n"
            "leak:libX11\n"
            "leak:libdbus\n"
-           "leak:libglib-2.0\n";
+           "leak:libglib-2.0\n"
+           "leak:libSDL2-2.0\n"
+           "leak:dl_open_worker\n"
+           "leak:testing::internal::ThreadLocal\n";
 }
