@@ -77,6 +77,18 @@ int child(bool later, bool glOn, bool finished) {
                                   {GL_ZERO, GL_ONE},
                                   {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}});
     host.step(1);
+    // What the game does at launch: the mask's shapes decode on the workers and upload a frame
+    // at a time; a first change of screen comes once they are in (a few frames after start).
+    TextureCache* textures = TextureCache::getInstance();
+    textures->decodeImagesInBackground(GameTransitionMask::maskImageNames());
+    for (int frame = 0; frame < 600; ++frame) {
+        bool loaded = true;
+        for (const std::string& mask : GameTransitionMask::maskImageNames())
+            loaded = loaded && textures->textureForKey(mask);
+        if (loaded) break;
+        host.step(1);
+        usleep(1000);
+    }
     const int frames = static_cast<int>(1.6f * 60) + 3;
     if (later) {
         director->replaceScene(GameTransitionMask::create(1.6f, screen(Color4B{40, 200, 40, 255})));

@@ -9,6 +9,7 @@
 #include "GamePlayUILayer.h"
 #include "GameSound.h"
 #include "GameStartup.h"
+#include "GameTransitionMask.h"
 #include "UserDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -61,6 +62,10 @@ bool GameApplication::applicationDidFinishLaunching() {
         home = Scene::create();
     }
     director->runWithScene(home);
+    // Every later change of screen goes through the mask: its shapes decode on the workers
+    // behind the home screen's files and upload a frame at a time, not on the first change's
+    // entry frame.
+    TextureCache::getInstance()->decodeImagesInBackground(GameTransitionMask::maskImageNames());
     // The home screen may already have made some of these; all are loaded before the first
     // frame.
     createGameSingletons();

@@ -54,6 +54,12 @@ void renderInto(RenderTexture* picture, Node* node) {
 
 }  // namespace
 
+std::vector<std::string> GameTransitionMask::maskImageNames() {
+    std::vector<std::string> names;
+    for (int index = 1; index <= kMaskCount; ++index) names.push_back(maskImageName(index));
+    return names;
+}
+
 GameTransitionMask* GameTransitionMask::create(float duration, Scene* scene) {
     return createAutoreleasedBy<GameTransitionMask>(&GameTransitionMask::initWithDuration, duration,
                                                     scene);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Ref.h"
 #include "engine/scene/TransitionScene.h"
 
@@ -23,6 +26,9 @@ public:
     /// Autoreleased transition to `scene` over `duration` seconds, or nullptr when the base
     /// set-up fails.
     static GameTransitionMask* create(float duration, engine::Scene* scene);
+    /// The files of the mask's shapes. A start-up queues them for decoding on worker threads,
+    /// so that the first change of screen decodes nothing on its entry frame.
+    static std::vector<std::string> maskImageNames();
 
     void onEnter() override;
     /// Draws nothing of its own: only the overlay's pictures are seen (the scenes themselves

@@ -2,6 +2,8 @@
 
 #include "platform/SanitizerSuppressions.h"
 
+#include <cstring>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -15,6 +17,36 @@
 #include "engine/scene/Director.h"
 
 namespace platform {
+
+namespace {
+
+struct FenceCalls {
+    PFNEGLCREATESYNCKHRPROC create = nullptr;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait = nullptr;
+    PFNEGLDESTROYSYNCKHRPROC destroy = nullptr;
+};
+
+// The display's fence calls, or all null when it has no fences.
+const FenceCalls& fenceCalls(EGLDisplay display) {
+    static FenceCalls calls;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+        if (extensions && std::strstr(extensions, "EGL_KHR_fence_sync")) {
+            calls.create =
+                reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+            calls.wait = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(
+                eglGetProcAddress("eglClientWaitSyncKHR"));
+            calls.destroy =
+                reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+        }
+        if (!calls.create || !calls.wait || !calls.destroy) calls = FenceCalls{};
+    }
+    return calls;
+}
+
+}  // namespace
 
 HeadlessHost::HeadlessHost() = default;
 
@@ -81,6 +113,7 @@ bool HeadlessHost::createFrame() {
 void HeadlessHost::destroyContext() {
     GL_DRIVER_SCOPE;
     if (!m_context) return;
+    dropFrameFence();
     engine::setGLContextAlive(false);
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(m_display, m_context);
@@ -129,8 +162,29 @@ void HeadlessHost::step(int frames) {
         if (m_context) {
             GL_DRIVER_SCOPE;
             glFlush();
+            boundFramesInFlight();
         }
     }
+}
+
+void HeadlessHost::boundFramesInFlight() {
+    // Without a swap the software driver lets the main thread run dozens of frames ahead, and
+    // then one frame waits for all their queued fill: a frame's time would be its backlog's.
+    const FenceCalls& calls = fenceCalls(m_display);
+    if (!calls.create) return;
+    EGLSyncKHR fence = calls.create(m_display, EGL_SYNC_FENCE_KHR, nullptr);
+    if (m_frameFence) {
+        calls.wait(m_display, m_frameFence, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+        calls.destroy(m_display, m_frameFence);
+    }
+    m_frameFence = fence == EGL_NO_SYNC_KHR ? nullptr : fence;
+}
+
+void HeadlessHost::dropFrameFence() {
+    if (!m_frameFence) return;
+    const FenceCalls& calls = fenceCalls(m_display);
+    if (calls.destroy) calls.destroy(m_display, m_frameFence);
+    m_frameFence = nullptr;
 }
 
 void HeadlessHost::setScreenOnDemand(bool onDemand) {

@@ -32,7 +32,8 @@ public:
     /// False between loseContext and recreateContext.
     bool hasContext() const { return m_context != nullptr; }
 
-    /// Runs `frames` director frames of exactly 1/60 s each, flushing GL after each.
+    /// Runs `frames` director frames of exactly 1/60 s each, flushing GL after each and, as a
+    /// window's buffer swap does, letting at most one frame's GL work wait behind the next.
     void step(int frames = 1);
     /// Pixels of the current frame as RGBA rows, top row first, opaque (as a screen shows
     /// them, whatever alpha the frame holds).
@@ -64,9 +65,13 @@ private:
     bool createContext();
     bool createFrame();
     void destroyContext();
+    /// Fences the frame just flushed and waits for the one before it.
+    void boundFramesInFlight();
+    void dropFrameFence();
 
     void* m_display = nullptr;
     void* m_context = nullptr;
+    void* m_frameFence = nullptr;  // the previous frame's fence (an EGL sync), if any
     unsigned m_framebuffer = 0;
     unsigned m_colorTexture = 0;
     int m_width = 0;

@@ -14,6 +14,7 @@
 #include "GameHostBridge.h"
 #include "GamePlayLayer.h"
 #include "GamePlayScene.h"
+#include "GameTransitionMask.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
@@ -83,6 +84,19 @@ TEST_F(GameApplicationTest, FirstSurfaceLaunchesOnceAndASecondOnlyRestoresAndPos
     EXPECT_FALSE(AlbumTypeManager::isSharedAlbumTypeManagerCreated())
         << "the album table waits for its first user";
     runFrames(2);
+    // The mask's shapes arrive behind the home screen's files, before any change of screen.
+    TextureCache* cache = TextureCache::getInstance();
+    auto masksLoaded = [cache] {
+        for (const std::string& mask : GameTransitionMask::maskImageNames())
+            if (!cache->textureForKey(mask)) return false;
+        return true;
+    };
+    for (int frame = 0; frame < 3000 && !masksLoaded(); ++frame) {
+        runFrames(1);
+        usleep(1000);
+    }
+    for (const std::string& mask : GameTransitionMask::maskImageNames())
+        EXPECT_NE(cache->textureForKey(mask), nullptr) << mask << " waits for the first change";
 
     PostCounter foreground("event_come_to_foreground");
     host().loseContext();
