@@ -225,7 +225,10 @@ def case_hostile_files(exe, work):
     fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
     try:
         # The window host needs a display before it gets as far as the store.
-        window = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] if shutil.which("xvfb-run") else []
+        # The game's own status, not xvfb-run's (its clean-up can fail under load).
+        xvfb = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                            "xvfb-run-status.sh")
+        window = [xvfb, "-a", "-s", "-screen 0 1280x1024x24", "--"] if shutil.which("xvfb-run") else []
         for command in ([exe, "--headless", "--data-dir", data, "--script", "-"],
                         window + [exe, "--data-dir", data]):
             result = subprocess.run(command, input=b"tap 320 700\n", capture_output=True,
