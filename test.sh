@@ -24,9 +24,10 @@ for preset in debug asan-ubsan; do
     cmake --build --preset "$preset" -j "$jobs"
   }
   echo "== $preset: test"
-  # The leak checker stops every thread at process exit, and its tracer crashes ("Tracer
-  # caught signal 11") on threads of the software GL driver: under the sanitizers the driver
-  # rasterises on the calling thread and keeps no shader cache, whose writer is a thread too.
+  # Under the sanitizers the software GL driver rasterises on the calling thread and keeps no
+  # shader cache (whose writer is a thread too): the leak checker stops every thread at exit,
+  # and its tracer crashed more often the more threads there were, until the scan that crashed
+  # it was turned off (platform/SanitizerSuppressions.h). Fewer threads stay the safer ground.
   gl_threads=()
   [ "$preset" = asan-ubsan ] && gl_threads=(LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true)
   phase_time "$preset tests"
