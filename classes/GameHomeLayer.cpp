@@ -40,8 +40,9 @@ MenuItemImage* button(const char* normal, const char* pressed, Object* target, M
 GameHomeLayer* GameHomeLayer::layer() { return createAutoreleased<GameHomeLayer>(); }
 
 std::vector<std::string> GameHomeLayer::firstFrameImages() {
-    return {"home_back_1.jpg",   "home_title.png",        "home_start_btn_normal.png",
-            "game_box_8_bg.png", "game_box_ok_btn_0.png", "albumCloseButton.png"};
+    // The art pipeline packs the buttons, the title and the first-visit gift with its OK and
+    // close buttons on the title's page, so the background and that page are all there is.
+    return {"home_back_1.jpg", "home_title.png"};
 }
 
 bool GameHomeLayer::init() {

@@ -39,6 +39,14 @@ def main():
             w, h = h, w
         if size and not (x >= 0 and y >= 0 and w > 0 and h > 0 and x + w <= size[0] and y + h <= size[1]):
             errors.append("%s: region %s lies outside %s %s" % (name, (x, y, w, h), where, size))
+        # A trimmed region (offset from the centre, y up) must lie inside its whole picture.
+        w, h = int(fr["w"]), int(fr["h"])
+        sw, sh = int(fr.get("sourceW", w)), int(fr.get("sourceH", h))
+        left = (sw - w) / 2 + float(fr.get("offsetX", 0))
+        top = (sh - h) / 2 - float(fr.get("offsetY", 0))
+        if not (left >= 0 and top >= 0 and left + w <= sw and top + h <= sh):
+            errors.append("%s: trimmed region %dx%d at %s lies outside its whole picture %dx%d"
+                          % (name, w, h, (left, top), sw, sh))
 
     index_path = os.path.join(res, "pages", "index.plist")
     index = plistlib.load(open(index_path, "rb"))["images"] if os.path.exists(index_path) else {}

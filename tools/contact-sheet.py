@@ -31,7 +31,13 @@ def page(path):
 def get(name):
     if name in _index:
         e = _index[name]
-        return page(e["page"]).crop((e["x"], e["y"], e["x"] + e["w"], e["y"] + e["h"]))
+        kept = page(e["page"]).crop((e["x"], e["y"], e["x"] + e["w"], e["y"] + e["h"]))
+        if (e["sourceW"], e["sourceH"]) == kept.size:
+            return kept
+        # A trimmed picture: put the kept part back where it was in the whole one.
+        whole = Image.new("RGBA", (e["sourceW"], e["sourceH"]), (0, 0, 0, 0))
+        whole.paste(kept, ((e["sourceW"] - e["w"]) // 2 + e["offsetX"], (e["sourceH"] - e["h"]) // 2 - e["offsetY"]))
+        return whole
     if name in _frames:
         tex, fr = _frames[name]
         return page(tex).crop((fr["x"], fr["y"], fr["x"] + fr["w"], fr["y"] + fr["h"]))

@@ -120,32 +120,38 @@ TEST_F(GameApplicationTest, FirstSurfaceLaunchesOnceAndASecondOnlyRestoresAndPos
 }
 
 // Start-up decodes the home screen's files before the first frame asks for them: the files its
-// named images come from must be exactly those a new player's first home frame draws from, or
-// a file decodes on the GL thread after all (or one decodes for nothing).
+// named images come from must be exactly those the first home frame draws from, for a new
+// player (the first-visit gift over the screen) and a returning one (no gift), or a file decodes
+// on the GL thread after all (or one decodes for nothing).
 TEST_F(GameApplicationTest, TheFilesDecodedEarlyAreThoseOfTheHomeScreensFirstFrame) {
-    TextureCache* cache = TextureCache::getInstance();
-    cache->removeAllTextures();
-    GameApplication app;
-    app.applicationWillLaunch();
-    EXPECT_TRUE(searches("rankicon"));
-    ASSERT_TRUE(cache->hasImageRegion("home_title.png")) << "the page index is registered";
-    EXPECT_TRUE(cache->isDecodingInBackground("home_back_1.jpg"));
-    EXPECT_EQ(cache->textureCount(), 0u) << "nothing is uploaded before the GL context";
+    for (bool returning : {false, true}) {
+        SCOPED_TRACE(returning ? "returning player" : "new player");
+        store().setBoolForKey("Free_Box", returning);
+        TextureCache* cache = TextureCache::getInstance();
+        cache->removeAllTextures();
+        GameApplication app;
+        app.applicationWillLaunch();
+        EXPECT_TRUE(searches("rankicon"));
+        ASSERT_TRUE(cache->hasImageRegion("home_title.png")) << "the page index is registered";
+        EXPECT_TRUE(cache->isDecodingInBackground("home_back_1.jpg"));
+        EXPECT_EQ(cache->textureCount(), 0u) << "nothing is uploaded before the GL context";
 
-    GameHomeLayer* home = GameHomeLayer::layer();
-    ASSERT_NE(home, nullptr);
-    ASSERT_NE(find<GameBox>(home), nullptr) << "a new player's home shows the gift";
-    const std::size_t drawnFrom = cache->textureCount();
-    std::set<Texture2D*> named;
-    for (const std::string& image : GameHomeLayer::firstFrameImages()) {
-        SpriteFrame* region = cache->loadedRegionForImage(image);
-        Texture2D* texture = region ? region->getTexture() : cache->textureForKey(image);
-        EXPECT_NE(texture, nullptr) << image << " is not drawn by the first frame";
-        named.insert(texture);
+        GameHomeLayer* home = GameHomeLayer::layer();
+        ASSERT_NE(home, nullptr);
+        ASSERT_EQ(find<GameBox>(home) != nullptr, !returning)
+            << "only a new player's home shows the gift";
+        const std::size_t drawnFrom = cache->textureCount();
+        std::set<Texture2D*> named;
+        for (const std::string& image : GameHomeLayer::firstFrameImages()) {
+            SpriteFrame* region = cache->loadedRegionForImage(image);
+            Texture2D* texture = region ? region->getTexture() : cache->textureForKey(image);
+            EXPECT_NE(texture, nullptr) << image << " is not drawn by the first frame";
+            named.insert(texture);
+        }
+        EXPECT_EQ(named.size(), drawnFrom) << "one named image for each file the frame draws from";
+        for (const std::string& image : GameHomeLayer::firstFrameImages())
+            EXPECT_FALSE(cache->isDecodingInBackground(image)) << image << " waits unused";
     }
-    EXPECT_EQ(named.size(), drawnFrom) << "one named image for each file the frame draws from";
-    for (const std::string& image : GameHomeLayer::firstFrameImages())
-        EXPECT_FALSE(cache->isDecodingInBackground(image)) << image << " waits unused";
 }
 
 TEST_F(GameApplicationTest, BackgroundAndForegroundStopTheLoopAndPauseMusicOnlyWhenItIsOn) {

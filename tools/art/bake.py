@@ -15,7 +15,7 @@ import plistlib  # noqa: E402
 import pack  # noqa: E402
 import fonts  # noqa: E402
 import sound  # noqa: E402
-from registry import RECIPES, CARROT_PAGE  # noqa: E402
+from registry import RECIPES, CARROT_PAGE, HOME_PAGE, TRIMMED  # noqa: E402
 
 PAGE_DIRS = {"rankicon": "rankicon"}
 INDEX = "pages/index.plist"
@@ -85,10 +85,15 @@ def main():
     # shared pages
     groups = {"play": [(name + ".png", sheet) for name, (text, sheet) in sorted(bmfonts.items())]}
     descs = {name + ".png": "page of the bitmap font " + name for name in bmfonts}
+    trims = {}
     for name in sorted(RECIPES):
         group = RECIPES[name][0]
         if group != "file":
-            groups.setdefault(group, []).append((name, imgs[name]))
+            img = imgs[name]
+            if name in TRIMMED:
+                img, whole, offset = pack.trimmed(img)
+                trims[name] = (whole, offset)
+            groups.setdefault(group, []).append((name, img))
     # seedling frames go on the carrot page with the glows; each atlas then points into it
     frame_atlas = {}
     for atlas in sorted(frames):
@@ -102,13 +107,16 @@ def main():
     for group in sorted(groups):
         d = PAGE_DIRS.get(group, "pages")
         os.makedirs(os.path.join(out, d), exist_ok=True)
-        for k, (w, h, items) in enumerate(pack.shelf_pack(groups[group])):
+        packer = pack.tight_pack if group == HOME_PAGE else pack.shelf_pack
+        for k, (w, h, items) in enumerate(packer(groups[group])):
             base = "%s/%s_%d" % (d, group, k)
             pack.save_png(pack.compose(w, h, items), os.path.join(out, base + ".png"))
-            open(os.path.join(out, base + ".plist"), "wb").write(pack.atlas_plist(os.path.basename(base) + ".png", items))
+            open(os.path.join(out, base + ".plist"), "wb").write(
+                pack.atlas_plist(os.path.basename(base) + ".png", items, trims))
             pages.append(base + ".plist")
             for name, img, x, y in items:
-                index[name] = dict(pack.frame_dict(img, x, y), page=base + ".png", atlas=base + ".plist")
+                index[name] = dict(pack.frame_dict(img, x, y, trims.get(name)), page=base + ".png",
+                                   atlas=base + ".plist")
                 placed[name] = (base + ".png", img, x, y)
                 if name not in frame_atlas:
                     manifest.append((name, "image", base + ".png", RECIPES[name][1] if name in RECIPES else descs[name]))

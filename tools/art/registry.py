@@ -23,3 +23,13 @@ def reg(name, group, desc):
 
 def add(name, group, desc, fn):
     reg(name, group, desc)(fn)
+
+# The page of everything the home screen's first frame draws: its buttons and title, the new
+# player's gift over them, and the small controls every popup shares (close button, gift OK
+# glow, pointing hand). Only the background stays a file. It is packed tight, as the first
+# frame of a cold start waits for its decoding.
+HOME_PAGE = "home"
+
+# Pictures cut to their visible part when packed (the frame lists keep their whole size and the
+# offset): the popup boards, drawn full-screen over mostly transparent margins.
+TRIMMED = set()

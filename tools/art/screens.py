@@ -7,7 +7,7 @@ from parts import (UI, INK, INK_HEX, WHITE, tpal, pill, button, round_button, bo
                    icon_diamond, icon_clock, icon_star, icon_note, icon_home, icon_retry, icon_wheel, icon_trophy,
                    icon_lock, icon_check, icon_hourglass, icon_gift, icon_leafup, icon_card, carrot, seedling_style)
 from field import sky, hills, ground, cloud, flower, tuft
-from registry import add
+from registry import add, HOME_PAGE, TRIMMED
 
 W, H = 640, 1136
 
@@ -594,31 +594,30 @@ def help_page():
 
 def register():
     add("home_back_1.jpg", "file", "home background: morning field with happy carrots", home_back)
-    add("home_title.png", "front", "game title \"萝卜田\" with carrots", title)
-    f = "front"
+    add("home_title.png", HOME_PAGE, "game title \"萝卜田\" with carrots", title)
     for key, label, col, w, h in (("start", "开始游戏", UI["green"], 320, 116), ("help", "游戏帮助", UI["blue"], 250, 92)):
-        add("home_%s_btn_normal.png" % key, f, "home button \"%s\"" % label,
+        add("home_%s_btn_normal.png" % key, HOME_PAGE, "home button \"%s\"" % label,
             lambda label=label, col=col, w=w, h=h: button(w, h, col, label).image())
-        add("home_%s_btn_down.png" % key, f, "home button \"%s\", pressed" % label,
+        add("home_%s_btn_down.png" % key, HOME_PAGE, "home button \"%s\", pressed" % label,
             lambda label=label, col=col, w=w, h=h: button(w, h, col, label, state="down").image())
-    add("home_lottery_btn_0.png", f, "home lottery wheel button",
+    add("home_lottery_btn_0.png", HOME_PAGE, "home lottery wheel button",
         lambda: round_button(110, UI["pink"], icon=icon_wheel).image())
-    add("home_lottery_btn_1.png", f, "home lottery wheel button, pressed",
+    add("home_lottery_btn_1.png", HOME_PAGE, "home lottery wheel button, pressed",
         lambda: round_button(110, UI["pink"], icon=icon_wheel, state="down").image())
-    add("home_teaching_btn_normal.png", f, "home button \"教学\": the tutorials",
+    add("home_teaching_btn_normal.png", HOME_PAGE, "home button \"教学\": the tutorials",
         lambda: round_button(110, UI["orange"], icon=icon_leafup, label="教学").image())
-    add("home_teaching_btn_down.png", f, "home button \"教学\", pressed",
+    add("home_teaching_btn_down.png", HOME_PAGE, "home button \"教学\", pressed",
         lambda: round_button(110, UI["orange"], icon=icon_leafup, label="教学", state="down").image())
-    add("home_album_btn_0.png", f, "home card album button",
+    add("home_album_btn_0.png", HOME_PAGE, "home card album button",
         lambda: round_button(110, UI["purple"], icon=icon_album).image())
-    add("home_album_btn_1.png", f, "home card album button, pressed",
+    add("home_album_btn_1.png", HOME_PAGE, "home card album button, pressed",
         lambda: round_button(110, UI["purple"], icon=icon_album, state="down").image())
-    add("home_music_btn_0.png", f, "music switch: music on",
+    add("home_music_btn_0.png", HOME_PAGE, "music switch: music on",
         lambda: round_button(80, UI["blue"], icon=lambda cv, x, y, r: icon_note(cv, x, y, r)).image())
-    add("home_music_btn_1.png", f, "music switch: music off",
+    add("home_music_btn_1.png", HOME_PAGE, "music switch: music off",
         lambda: round_button(80, UI["grey"], icon=lambda cv, x, y, r: icon_note(cv, x, y, r, muted=True)).image())
     add("loading_back.jpg", "file", "loading background: sky full of clouds", loading_back)
-    add("loading_airship.png", f, "airship carrying the tip sign", airship)
+    add("loading_airship.png", "front", "airship carrying the tip sign", airship)
     add("game_help_0.jpg", "file", "help page: how to pull, combos, special carrots", help_page)
 
     s = "score"
@@ -630,7 +629,7 @@ def register():
     add("score_bottle_mouth_flash_effect.png", s, "glow at the bottle's mouth",
         lambda: glow_img(160, 160, (1, 1, 0.8, 1)))
     add("score_cork.png", s, "cork in the bottle's neck", cork)
-    add("score_finger.png", "common", "pointing hand hint (drag up)", lambda: hand(False))
+    add("score_finger.png", HOME_PAGE, "pointing hand hint (drag up)", lambda: hand(False))
     add("lead_hand.png", s, "hand hint pointing at the bottle", lambda: hand(True))
     for key, label, col, icon in (("home", "主页", UI["blue"], icon_home), ("retry", "再玩", UI["green"], icon_retry),
                                   ("shop", "抽奖", UI["pink"], icon_wheel), ("ranking", "排行", UI["orange"], icon_trophy),
@@ -665,7 +664,7 @@ def register():
     add("local_rank_line.png", k, "dotted line between ranking rows", rank_line)
     for n, key in ((1, "first"), (2, "second"), (3, "third")):
         add("local_rank_%s.png" % key, k, "medal of place %d" % n, lambda n=n: medal(n))
-    add("albumCloseButton.png", "common", "small red close button (38 x 40)", lambda: close_button().image())
+    add("albumCloseButton.png", HOME_PAGE, "small red close button (38 x 40)", lambda: close_button().image())
 
     l = "lottery"
     add("Lottery_BG.png", l, "two prize wheels with their sixteen prizes", lottery_bg)
@@ -679,7 +678,11 @@ def register():
     b = "box"
     add("game_login_bg.png", b, "login reward board with the seven days", login_bg)
     add("game_login_success_flag.png", b, "\"已领取\" stamp on a collected day", login_flag)
-    add("game_box_ok_btn_0.png", b, "soft glow over a gift's OK button", lambda: ok_glow(False))
-    add("game_box_ok_btn_1.png", b, "brighter glow while the OK button is held", lambda: ok_glow(True))
+    add("game_box_ok_btn_0.png", HOME_PAGE, "soft glow over a gift's OK button", lambda: ok_glow(False))
+    add("game_box_ok_btn_1.png", HOME_PAGE, "brighter glow while the OK button is held", lambda: ok_glow(True))
     for t in sorted(BOXES):
-        add("game_box_%d_bg.png" % t, b, "gift picture \"%s\"" % BOXES[t][0], lambda t=t: box_bg(t))
+        # The first-visit gift shows over the home screen's first frame: it is on that page.
+        add("game_box_%d_bg.png" % t, HOME_PAGE if t == 8 else b, "gift picture \"%s\"" % BOXES[t][0],
+            lambda t=t: box_bg(t))
+        TRIMMED.add("game_box_%d_bg.png" % t)
+    TRIMMED.add("game_login_bg.png")
