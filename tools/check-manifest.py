@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Checks the baked resources against the manifest: every entry exists and loads.
 
-Images decode (PNG/JPEG) and lie inside their page; atlas frames lie inside their page;
-bitmap fonts name an existing page and every glyph lies inside it; the label font covers
-every UI and table text; sounds are mp3 streams that decode to samples.
+Images decode (PNG/JPEG) and lie inside their page, apart from each other (borders included);
+atlas frames lie inside their page; bitmap fonts name an existing page and every glyph lies
+inside it; the label font covers every UI and table text; sounds are mp3 streams that decode
+to samples.
 Usage: check-manifest.py RESOURCES MANIFEST
 """
 import os
@@ -50,6 +51,19 @@ def main():
 
     index_path = os.path.join(res, "pages", "index.plist")
     index = plistlib.load(open(index_path, "rb"))["images"] if os.path.exists(index_path) else {}
+    # Regions of one page never overlap, nor do the 2-pixel borders copied from their edges.
+    on_page = {}
+    for name, e in index.items():
+        on_page.setdefault(e["page"], []).append((int(e["x"]) - 2, int(e["y"]) - 2, int(e["x"]) + int(e["w"]) + 2,
+                                                  int(e["y"]) + int(e["h"]) + 2, name))
+    for holder, rects in sorted(on_page.items()):
+        rects.sort()
+        for i, (x0, y0, x1, y1, name) in enumerate(rects):
+            for u0, v0, u1, v1, other in rects[i + 1:]:
+                if u0 >= x1:
+                    break
+                if v0 < y1 and y0 < v1:
+                    errors.append("%s and %s overlap on %s" % (name, other, holder))
     rows = [l.rstrip("\n").split("\t") for l in open(manifest, encoding="utf-8") if not l.startswith("#")]
     atlases = {}
     for name, kind, holder, _ in rows:
