@@ -13,6 +13,7 @@
 #include "ItemTypeManager.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "support/RenderTestSupport.h"
 
 using namespace engine;
 using front_test::countCalls;
@@ -212,6 +213,24 @@ TEST_F(GameHomeTest, TutorialsButtonOpensTheBasicTutorialThatReturnsHome) {
     EXPECT_FALSE(teaching->getTeachingLayer()->isPlayAfterwards());
     EXPECT_TRUE(teaching->getTeachingLayer()->getExitButton()->isVisible());
     EXPECT_FALSE(store().getBoolForKey("game_first", false));
+}
+
+// The home screen drawn from the shipped pages, with the new player's gift over it and without
+// it for a returning player: guards the art pipeline's packing of the first frame's pictures.
+TEST_F(GameHomeTest, LooksAsShippedWithTheGiftAndWithout) {
+    struct Case {
+        bool returning;
+        const char* reference;
+    };
+    for (Case c : {Case{false, "home_first_visit_gift"}, Case{true, "home_returning"}}) {
+        SCOPED_TRACE(c.reference);
+        store().setBoolForKey("Free_Box", c.returning);
+        ASSERT_NE(visit(), nullptr);
+        EXPECT_EQ(gift() != nullptr, !c.returning);
+        runFrames(1);
+        EXPECT_TRUE(testsupport::matchesReference(c.reference, host().readPixels(), host().width(),
+                                                  host().height()));
+    }
 }
 
 }  // namespace
