@@ -8,8 +8,10 @@
 namespace engine {
 
 namespace {
+// One stack per thread: a helper that builds objects (parsing files for the main thread) fills
+// and drains its own pools, never the main thread's.
 std::vector<std::unique_ptr<AutoreleasePool>>& poolStack() {
-    static std::vector<std::unique_ptr<AutoreleasePool>> stack;
+    thread_local std::vector<std::unique_ptr<AutoreleasePool>> stack;
     if (stack.empty()) stack.push_back(std::make_unique<AutoreleasePool>());
     return stack;
 }

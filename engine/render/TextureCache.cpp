@@ -174,6 +174,11 @@ void TextureCache::removeAllTextures() {
 bool TextureCache::addImageRegionIndex(const std::string& plistFile) {
     AtlasFile atlas;
     if (!readAtlasFile(plistFile, atlas)) return false;
+    registerAtlas(atlas);
+    return true;
+}
+
+void TextureCache::registerAtlas(const AtlasFile& atlas) {
     std::uint32_t page = 0;
     while (page < m_pages.size() && m_pages[page].file != atlas.pageFile) ++page;
     if (page == m_pages.size()) m_pages.push_back(Page{atlas.pageFile, atlas.pageAlpha});
@@ -193,7 +198,6 @@ bool TextureCache::addImageRegionIndex(const std::string& plistFile) {
         region.originalSize = f.sourceSize;
         region.frame = nullptr;
     }
-    return true;
 }
 
 bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
@@ -212,6 +216,7 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
         return false;
     }
     bool ok = true;
+    std::vector<std::string> lists;
     for (const Ref<Object>& entry : *pages) {
         auto* name = dynamic_cast<String*>(entry.get());
         if (!name || name->length() == 0) {
@@ -220,7 +225,18 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
             ok = false;
             continue;
         }
-        if (!addImageRegionIndex(name->getString())) ok = false;
+        lists.push_back(name->getString());
+    }
+    // Most of a start-up's index time is parsing the pages' lists: they are parsed side by
+    // side, and registered in the index's order as before.
+    std::vector<AtlasFile> atlases;
+    std::vector<bool> read;
+    readAtlasFiles(lists, atlases, read);
+    for (std::size_t i = 0; i < atlases.size(); ++i) {
+        if (read[i])
+            registerAtlas(atlases[i]);
+        else
+            ok = false;
     }
     return ok;
 }
