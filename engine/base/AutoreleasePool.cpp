@@ -2,14 +2,28 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "engine/base/Object.h"
 
 namespace engine {
 
 namespace {
-std::vector<std::unique_ptr<AutoreleasePool>>& poolStack() {
-    static std::vector<std::unique_ptr<AutoreleasePool>> stack;
+// One stack per thread: a helper that builds objects (parsing files for the main thread) fills
+// and drains its own pools, never the main thread's. The first thread to use pools (the main
+// one) keeps a plain static, reachable for leak checkers that do not scan thread storage.
+using PoolStack = std::vector<std::unique_ptr<AutoreleasePool>>;
+
+// Made only on the threads that use it: the first thread never registers its clean-up.
+PoolStack& threadStack() {
+    thread_local PoolStack stack;
+    return stack;
+}
+
+PoolStack& poolStack() {
+    static const std::thread::id first = std::this_thread::get_id();
+    static PoolStack firstStack;
+    PoolStack& stack = std::this_thread::get_id() == first ? firstStack : threadStack();
     if (stack.empty()) stack.push_back(std::make_unique<AutoreleasePool>());
     return stack;
 }

@@ -7,10 +7,11 @@ namespace engine {
 class Object;
 
 /// The pool that autoreleased objects wait in until the end of the frame.
-/// Pools nest: `push` starts an inner pool (tests use it), `pop` drains and removes it.
+/// Pools nest: `push` starts an inner pool (tests use it), `pop` drains and removes it. Each
+/// thread has its own pools; a helper thread drains what it autoreleased before it ends.
 class AutoreleasePool {
 public:
-    /// The innermost pool; there is always one.
+    /// The calling thread's innermost pool; there is always one.
     static AutoreleasePool& current();
     /// Starts a new innermost pool.
     static void push();

@@ -17,6 +17,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/PrefaultedHeap.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
@@ -243,6 +244,8 @@ bool HostRunner::startRecording(const std::string& path, std::string& error) {
 }
 
 void HostRunner::afterFirstFrame() {
+    // Memory faulted in for the first frame's uploads that they did not use goes back now.
+    PrefaultedHeap::getInstance().release();
     if (m_options.keptWindowImages > 0) {
         Size design = Director::getInstance()->getWinSize();
         m_renderer->renderTargetPool().reserve(m_options.keptWindowImages,
@@ -311,6 +314,7 @@ bool HostRunner::stop() {
         m_recorder.reset();
     }
     releaseRenderer();
+    PrefaultedHeap::getInstance().release();
     m_started = false;
     m_launched = false;
     m_firstFrameDrawn = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Array.h"
 #include "engine/base/Boxes.h"
@@ -231,25 +232,28 @@ Object* parse(std::string_view xml, std::string* error, const std::vector<std::s
     return object;
 }
 
-Dictionary* readDictionaryFile(const std::string& fullPath,
-                               const std::vector<std::string>* rootKeys) {
-    std::optional<std::string> contents =
-        FileUtils::getInstance().readFile(fullPath, kPropertyListMaxBytes);
-    if (!contents) {
-        ENGINE_LOG_ERROR("PropertyList: cannot read '%s'", fullPath.c_str());
-        return nullptr;
-    }
+// The root of `xml` (read from `fullPath`) as a dictionary, or nullptr with `line` set to the
+// line that says why.
+Dictionary* rootDictionary(std::string_view xml, const std::string& fullPath,
+                           const std::vector<std::string>* rootKeys, std::string& line) {
     std::string error;
-    Object* root = parse(*contents, &error, rootKeys);
+    Object* root = parse(xml, &error, rootKeys);
     if (!root) {
-        ENGINE_LOG_ERROR("PropertyList: '%s': %s", fullPath.c_str(), error.c_str());
+        line = "PropertyList: '" + fullPath + "': " + error;
         return nullptr;
     }
     auto* dictionary = dynamic_cast<Dictionary*>(root);
-    if (!dictionary) {
-        ENGINE_LOG_ERROR("PropertyList: '%s': the root value is not a dictionary",
-                         fullPath.c_str());
-    }
+    if (!dictionary) line = "PropertyList: '" + fullPath + "': the root value is not a dictionary";
+    return dictionary;
+}
+
+Dictionary* readDictionaryFile(const std::string& fullPath,
+                               const std::vector<std::string>* rootKeys) {
+    std::optional<std::string> contents = readPropertyListFile(fullPath);
+    if (!contents) return nullptr;
+    std::string line;
+    Dictionary* dictionary = rootDictionary(*contents, fullPath, rootKeys, line);
+    if (!dictionary) ENGINE_LOG_ERROR("%s", line.c_str());
     return dictionary;
 }
 
@@ -257,6 +261,18 @@ Dictionary* readDictionaryFile(const std::string& fullPath,
 
 Object* parsePropertyList(std::string_view xml, std::string* error) {
     return parse(xml, error, nullptr);
+}
+
+std::optional<std::string> readPropertyListFile(const std::string& fullPath) {
+    std::optional<std::string> contents =
+        FileUtils::getInstance().readFile(fullPath, kPropertyListMaxBytes);
+    if (!contents) ENGINE_LOG_ERROR("PropertyList: cannot read '%s'", fullPath.c_str());
+    return contents;
+}
+
+Dictionary* parseDictionaryFile(std::string_view xml, const std::string& fullPath,
+                                std::string& line) {
+    return rootDictionary(xml, fullPath, nullptr, line);
 }
 
 Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath) {

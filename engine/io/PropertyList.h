@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,12 @@ Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath);
 /// read for a few of their entries.
 Dictionary* dictionaryWithContentsOfFile(const std::string& fullPath,
                                          const std::vector<std::string>& rootKeys);
+/// The two halves of dictionaryWithContentsOfFile, for parsing on another thread: the bytes of
+/// the file (nullopt, logged, when they cannot be read) ...
+std::optional<std::string> readPropertyListFile(const std::string& fullPath);
+/// ... and their dictionary, autoreleased in the calling thread's pool, or nullptr with `line`
+/// set to the line dictionaryWithContentsOfFile would log. Logs nothing; any thread.
+Dictionary* parseDictionaryFile(std::string_view xml, const std::string& fullPath,
+                                std::string& line);
 
 }  // namespace engine

@@ -31,9 +31,17 @@ struct AtlasFile {
 /// Reads the atlas `plistFile` (a resource name). Returns false and logs one line naming the
 /// file and what was wrong when it is missing or malformed.
 [[nodiscard]] bool readAtlasFile(const std::string& plistFile, AtlasFile& atlas);
+/// Reads each atlas of `plistFiles` as readAtlasFile does, their lists parsed on up to four
+/// threads; every fault is logged on the calling thread, in the order of the files. One entry of
+/// `atlases` per file, and `ok[i]` false where file `i` failed (its atlas then left empty).
+void readAtlasFiles(const std::vector<std::string>& plistFiles, std::vector<AtlasFile>& atlases,
+                    std::vector<bool>& ok);
 /// Reads an atlas from its root dictionary; `where` names it in errors, `folder` ("" or
 /// ending in '/') is put before the page name.
 bool parseAtlas(const Dictionary& root, const std::string& where, const std::string& folder,
                 AtlasFile& atlas);
+/// The same, logging nothing: false with `line` set to the line it would log. Any thread.
+bool parseAtlas(const Dictionary& root, const std::string& where, const std::string& folder,
+                AtlasFile& atlas, std::string& line);
 
 }  // namespace engine

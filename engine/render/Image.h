@@ -18,6 +18,9 @@ struct Image {
 /// Decodes PNG or JPEG bytes into RGBA. Returns false and sets `error` when the data is not
 /// an image it can read.
 [[nodiscard]] bool decodeImage(std::string_view bytes, Image& image, std::string* error);
+/// The pixel size of a PNG or JPEG file from its first bytes, without decoding it; false when
+/// the file cannot be read as a regular file or its header is not one of those.
+[[nodiscard]] bool readImageFileSize(const std::string& path, int& width, int& height);
 /// Multiplies colour by alpha in place.
 void premultiplyAlpha(Image& image);
 /// Writes RGBA rows (top first) as a PNG file. Returns false when the file cannot be written.

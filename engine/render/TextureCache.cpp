@@ -8,6 +8,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/io/PropertyList.h"
+#include "engine/platform/PrefaultedHeap.h"
 #include "engine/render/AtlasFile.h"
 #include "engine/render/ResourceLookup.h"
 
@@ -31,6 +32,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) 
         ENGINE_LOG_ERROR("texture: image \"%s\" not found", fileName.c_str());
         return nullptr;
     }
+    PrefaultedHeap::getInstance().release();
     Texture2D* texture = Texture2D::createWithFile(path, alpha);
     if (!texture) return nullptr;
     m_textures.emplace(fileName, texture);
@@ -39,6 +41,8 @@ Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) 
 
 Texture2D* TextureCache::addDecoded(BackgroundImageDecoder::Result& result) {
     if (!result.ok) return nullptr;  // decodeImageFile logged why
+    // The driver's storage for this upload comes from the memory faulted in meanwhile.
+    PrefaultedHeap::getInstance().release();
     Texture2D* texture =
         Texture2D::createWithDecodedFile(result.fullPath, result.alpha, result.image);
     if (!texture) return nullptr;
@@ -81,6 +85,18 @@ void TextureCache::decodeImagesInBackground(const std::vector<std::string>& imag
         std::string path = resolveResourcePath(file);
         if (path.empty()) continue;
         jobs.push_back({file, path, alpha});
+    }
+    // A cold cache's first uploads would spend most of their time in the kernel's first touch
+    // of the driver's fresh texture storage: that memory is faulted in while the files decode.
+    PrefaultedHeap& heap = PrefaultedHeap::getInstance();
+    if (m_textures.empty() && !heap.isReserved()) {
+        std::size_t bytes = 0;
+        for (const auto& job : jobs) {
+            int width = 0, height = 0;
+            if (readImageFileSize(job.fullPath, width, height))
+                bytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        }
+        heap.reserve(bytes);
     }
     queueDecodes(std::move(jobs));
 }
@@ -158,6 +174,11 @@ void TextureCache::removeAllTextures() {
 bool TextureCache::addImageRegionIndex(const std::string& plistFile) {
     AtlasFile atlas;
     if (!readAtlasFile(plistFile, atlas)) return false;
+    registerAtlas(atlas);
+    return true;
+}
+
+void TextureCache::registerAtlas(const AtlasFile& atlas) {
     std::uint32_t page = 0;
     while (page < m_pages.size() && m_pages[page].file != atlas.pageFile) ++page;
     if (page == m_pages.size()) m_pages.push_back(Page{atlas.pageFile, atlas.pageAlpha});
@@ -177,7 +198,6 @@ bool TextureCache::addImageRegionIndex(const std::string& plistFile) {
         region.originalSize = f.sourceSize;
         region.frame = nullptr;
     }
-    return true;
 }
 
 bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
@@ -196,6 +216,7 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
         return false;
     }
     bool ok = true;
+    std::vector<std::string> lists;
     for (const Ref<Object>& entry : *pages) {
         auto* name = dynamic_cast<String*>(entry.get());
         if (!name || name->length() == 0) {
@@ -204,7 +225,18 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
             ok = false;
             continue;
         }
-        if (!addImageRegionIndex(name->getString())) ok = false;
+        lists.push_back(name->getString());
+    }
+    // Most of a start-up's index time is parsing the pages' lists: they are parsed side by
+    // side, and registered in the index's order as before.
+    std::vector<AtlasFile> atlases;
+    std::vector<bool> read;
+    readAtlasFiles(lists, atlases, read);
+    for (std::size_t i = 0; i < atlases.size(); ++i) {
+        if (read[i])
+            registerAtlas(atlases[i]);
+        else
+            ok = false;
     }
     return ok;
 }

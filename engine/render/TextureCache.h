@@ -20,6 +20,8 @@ namespace engine {
 /// and the page image is decoded by the first request for one of its regions, then cached
 /// like any other texture (so removing or purging it works as for a plain image, and the next
 /// request decodes it again).
+struct AtlasFile;
+
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -100,6 +102,7 @@ private:
     };
 
     Texture2D* pageTexture(Page& page, const std::string& forImage);
+    void registerAtlas(const AtlasFile& atlas);
     Texture2D* addDecoded(BackgroundImageDecoder::Result& result);
     // A result the workers finished that nobody asked for yet: uploaded (its page marked
     // failed when it cannot be).

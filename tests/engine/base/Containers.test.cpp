@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -112,6 +113,25 @@ TEST_F(ContainersTest, ArrayRetainsItsObjects) {
     array->removeObjectAtIndex(0);
     EXPECT_EQ(array->at<String>(0)->getString(), "a");
     array->release();
+}
+
+// A helper thread's objects wait in its own pool, drained there; the main thread's pool is
+// not touched (helpers parse files while the main thread goes on).
+TEST_F(ContainersTest, EachThreadAutoreleasesIntoItsOwnPool) {
+    AutoreleasePool& mine = AutoreleasePool::current();
+    const std::size_t mineBefore = mine.objectCount();
+    long alive = -1;
+    const long before = Object::liveObjectCount();
+    std::thread helper([&] {
+        AutoreleasePool::push();
+        for (int i = 0; i < 5; ++i) String::create("x");
+        alive = static_cast<long>(AutoreleasePool::current().objectCount());
+        AutoreleasePool::pop();
+    });
+    helper.join();
+    EXPECT_EQ(alive, 5);
+    EXPECT_EQ(mine.objectCount(), mineBefore);
+    EXPECT_EQ(Object::liveObjectCount(), before);
 }
 
 TEST_F(ContainersTest, PoolDrainReleasesAutoreleasedObjects) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -109,6 +115,62 @@ TEST_F(RegionIndexTest, ABadIndexIsALoggedError) {
         EXPECT_TRUE(log.contains(c.logged)) << c.file;
     }
     EXPECT_EQ(cache()->imageRegionCount(), 0u);
+}
+
+// The pages' lists are parsed side by side: what is registered, and what is logged, is as if
+// they were read one after another in the index's order (a region listed twice is the later
+// one's), and each bad list is named once while the good ones around it still register.
+TEST_F(RegionIndexTest, AnIndexOfGoodAndBadListsRegistersTheGoodInOrder) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/cf-region-index-XXXXXX";
+    const fs::path dir = ::mkdtemp(pattern);
+    auto frame = [](const char* name, int x, const char* extra = "") {
+        return std::string("<key>") + name + "</key><dict><key>x</key><integer>" +
+               std::to_string(x) + "</integer><key>y</key><integer>0</integer>" + extra +
+               "<key>w</key><integer>4</integer><key>h</key><integer>4</integer></dict>";
+    };
+    auto atlas = [](const std::string& frames) {
+        return "<plist><dict><key>frames</key><dict>" + frames +
+               "</dict><key>metadata</key><dict><key>textureFileName</key>"
+               "<string>page.png</string></dict></dict></plist>";
+    };
+    std::ofstream(dir / "a.plist") << atlas(frame("shared.png", 0) + frame("only_a.png", 4));
+    std::ofstream(dir / "broken.plist") << "<plist><dict><key>frames</key>";
+    std::ofstream(dir / "badframe.plist")
+        << atlas("<key>bad.png</key><dict><key>x</key><integer>0</integer></dict>");
+    std::ofstream(dir / "list.plist") << "<plist><array/></plist>";
+    std::ofstream(dir / "b.plist") << atlas(frame("shared.png", 8) + frame("only_b.png", 12));
+    std::ofstream(dir / "index.plist")
+        << "<plist><dict><key>pages</key><array><string>a.plist</string>"
+           "<string>missing.plist</string><string>broken.plist</string><dict/>"
+           "<string>badframe.plist</string><string>list.plist</string>"
+           "<string>b.plist</string></array></dict></plist>";
+    std::vector<std::uint8_t> pixels(16 * 4 * 4, 255);
+    ASSERT_TRUE(writePng((dir / "page.png").string(), 16, 4, pixels.data()));
+    FileUtils& files = FileUtils::getInstance();
+    const std::string savedRoot = files.getResourceRoot();
+    files.setResourceRoot(dir.string());
+    {
+        enginetest::LogCapture log;
+        EXPECT_FALSE(cache()->addImageRegionIndexList("index.plist"));
+        EXPECT_EQ(cache()->imageRegionCount(), 3u);
+        EXPECT_FALSE(cache()->hasImageRegion("bad.png"));
+        SpriteFrame* shared = cache()->regionForImage("shared.png");
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->getRect().origin.x, 8) << "the later list's region";
+        for (const char* bad : {"missing.plist", "broken.plist", "badframe.plist", "list.plist"}) {
+            const auto errors = log.errors();
+            EXPECT_EQ(std::count_if(
+                          errors.begin(), errors.end(),
+                          [bad](const std::string& e) { return e.find(bad) != std::string::npos; }),
+                      1)
+                << bad;
+        }
+        EXPECT_TRUE(log.contains("not a name"));
+    }
+    cache()->removeAllTextures();
+    files.setResourceRoot(savedRoot);
+    fs::remove_all(dir);
 }
 
 }  // namespace
