@@ -31,6 +31,12 @@ protected:
         return reachedDuration() ? 1.0f : static_cast<float>(m_elapsed / m_duration);
     }
     bool reachedDuration() const { return m_elapsed + kActionTimeEpsilon >= m_duration; }
+    /// The first half of a step: adds `dt` seconds and gives the progress to update to. A
+    /// class with its own stepDone updates with it, then answers reachedDuration().
+    float stepProgress(float dt) {
+        m_elapsed += dt;
+        return progress();
+    }
 
     double m_elapsed = 0;
 };

@@ -162,6 +162,18 @@ struct ActionManager::Impl {
         }
     }
 
+    // Steps slots 1 .. slots - 1 of entry `at` in a walk; stops when a step kills or pauses
+    // the target.
+    void stepTail(std::size_t at, std::size_t slots, std::uint32_t stamp, float dt) {
+        for (std::size_t i = 1; i < slots; ++i) {
+            Entry& entry = entries[at];
+            if (entry.dead || entry.paused) return;
+            const Slot& slot = entry.tail[i - 1];
+            if (slot.removed || slot.addedInWalk == stamp) continue;
+            if (slot.action->stepDone(dt) && !entries[at].tail[i - 1].removed) removeAt(at, i);
+        }
+    }
+
     // Drops dead entries once they outnumber the live ones; only where no caller holds one.
     void sweepIfCrowded() {
         if (deadEntries > 64 && deadEntries > byTarget.size()) sweep();
@@ -227,17 +239,16 @@ void ActionManager::update(float dt) {
     // Entries added during the walk lie beyond this count and wait for the next update.
     const std::size_t count = impl.entries.size();
     for (std::size_t at = 0; at < count; ++at) {
-        const std::size_t slots = impl.entries[at].slots;
-        for (std::size_t i = 0; i < slots; ++i) {
-            // Looked up afresh after each step: a callback may have grown either array.
-            Impl::Entry& entry = impl.entries[at];
-            if (entry.dead || entry.paused) break;
-            const Impl::Slot& slot = entry.slot(i);
-            if (slot.removed || slot.addedInWalk == stamp) continue;
-            Action* action = slot.action.get();
-            const bool done = action->stepDone(dt);
-            if (done && !impl.entries[at].slot(i).removed) impl.removeAt(at, i);
-        }
+        // Looked up afresh after each step: a callback may have grown either array.
+        Impl::Entry& entry = impl.entries[at];
+        if (entry.dead || entry.paused || entry.slots == 0) continue;
+        const std::size_t slots = entry.slots;
+        // The first action inline: most targets have one.
+        const Impl::Slot& head = entry.head;
+        if (!head.removed && head.addedInWalk != stamp && head.action->stepDone(dt) &&
+            !impl.entries[at].head.removed)
+            impl.removeAt(at, 0);
+        if (slots > 1) impl.stepTail(at, slots, stamp, dt);
     }
     --impl.walkDepth;
     impl.sweep();

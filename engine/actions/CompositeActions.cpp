@@ -57,7 +57,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(static_cast<float>(total));
 }
 
-void Sequence::setCurrent(std::size_t index) {
+inline void Sequence::setCurrent(std::size_t index) {
     m_current = index;
     m_currentAction = index < m_actions.size() ? m_actions[index].get() : nullptr;
 }
@@ -76,10 +76,11 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-// Inline: the manager's every-frame path (stepDone) and an ease's (advance) share it.
-inline void Sequence::stepChildren(double dt) {
-    double left = dt;
-    const auto run = m_runSerial;
+void Sequence::stepChildren(double dt) { runFrom(dt, m_runSerial); }
+
+// Steps the children from the current one with `left` seconds, each next one taking the
+// time its predecessor left over; `run` is the serial at the start of the step.
+void Sequence::runFrom(double left, std::uint32_t run) {
     while (FiniteTimeAction* action = m_currentAction) {
         if (!m_currentStarted) {
             action->startWithTarget(m_target);
@@ -87,19 +88,35 @@ inline void Sequence::stepChildren(double dt) {
         }
         // A callback inside may have stopped or restarted this sequence.
         if (!action->stepDone(static_cast<float>(left)) || m_runSerial != run) return;
-        left = action->getOvershoot();
-        m_currentStarted = false;
-        action->stop();
-        setCurrent(m_current + 1);
+        left = endCurrent(action);
     }
     m_overshoot = left;
 }
 
-bool Sequence::stepDone(float dt) {
+// The current child `ended` in this step; gives the time it left over for the next.
+double Sequence::endCurrent(FiniteTimeAction* ended) {
+    const double left = ended->getOvershoot();
+    m_currentStarted = false;
+    ended->stop();
+    setCurrent(m_current + 1);
+    return left;
+}
+
+// The every-frame path: a started child that goes on costs its one virtual call; the rest
+// (a child to start, one that ends) is runFrom's loop, as an ease's advance takes it too.
+inline bool Sequence::stepSequence(float dt) {
     countStep(dt);
-    stepChildren(dt);
+    FiniteTimeAction* action = m_currentAction;
+    if (!action || !m_currentStarted) {
+        stepChildren(dt);
+    } else {
+        const auto run = m_runSerial;
+        if (action->stepDone(dt) && m_runSerial == run) runFrom(endCurrent(action), run);
+    }
     return m_currentAction == nullptr;
 }
+
+bool Sequence::stepDone(float dt) { return stepSequence(dt); }
 
 void Sequence::advance(double dt) { stepChildren(dt); }
 
@@ -236,6 +253,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
 bool RepeatForever::init(FiniteTimeAction* action) {
     if (!action) return false;
     m_inner = action;
+    m_sequence = dynamic_cast<Sequence*>(action);
     return true;
 }
 
@@ -253,18 +271,26 @@ void RepeatForever::step(float dt) { RepeatForever::stepDone(dt); }
 
 bool RepeatForever::stepDone(float dt) {
     FiniteTimeAction* inner = m_inner.get();
-    const bool takesTime = inner->getDuration() > kActionTimeEpsilon;
-    double left = dt;
+    const float duration = inner->getDuration();
     const auto run = m_runSerial;
+    const bool done = m_sequence ? m_sequence->stepSequence(dt) : inner->stepDone(dt);
+    if (!done || m_runSerial != run) return false;
+    nextRounds(duration > kActionTimeEpsilon, dt, run);
+    return false;
+}
+
+// A round ended in a step of `given` seconds: the next starts in the same step with the time
+// left over (even none, so its instant actions run now); a round that takes no time runs
+// once per step.
+void RepeatForever::nextRounds(bool takesTime, double given, std::uint32_t run) {
+    FiniteTimeAction* inner = m_inner.get();
     for (;;) {
-        const double given = left;
-        if (!inner->stepDone(static_cast<float>(left)) || m_runSerial != run) return false;
-        left = inner->getOvershoot();
+        const double left = inner->getOvershoot();
         inner->stop();
         inner->startWithTarget(m_target);
-        // The next round starts in this step with the time left over (even none, so its
-        // instant actions run now); a round that takes no time runs once per step.
-        if (!takesTime || given <= 0) return false;
+        if (!takesTime || given <= 0) return;
+        given = left;
+        if (!inner->stepDone(static_cast<float>(left)) || m_runSerial != run) return;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
@@ -35,7 +36,7 @@ private:
 /// step, and instant actions take no time: a sequence that begins with two calls makes both
 /// in its first step, and one that ends with a call makes it in the step its predecessor
 /// ends. Null entries are skipped.
-class Sequence : public CompositeInterval {
+class Sequence final : public CompositeInterval {
 public:
     /// Autoreleased sequence of `actions` (retained).
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -55,16 +56,23 @@ public:
     Sequence* clone() const override;
 
 private:
+    // Steps its sequence without a virtual call.
+    friend class RepeatForever;
+    /// stepDone's body, inline for RepeatForever.
+    bool stepSequence(float dt);
     void advance(double dt) override;
     void stepChildren(double dt);
+    void runFrom(double left, std::uint32_t run);
+    double endCurrent(FiniteTimeAction* ended);
     void setCurrent(std::size_t index);
 
-    std::vector<Ref<FiniteTimeAction>> m_actions;
-    std::size_t m_current = 0;
+    // What a frame's step reads comes first, next to the base's elapsed time.
     // m_actions[m_current] (null past the end): the hot step reads no vector.
     FiniteTimeAction* m_currentAction = nullptr;
     bool m_currentStarted = false;
+    std::size_t m_current = 0;
     double m_overshoot = 0;
+    std::vector<Ref<FiniteTimeAction>> m_actions;
 };
 
 /// Runs actions side by side; it lasts as long as the longest.
@@ -134,7 +142,11 @@ public:
     FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
 
 private:
+    void nextRounds(bool takesTime, double given, std::uint32_t run);
+
     Ref<FiniteTimeAction> m_inner;
+    // m_inner when it is a sequence (the usual case), stepped without a virtual call.
+    Sequence* m_sequence = nullptr;
 };
 
 }  // namespace engine

@@ -38,8 +38,15 @@ void MoveTo::startWithTarget(Node* target) {
     m_start = target->getPosition();
 }
 
-void MoveTo::update(float time) {
+inline void MoveTo::apply(float time) {
     if (m_target) m_target->setPosition(lerp(m_start, m_end, time));
+}
+
+void MoveTo::update(float time) { apply(time); }
+
+bool MoveTo::stepDone(float dt) {
+    apply(stepProgress(dt));
+    return reachedDuration();
 }
 
 MoveTo* MoveTo::clone() const { return create(m_duration, m_end); }
@@ -56,8 +63,15 @@ void MoveBy::startWithTarget(Node* target) {
     m_start = target->getPosition();
 }
 
-void MoveBy::update(float time) {
+inline void MoveBy::apply(float time) {
     if (m_target) m_target->setPosition(lerp(m_start, m_start + m_delta, time));
+}
+
+void MoveBy::update(float time) { apply(time); }
+
+bool MoveBy::stepDone(float dt) {
+    apply(stepProgress(dt));
+    return reachedDuration();
 }
 
 MoveBy* MoveBy::reverse() const { return create(m_duration, Vec2(-m_delta.x, -m_delta.y)); }
@@ -86,10 +100,17 @@ void ScaleTo::startWithTarget(Node* target) {
     m_startY = target->getScaleY();
 }
 
-void ScaleTo::update(float time) {
+inline void ScaleTo::apply(float time) {
     if (!m_target) return;
     m_target->setScaleX(lerp(m_startX, m_endX, time));
     m_target->setScaleY(lerp(m_startY, m_endY, time));
+}
+
+void ScaleTo::update(float time) { apply(time); }
+
+bool ScaleTo::stepDone(float dt) {
+    apply(stepProgress(dt));
+    return reachedDuration();
 }
 
 ScaleTo* ScaleTo::clone() const { return create(m_duration, m_endX, m_endY); }
@@ -114,10 +135,17 @@ void ScaleBy::startWithTarget(Node* target) {
     m_startY = target->getScaleY();
 }
 
-void ScaleBy::update(float time) {
+inline void ScaleBy::apply(float time) {
     if (!m_target) return;
     m_target->setScaleX(lerp(m_startX, m_startX * m_byX, time));
     m_target->setScaleY(lerp(m_startY, m_startY * m_byY, time));
+}
+
+void ScaleBy::update(float time) { apply(time); }
+
+bool ScaleBy::stepDone(float dt) {
+    apply(stepProgress(dt));
+    return reachedDuration();
 }
 
 ScaleBy* ScaleBy::reverse() const {
@@ -147,8 +175,15 @@ void RotateTo::startWithTarget(Node* target) {
     m_diff = diff;
 }
 
-void RotateTo::update(float time) {
+inline void RotateTo::apply(float time) {
     if (m_target) m_target->setRotation(time >= 1 ? m_end : m_start + m_diff * time);
+}
+
+void RotateTo::update(float time) { apply(time); }
+
+bool RotateTo::stepDone(float dt) {
+    apply(stepProgress(dt));
+    return reachedDuration();
 }
 
 RotateTo* RotateTo::clone() const { return create(m_duration, m_end); }
@@ -167,8 +202,15 @@ void RotateBy::startWithTarget(Node* target) {
     m_start = target->getRotation();
 }
 
-void RotateBy::update(float time) {
+inline void RotateBy::apply(float time) {
     if (m_target) m_target->setRotation(lerp(m_start, m_start + m_by, time));
+}
+
+void RotateBy::update(float time) { apply(time); }
+
+bool RotateBy::stepDone(float dt) {
+    apply(stepProgress(dt));
+    return reachedDuration();
 }
 
 RotateBy* RotateBy::reverse() const { return create(m_duration, -m_by); }
@@ -193,7 +235,7 @@ void JumpBy::startWithTarget(Node* target) {
     m_start = target->getPosition();
 }
 
-void JumpBy::update(float time) {
+inline void JumpBy::apply(float time) {
     if (!m_target) return;
     if (time >= 1) {
         m_target->setPosition(m_start + m_delta);
@@ -203,6 +245,13 @@ void JumpBy::update(float time) {
     const float hop = std::fmod(time * static_cast<float>(m_jumps), 1.0f);
     const float y = m_height * 4 * hop * (1 - hop) + m_delta.y * time;
     m_target->setPosition(Vec2(m_start.x + m_delta.x * time, m_start.y + y));
+}
+
+void JumpBy::update(float time) { apply(time); }
+
+bool JumpBy::stepDone(float dt) {
+    apply(stepProgress(dt));
+    return reachedDuration();
 }
 
 JumpBy* JumpBy::reverse() const {
@@ -243,10 +292,21 @@ void FadeTo::startWithTarget(Node* target) {
     m_from = target->getOpacity();
 }
 
-void FadeTo::update(float time) {
+inline void FadeTo::apply(float time) {
     if (!m_target) return;
     const float value = lerp(static_cast<float>(m_from), static_cast<float>(m_to), time);
-    m_target->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f))));
+    // std::lround of the clamped value, without the library call: half away from zero is
+    // + 0.5 and truncation for a value in 0..255, exact in double; NaN gives 0, as lround's
+    // cast did.
+    const double rounded = static_cast<double>(std::clamp(value, 0.0f, 255.0f)) + 0.5;
+    m_target->setOpacity(rounded >= 1 ? static_cast<std::uint8_t>(static_cast<int>(rounded)) : 0);
+}
+
+void FadeTo::update(float time) { apply(time); }
+
+bool FadeTo::stepDone(float dt) {
+    apply(stepProgress(dt));
+    return reachedDuration();
 }
 
 FadeTo* FadeTo::clone() const { return create(m_duration, m_to); }

@@ -14,10 +14,13 @@ public:
     static MoveTo* create(float duration, Vec2 position);
     bool init(float duration, Vec2 position);
     void startWithTarget(Node* target) override;
-    void update(float time) override;
+    void update(float time) final;
+    /// Steps and updates in one call (a frame of a sequence makes one virtual call).
+    bool stepDone(float dt) final;
     MoveTo* clone() const override;
 
 private:
+    void apply(float time);  // update's body, inline for stepDone
     Vec2 m_start, m_end;
 };
 
@@ -27,11 +30,14 @@ public:
     static MoveBy* create(float duration, Vec2 delta);
     bool init(float duration, Vec2 delta);
     void startWithTarget(Node* target) override;
-    void update(float time) override;
+    void update(float time) final;
+    /// Steps and updates in one call (a frame of a sequence makes one virtual call).
+    bool stepDone(float dt) final;
     MoveBy* reverse() const override;
     MoveBy* clone() const override;
 
 private:
+    void apply(float time);  // update's body, inline for stepDone
     Vec2 m_delta, m_start;
 };
 
@@ -42,10 +48,13 @@ public:
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
-    void update(float time) override;
+    void update(float time) final;
+    /// Steps and updates in one call (a frame of a sequence makes one virtual call).
+    bool stepDone(float dt) final;
     ScaleTo* clone() const override;
 
 private:
+    void apply(float time);  // update's body, inline for stepDone
     float m_endX = 1, m_endY = 1, m_startX = 1, m_startY = 1;
 };
 
@@ -56,12 +65,15 @@ public:
     static ScaleBy* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
-    void update(float time) override;
+    void update(float time) final;
+    /// Steps and updates in one call (a frame of a sequence makes one virtual call).
+    bool stepDone(float dt) final;
     /// Scales by the inverse factors (a factor of 0 has no inverse: nullptr).
     ScaleBy* reverse() const override;
     ScaleBy* clone() const override;
 
 private:
+    void apply(float time);  // update's body, inline for stepDone
     float m_byX = 1, m_byY = 1, m_startX = 1, m_startY = 1;
 };
 
@@ -71,10 +83,13 @@ public:
     static RotateTo* create(float duration, float degrees);
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
-    void update(float time) override;
+    void update(float time) final;
+    /// Steps and updates in one call (a frame of a sequence makes one virtual call).
+    bool stepDone(float dt) final;
     RotateTo* clone() const override;
 
 private:
+    void apply(float time);  // update's body, inline for stepDone
     float m_end = 0, m_start = 0, m_diff = 0;
 };
 
@@ -84,11 +99,14 @@ public:
     static RotateBy* create(float duration, float degrees);
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
-    void update(float time) override;
+    void update(float time) final;
+    /// Steps and updates in one call (a frame of a sequence makes one virtual call).
+    bool stepDone(float dt) final;
     RotateBy* reverse() const override;
     RotateBy* clone() const override;
 
 private:
+    void apply(float time);  // update's body, inline for stepDone
     float m_by = 0, m_start = 0;
 };
 
@@ -98,11 +116,14 @@ public:
     static JumpBy* create(float duration, Vec2 delta, float height, int jumps);
     bool init(float duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
-    void update(float time) override;
+    void update(float time) final;
+    /// Steps and updates in one call (a frame of a sequence makes one virtual call).
+    bool stepDone(float dt) final;
     JumpBy* reverse() const override;
     JumpBy* clone() const override;
 
 protected:
+    void apply(float time);  // update's body, inline for stepDone
     Vec2 m_delta, m_start;
     float m_height = 0;
     int m_jumps = 1;
@@ -127,10 +148,13 @@ public:
     static FadeTo* create(float duration, std::uint8_t opacity);
     bool init(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
-    void update(float time) override;
+    void update(float time) final;
+    /// Steps and updates in one call (a frame of a sequence makes one virtual call).
+    bool stepDone(float dt) final;
     FadeTo* clone() const override;
 
 protected:
+    void apply(float time);  // update's body, inline for stepDone
     std::uint8_t m_from = 255, m_to = 255;
 };
 

@@ -71,16 +71,6 @@ void Node::setScale(float scale) {
     m_transformDirty = true;
 }
 
-void Node::setScaleX(float scaleX) {
-    m_scaleX = scaleX;
-    m_transformDirty = true;
-}
-
-void Node::setScaleY(float scaleY) {
-    m_scaleY = scaleY;
-    m_transformDirty = true;
-}
-
 void Node::updateTransform() const { rebuildTransform(); }
 
 AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverted(); }
@@ -120,9 +110,14 @@ Rect Node::boundingBox() const {
 void Node::setVisible(bool visible) { m_visible = visible; }
 
 void Node::setOpacity(std::uint8_t opacity) {
+    const std::uint8_t parentOpacity =
+        m_parent && m_parent->m_cascadeOpacity ? m_parent->m_displayedOpacity : 255;
+    // Nothing to cascade when neither the value nor what it shows would change (a fade that
+    // holds its value every frame): the children, and a sprite's vertex colour, follow the
+    // displayed value, which is already this one.
+    if (opacity == m_opacity && m_displayedOpacity == scaleChannel(opacity, parentOpacity)) return;
     m_opacity = opacity;
-    updateDisplayedOpacity(m_parent && m_parent->m_cascadeOpacity ? m_parent->m_displayedOpacity
-                                                                  : 255);
+    updateDisplayedOpacity(parentOpacity);
 }
 
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {

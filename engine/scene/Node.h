@@ -67,8 +67,15 @@ public:
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorPointForPosition; }
     virtual void setScale(float scale);
-    void setScaleX(float scaleX);
-    void setScaleY(float scaleY);
+    /// Inline, as scaling actions set both every frame: the two dirty marks fold into one.
+    void setScaleX(float scaleX) {
+        m_scaleX = scaleX;
+        m_transformDirty = true;
+    }
+    void setScaleY(float scaleY) {
+        m_scaleY = scaleY;
+        m_transformDirty = true;
+    }
     /// The x scale; asserts that x and y agree when asked through getScale.
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
@@ -101,7 +108,7 @@ public:
     // -- Appearance ---------------------------------------------------------------------
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
-    /// 0..255; cascades to children.
+    /// 0..255; cascades to children. Setting the opacity it has already changes nothing.
     virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return m_opacity; }
     /// Opacity after the parent's: what is drawn.

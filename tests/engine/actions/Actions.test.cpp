@@ -274,6 +274,25 @@ TEST_F(ActionsTest, EveryActionEndsOnTheExpectedFrameInItsExactEndState) {
     }
 }
 
+// A fade's opacity on the way is its value rounded half away from zero (two frames: the
+// first lands exactly halfway).
+TEST_F(ActionsTest, FadesRoundHalfwayOpacitiesAwayFromZero) {
+    struct Case {
+        int from, to, halfway;
+    };
+    const Case cases[] = {{0, 1, 1}, {0, 5, 3}, {10, 11, 11}, {255, 0, 128}, {3, 0, 2}, {7, 7, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+        Node* n = node();
+        n->setOpacity(static_cast<std::uint8_t>(c.from));
+        n->runAction(FadeTo::create(2 * kFrame, static_cast<std::uint8_t>(c.to)));
+        frame();
+        EXPECT_EQ(n->getOpacity(), c.halfway);
+        frame();
+        EXPECT_EQ(n->getOpacity(), c.to);
+    }
+}
+
 TEST_F(ActionsTest, EndFramesHoldWhenFrameTimesFallShortOfTheDuration) {
     // 0.02f lies below 1/50: ten such frames make a hair less than 0.2 s.
     Node* n = node();
@@ -569,6 +588,24 @@ TEST_F(ActionsTest, CallbacksMayChangeTheActionManagerWhileItIsWalked) {
          },
          {1},
          {}},
+        {"stops its own action from a running child that then reports done",
+         [&](ActionsTest& t, World& w) {
+             // The spawn is under way when its inner call stops everything; stopped, it
+             // counts as done, and the sequence must not start its next action (on no
+             // target).
+             auto* stopping =
+                 Spawn::create(Sequence::create(DelayTime::create(kFrame * 1.5f),
+                                                CallFunc::create([&w] { w.a->stopAllActions(); })));
+             w.a->runAction(RepeatForever::create(
+                 Sequence::create(stopping, MoveBy::create(kFrame, Vec2(5, 0)))));
+             w.b->runAction(ticking(t, w.bSteps));
+         },
+         {},
+         {1, 2, 3},
+         [](World& w) {
+             EXPECT_EQ(w.a->numberOfRunningActions(), 0u);
+             EXPECT_EQ(w.a->getPositionX(), 0);
+         }},
         {"stops and reruns its own action",
          [&](ActionsTest& t, World& w) {
              auto* self = RepeatForever::create(Sequence::create(

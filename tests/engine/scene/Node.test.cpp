@@ -370,6 +370,26 @@ TEST_F(NodeTest, OpacityCascadesByDefaultAndColourOnlyWhenEnabled) {
     EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
+// Setting the opacity a node has already is a no-op for the tree, yet a node left showing a
+// parent's opacity (the parent was destroyed under it) shows its own once it is set again.
+TEST_F(NodeTest, SettingAnUnchangedOpacityKeepsWhatIsShownRight) {
+    Ref<Node> child = Node::create();
+    Node* grandchild = Node::create();
+    child->addChild(grandchild);
+    {
+        Ref<Node> parent = Node::create();
+        parent->setOpacity(128);
+        parent->addChild(child);
+        child->setOpacity(255);
+        EXPECT_EQ(grandchild->getDisplayedOpacity(), 128);
+    }
+    AutoreleasePool::current().drain();  // destroys the parent; the child lives on
+    EXPECT_EQ(child->getParent(), nullptr);
+    child->setOpacity(255);
+    EXPECT_EQ(child->getDisplayedOpacity(), 255);
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 255);
+}
+
 // -- Lifecycle -------------------------------------------------------------------------
 
 TEST_F(NodeTest, LifecycleCallsReachTheWholeTreeInOrder) {
