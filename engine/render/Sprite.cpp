@@ -238,8 +238,7 @@ inline void Sprite::writeQuadUnderAxisAligned(const AffineTransform& parent, Qua
     __m128 local;   // a, b, c, d
     __m128 offset;  // tx, ty
     if (m_transformDirty) {
-        // rebuildTransform
-        if (m_rotation != m_turnOf) updateTurn();
+        // rebuildTransform, but for the turn: the callers bring it up to date.
         const __m128 scale = loadPair(&m_scaleX);
         local = _mm_mul_ps(_mm_loadu_ps(m_turn), _mm_unpacklo_ps(scale, scale));
         const __m128 anchor = loadPair(&m_anchorPointInPoints.x);
@@ -291,6 +290,33 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
 }
 
 void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    // The common case: a plain leaf under a parent without rotation or skew, joining the batch
+    // being built. Nothing is called on the way, so the path needs no stack frame; everything
+    // else goes to visitInGeneral.
+    Texture2D* const texture = m_texture.get();
+    if (!m_children.empty() || !m_visible || !m_plainDraw || !texture ||
+        !isAxisAligned(parentTransform)) {
+        visitInGeneral(renderer, parentTransform);
+        return;
+    }
+    if (m_transformDirty && m_rotation != m_turnOf) {
+        if (!isNearTurn(m_rotation)) {
+            visitInGeneral(renderer, parentTransform);
+            return;
+        }
+        clockwiseTurnNear(m_rotation, m_turn);
+        m_turnOf = m_rotation;
+    }
+    if (m_displayedOpacity == 0 && m_blendKey == BlendFunc::premultiplied().key()) return;
+    const std::uint64_t key = Renderer::batchKey(texture->getName(), m_blendKey);
+    if (!renderer.batchTakesQuad(key)) {
+        visitInGeneral(renderer, parentTransform);
+        return;
+    }
+    writeQuadUnderAxisAligned(parentTransform, renderer.takeQuad());
+}
+
+void Sprite::visitInGeneral(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_children.empty()) {
         Node::visit(renderer, parentTransform);
         return;
@@ -304,9 +330,10 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     // Sprite::draw, straight from position, scale, rotation and anchor to the four vertices.
     if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
     Quad& quad = *renderer.reserveQuads(1, m_texture->getName(), m_blend);
-    if (isAxisAligned(parentTransform))
+    if (isAxisAligned(parentTransform)) {
+        if (m_rotation != m_turnOf) updateTurn();
         writeQuadUnderAxisAligned(parentTransform, quad);
-    else
+    } else
         writeQuad(parentTransform.concat(nodeToParentTransform()), quad);
 }
 
