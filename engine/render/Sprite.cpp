@@ -71,6 +71,7 @@ bool Sprite::init() {
     if (!Node::init()) return false;
     // A subclass may draw or visit otherwise: only the class itself takes the short path.
     m_plainDraw = typeid(*this) == typeid(Sprite);
+    updateShortDraw();
     setAnchorPoint(Vec2(0.5f, 0.5f));
     return true;
 }
@@ -145,6 +146,7 @@ void Sprite::updateGeometry() {
     m_quadBounds[1] = quad.getMinY();
     m_quadBounds[2] = quad.getMaxX();
     m_quadBounds[3] = quad.getMaxY();
+    updateShortDraw();
     if (!m_texture) return;
 
     const float width = static_cast<float>(m_texture->getPixelsWide());
@@ -293,9 +295,7 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     // The common case: a plain leaf under a parent without rotation or skew, joining the batch
     // being built. Nothing is called on the way, so the path needs no stack frame; everything
     // else goes to visitInGeneral.
-    Texture2D* const texture = m_texture.get();
-    if (!m_children.empty() || !m_visible || !m_plainDraw || !texture ||
-        !isAxisAligned(parentTransform)) {
+    if (!m_shortDraw || !isAxisAligned(parentTransform)) {
         visitInGeneral(renderer, parentTransform);
         return;
     }
@@ -307,8 +307,7 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         clockwiseTurnNear(m_rotation, m_turn);
         m_turnOf = m_rotation;
     }
-    if (m_displayedOpacity == 0 && m_blendKey == BlendFunc::premultiplied().key()) return;
-    const std::uint64_t key = Renderer::batchKey(texture->getName(), m_blendKey);
+    const std::uint64_t key = Renderer::batchKey(m_texture->getName(), m_blendKey);
     if (!renderer.batchTakesQuad(key)) {
         visitInGeneral(renderer, parentTransform);
         return;
@@ -337,6 +336,23 @@ void Sprite::visitInGeneral(Renderer& renderer, const AffineTransform& parentTra
         writeQuad(parentTransform.concat(nodeToParentTransform()), quad);
 }
 
+void Sprite::addChild(Node* child, int zOrder, int tag) {
+    // Off before the child's onEnter runs, so nothing sees the flag out of date.
+    m_shortDraw = false;
+    Node::addChild(child, zOrder, tag);
+    updateShortDraw();
+}
+
+void Sprite::setVisible(bool visible) {
+    Node::setVisible(visible);
+    updateShortDraw();
+}
+
+void Sprite::updateShortDraw() {
+    m_shortDraw = m_plainDraw && m_visible && m_texture && m_children.empty() &&
+                  !(m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied());
+}
+
 void Sprite::setVertexColor(Color4B color) {
     for (VertexLook& corner : m_corners) corner.color = color;
 }
@@ -344,6 +360,7 @@ void Sprite::setVertexColor(Color4B color) {
 void Sprite::updateDisplayedOpacity(std::uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);
     setVertexColor(premultipliedColor(m_displayedColor, m_displayedOpacity));
+    updateShortDraw();
 }
 
 void Sprite::updateDisplayedColor(Color3B parentColor) {

@@ -58,12 +58,17 @@ public:
     void setBlendFunc(BlendFunc blend) {
         m_blend = blend;
         m_blendKey = blend.key();
+        updateShortDraw();
     }
     BlendFunc getBlendFunc() const { return m_blend; }
 
     /// The image file or frame name the sprite was made from ("" when unknown).
     const std::string& getImageName() const { return m_imageName; }
     void setImageName(const std::string& name) { m_imageName = name; }
+
+    using Node::addChild;
+    void addChild(Node* child, int zOrder, int tag) override;
+    void setVisible(bool visible) override;
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     /// A sprite without children is drawn here, without the general walk (and, for a plain
@@ -94,6 +99,10 @@ protected:
     BlendFunc m_blend = BlendFunc::premultiplied();
     std::uint32_t m_blendKey = BlendFunc::premultiplied().key();  // m_blend.key()
     bool m_plainDraw = false;  // exactly a Sprite, so its draw is Sprite::draw
+    // Plain, shown, with a texture, not wholly transparent and without children: what visit's
+    // short path needs, in one flag kept by the changes of each (a child taken away again
+    // leaves it off until the next of them, which only costs the short path).
+    bool m_shortDraw = false;
     bool m_rotated = false;
     bool m_flipX = false;
     bool m_flipY = false;
@@ -112,6 +121,7 @@ private:
     void writeQuadUnderAxisAligned(const AffineTransform& parent, Quad& q) const;
     void writeCorners(float a, float b, float c, float d, float tx, float ty, Quad& q) const;
     void setVertexColor(Color4B color);
+    void updateShortDraw();
 };
 
 }  // namespace engine
