@@ -42,7 +42,7 @@ inline SinCos sinCosDegrees(float degrees) {
     const float x = rest * 0.0174532925199432958f;
     const float z = x * x;
     const float s = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * x + x;
-    // In this order clockwiseTurn's lanes compute the same bits.
+    // In this order clockwiseTurnNear's lanes compute the same bits.
     const float c =
         (((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z -
          0.5f) *

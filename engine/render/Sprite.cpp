@@ -332,8 +332,9 @@ void Sprite::visitInGeneral(Renderer& renderer, const AffineTransform& parentTra
     if (isAxisAligned(parentTransform)) {
         if (m_rotation != m_turnOf) updateTurn();
         writeQuadUnderAxisAligned(parentTransform, quad);
-    } else
+    } else {
         writeQuad(parentTransform.concat(nodeToParentTransform()), quad);
+    }
 }
 
 void Sprite::addChild(Node* child, int zOrder, int tag) {
