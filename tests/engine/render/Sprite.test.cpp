@@ -40,6 +40,7 @@ TEST_F(SpriteTest, VisitWritesTheSameVerticesAsTheGeneralTransformUnderAnyParent
         {"flipped at 90 degrees", {64, 64}, -1.5f, 2, 90, {0.25f, 0}, true, false},
         {"origin-placed, turned back", {10, 20}, 1, 1, -123.4f, {0.5f, 0.5f}, false, true},
         {"many turns", {320, 568}, 0.5f, 0.5f, 7290.5f, {1, 1}, false, false},
+        {"beyond the quick reduction", {5, 6}, 1, 1, 2.5e7f, {0.5f, 0.5f}, false, false},
     };
     const struct {
         const char* name;
