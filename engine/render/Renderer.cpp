@@ -169,6 +169,8 @@ void Renderer::startBatch(GLuint texture, BlendFunc blend) {
     flush();
     m_batchTexture = texture;
     m_batchBlend = blend;
+    const std::uint32_t blendKey = blend.key();
+    m_batchKey = blendKey == BlendFunc::kNoKey ? kNoBatchKey : batchKey(texture, blendKey);
 }
 
 void Renderer::drawSolidQuad(const Quad& quad, BlendFunc blend) {

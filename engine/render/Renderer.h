@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -77,6 +78,18 @@ public:
         m_batchCount += count;
         return quads;
     }
+    /// The texture and blend function of a batch as one word: the texture above, the blend's
+    /// key() below.
+    static constexpr std::uint64_t batchKey(GLuint texture, std::uint32_t blendKey) {
+        return static_cast<std::uint64_t>(texture) << 32 | blendKey;
+    }
+    /// Whether the batch being built has room for one more quad of batchKey `key`; then
+    /// takeQuad gives it. For draws that check one word (else reserveQuads starts a batch).
+    bool batchTakesQuad(std::uint64_t key) const {
+        return key == m_batchKey && m_batchCount < kMaxBatchQuads;
+    }
+    /// The next quad of the batch, to be written in place; only after batchTakesQuad.
+    Quad& takeQuad() { return m_batch[static_cast<std::size_t>(m_batchCount++)]; }
     /// The quads of the batch not sent yet, in the order they were queued.
     const Quad* pendingQuads() const { return m_batch.data(); }
     int pendingQuadCount() const { return m_batchCount; }
@@ -164,6 +177,10 @@ private:
     int m_batchCount = 0;
     GLuint m_batchTexture = 0;
     BlendFunc m_batchBlend;
+    // batchKey of the two, or, for a blend without a key, a word no draw's batchKey equals (its
+    // blend part lies between every key() and kNoKey).
+    std::uint64_t m_batchKey = batchKey(0, BlendFunc::premultiplied().key());
+    static constexpr std::uint64_t kNoBatchKey = BlendFunc::kNoKey - 1;
 
     Target m_screen;
     std::vector<Target> m_targets;

@@ -71,6 +71,7 @@ bool Sprite::init() {
     if (!Node::init()) return false;
     // A subclass may draw or visit otherwise: only the class itself takes the short path.
     m_plainDraw = typeid(*this) == typeid(Sprite);
+    updateShortDraw();
     setAnchorPoint(Vec2(0.5f, 0.5f));
     return true;
 }
@@ -145,6 +146,7 @@ void Sprite::updateGeometry() {
     m_quadBounds[1] = quad.getMinY();
     m_quadBounds[2] = quad.getMaxX();
     m_quadBounds[3] = quad.getMaxY();
+    updateShortDraw();
     if (!m_texture) return;
 
     const float width = static_cast<float>(m_texture->getPixelsWide());
@@ -238,8 +240,7 @@ inline void Sprite::writeQuadUnderAxisAligned(const AffineTransform& parent, Qua
     __m128 local;   // a, b, c, d
     __m128 offset;  // tx, ty
     if (m_transformDirty) {
-        // rebuildTransform
-        if (m_rotation != m_turnOf) updateTurn();
+        // rebuildTransform, but for the turn: the callers bring it up to date.
         const __m128 scale = loadPair(&m_scaleX);
         local = _mm_mul_ps(_mm_loadu_ps(m_turn), _mm_unpacklo_ps(scale, scale));
         const __m128 anchor = loadPair(&m_anchorPointInPoints.x);
@@ -291,6 +292,30 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
 }
 
 void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+    // The common case: a plain leaf under a parent without rotation or skew, joining the batch
+    // being built. Nothing is called on the way, so the path needs no stack frame; everything
+    // else goes to visitInGeneral.
+    if (!m_shortDraw || !isAxisAligned(parentTransform)) {
+        visitInGeneral(renderer, parentTransform);
+        return;
+    }
+    if (m_transformDirty && m_rotation != m_turnOf) {
+        if (!isNearTurn(m_rotation)) {
+            visitInGeneral(renderer, parentTransform);
+            return;
+        }
+        clockwiseTurnNear(m_rotation, m_turn);
+        m_turnOf = m_rotation;
+    }
+    const std::uint64_t key = Renderer::batchKey(m_texture->getName(), m_blendKey);
+    if (!renderer.batchTakesQuad(key)) {
+        visitInGeneral(renderer, parentTransform);
+        return;
+    }
+    writeQuadUnderAxisAligned(parentTransform, renderer.takeQuad());
+}
+
+void Sprite::visitInGeneral(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!m_children.empty()) {
         Node::visit(renderer, parentTransform);
         return;
@@ -304,10 +329,29 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     // Sprite::draw, straight from position, scale, rotation and anchor to the four vertices.
     if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
     Quad& quad = *renderer.reserveQuads(1, m_texture->getName(), m_blend);
-    if (isAxisAligned(parentTransform))
+    if (isAxisAligned(parentTransform)) {
+        if (m_rotation != m_turnOf) updateTurn();
         writeQuadUnderAxisAligned(parentTransform, quad);
-    else
+    } else {
         writeQuad(parentTransform.concat(nodeToParentTransform()), quad);
+    }
+}
+
+void Sprite::addChild(Node* child, int zOrder, int tag) {
+    // Off before the child's onEnter runs, so nothing sees the flag out of date.
+    m_shortDraw = false;
+    Node::addChild(child, zOrder, tag);
+    updateShortDraw();
+}
+
+void Sprite::setVisible(bool visible) {
+    Node::setVisible(visible);
+    updateShortDraw();
+}
+
+void Sprite::updateShortDraw() {
+    m_shortDraw = m_plainDraw && m_visible && m_texture && m_children.empty() &&
+                  !(m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied());
 }
 
 void Sprite::setVertexColor(Color4B color) {
@@ -317,6 +361,7 @@ void Sprite::setVertexColor(Color4B color) {
 void Sprite::updateDisplayedOpacity(std::uint8_t parentOpacity) {
     Node::updateDisplayedOpacity(parentOpacity);
     setVertexColor(premultipliedColor(m_displayedColor, m_displayedOpacity));
+    updateShortDraw();
 }
 
 void Sprite::updateDisplayedColor(Color3B parentColor) {

@@ -55,12 +55,20 @@ public:
     bool isFlipX() const { return m_flipX; }
     bool isFlipY() const { return m_flipY; }
 
-    void setBlendFunc(BlendFunc blend) { m_blend = blend; }
+    void setBlendFunc(BlendFunc blend) {
+        m_blend = blend;
+        m_blendKey = blend.key();
+        updateShortDraw();
+    }
     BlendFunc getBlendFunc() const { return m_blend; }
 
     /// The image file or frame name the sprite was made from ("" when unknown).
     const std::string& getImageName() const { return m_imageName; }
     void setImageName(const std::string& name) { m_imageName = name; }
+
+    using Node::addChild;
+    void addChild(Node* child, int zOrder, int tag) override;
+    void setVisible(bool visible) override;
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
     /// A sprite without children is drawn here, without the general walk (and, for a plain
@@ -89,7 +97,12 @@ protected:
     // updates above so a draw does not recompute it.
     VertexLook m_corners[4];
     BlendFunc m_blend = BlendFunc::premultiplied();
+    std::uint32_t m_blendKey = BlendFunc::premultiplied().key();  // m_blend.key()
     bool m_plainDraw = false;  // exactly a Sprite, so its draw is Sprite::draw
+    // Plain, shown, with a texture, not wholly transparent and without children: what visit's
+    // short path needs, in one flag kept by the changes of each (a child taken away again
+    // leaves it off until the next of them, which only costs the short path).
+    bool m_shortDraw = false;
     bool m_rotated = false;
     bool m_flipX = false;
     bool m_flipY = false;
@@ -99,12 +112,16 @@ protected:
     std::string m_imageName;
 
 private:
+    /// visit for every sprite the short path in visit does not take.
+    void visitInGeneral(Renderer& renderer, const AffineTransform& parentTransform);
     void writeQuad(const AffineTransform& t, Quad& q) const;
     /// writeQuad of parent.concat(nodeToParentTransform()) for a parent without rotation or
-    /// skew (b = c = 0), with the same result and about half the arithmetic.
+    /// skew (b = c = 0), with the same result and about half the arithmetic. The turn must be
+    /// up to date (m_turnOf == m_rotation).
     void writeQuadUnderAxisAligned(const AffineTransform& parent, Quad& q) const;
     void writeCorners(float a, float b, float c, float d, float tx, float ty, Quad& q) const;
     void setVertexColor(Color4B color);
+    void updateShortDraw();
 };
 
 }  // namespace engine

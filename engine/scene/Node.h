@@ -272,13 +272,7 @@ protected:
 constexpr unsigned int kRepeatForever = 0xfffffffeu;
 
 inline void Node::updateTurn() const {
-    const SinCos sc = sinCosDegrees(m_rotation);
-    // Clockwise: the sine of the negated angle (0 - x also keeps zeros positive).
-    const float sn = 0.0f - sc.sin;
-    m_turn[0] = sc.cos;
-    m_turn[1] = sn;
-    m_turn[2] = -sn;
-    m_turn[3] = sc.cos;
+    clockwiseTurn(m_rotation, m_turn);
     m_turnOf = m_rotation;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace engine;
 
@@ -51,6 +52,35 @@ TEST(AngleTest, InfiniteOrNaNAngleGivesNaN) {
         const SinCos sc = sinCosDegrees(degrees);
         EXPECT_TRUE(std::isnan(sc.sin)) << degrees;
         EXPECT_TRUE(std::isnan(sc.cos)) << degrees;
+    }
+}
+
+TEST(AngleTest, ClockwiseTurnIsTheScalarSineAndCosineBitForBit) {
+    // The turn's vector lanes must give what the scalar path gives, zeros' signs included,
+    // in every quadrant, at the quadrant boundaries, and for the large and non-finite angles
+    // that take the out-of-line reduction.
+    std::vector<float> angles = {0, -0.0f, 1.0e7f, -1.0e7f, 2.5e7f, INFINITY, -INFINITY, NAN};
+    for (int i = -7200; i <= 7200; ++i) {
+        angles.push_back(i * 0.1f);
+        angles.push_back(std::nextafter(i * 45.0f, 1e9f));
+        angles.push_back(std::nextafter(i * 45.0f, -1e9f));
+        angles.push_back(i * 90.0f);
+    }
+    for (float degrees : angles) {
+        const SinCos sc = sinCosDegrees(degrees);
+        const float sn = 0.0f - sc.sin;
+        const float expected[4] = {sc.cos, sn, -sn, sc.cos};
+        float turn[4];
+        clockwiseTurn(degrees, turn);
+        for (int lane = 0; lane < 4; ++lane) {
+            if (std::isnan(expected[lane])) {
+                ASSERT_TRUE(std::isnan(turn[lane])) << degrees << "° lane " << lane;
+            } else {
+                ASSERT_TRUE(sameBits(turn[lane], expected[lane]))
+                    << degrees << "° lane " << lane << ": " << turn[lane] << " vs "
+                    << expected[lane];
+            }
+        }
     }
 }
 

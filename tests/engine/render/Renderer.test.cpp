@@ -56,6 +56,29 @@ TEST_F(RendererTest, ATextureOrBlendChangeStartsANewDrawCall) {
     EXPECT_EQ(stats().drawCalls, 4);
 }
 
+// Batches are matched by one word of texture and blend; factors too large for it must still
+// batch only with their equals, and never with a keyed blend.
+TEST_F(RendererTest, BlendFunctionsBeyondTheBatchKeyStillBatchOnlyWithTheirEquals) {
+    Scene* scene = runScene();
+    const BlendFunc large1{GL_ONE, 0x10000}, large2{GL_ONE, 0x10001};
+    // {large1}, {large2, large2}, {premultiplied, premultiplied}, {large2}
+    const BlendFunc blends[] = {
+        large1, large2, large2, BlendFunc::premultiplied(), BlendFunc::premultiplied(), large2};
+    for (BlendFunc blend : blends) {
+        Sprite* sprite = Sprite::create("carrot.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(100, 100);
+        sprite->setBlendFunc(blend);
+        scene->addChild(sprite);
+    }
+    // Batched and counted only: GL would refuse those factors.
+    host().renderer()->setGLSubmission(false);
+    drawFrame();
+    host().renderer()->setGLSubmission(true);
+    EXPECT_EQ(stats().drawCalls, 4);
+    EXPECT_EQ(stats().quads, 6);
+}
+
 // A sprite keeps its vertex colour beside its displayed colour and opacity: every way those
 // change (its own setters, a parent's cascade, leaving the parent) must reach the quad.
 TEST_F(RendererTest, ASpritesQuadColourFollowsEveryChangeOfItsDisplayedColourAndOpacity) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -39,6 +40,7 @@ TEST_F(SpriteTest, VisitWritesTheSameVerticesAsTheGeneralTransformUnderAnyParent
         {"flipped at 90 degrees", {64, 64}, -1.5f, 2, 90, {0.25f, 0}, true, false},
         {"origin-placed, turned back", {10, 20}, 1, 1, -123.4f, {0.5f, 0.5f}, false, true},
         {"many turns", {320, 568}, 0.5f, 0.5f, 7290.5f, {1, 1}, false, false},
+        {"beyond the quick reduction", {5, 6}, 1, 1, 2.5e7f, {0.5f, 0.5f}, false, false},
     };
     const struct {
         const char* name;
@@ -90,6 +92,50 @@ TEST_F(SpriteTest, VisitWritesTheSameVerticesAsTheGeneralTransformUnderAnyParent
                 }
             }
         }
+    }
+    renderer.setGLSubmission(true);
+}
+
+// Whether a sprite draws follows every change that decides it, in whatever order they come,
+// also where a later change undoes an earlier one.
+TEST_F(SpriteTest, WhetherASpriteDrawsFollowsItsVisibilityOpacityBlendTextureAndChildren) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName("carrot.png");
+    ASSERT_NE(frame, nullptr);
+    Ref<Node> parent(Node::create());
+    Ref<Sprite> sprite(Sprite::createWithSpriteFrame(frame));
+    Ref<Sprite> child(Sprite::createWithSpriteFrame(frame));
+    ASSERT_TRUE(sprite && child);
+    parent->addChild(sprite.get());
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int quads;
+    } steps[] = {
+        {"as made", [] {}, 1},
+        {"hidden", [&] { sprite->setVisible(false); }, 0},
+        {"shown", [&] { sprite->setVisible(true); }, 1},
+        {"opacity 0", [&] { sprite->setOpacity(0); }, 0},
+        {"additive at opacity 0", [&] { sprite->setBlendFunc(BlendFunc::additive()); }, 1},
+        {"premultiplied again", [&] { sprite->setBlendFunc(BlendFunc::premultiplied()); }, 0},
+        {"opaque", [&] { sprite->setOpacity(255); }, 1},
+        {"parent fades out", [&] { parent->setOpacity(0); }, 0},
+        {"parent fades in", [&] { parent->setOpacity(255); }, 1},
+        {"no texture", [&] { sprite->setTexture(nullptr); }, 0},
+        {"a frame again", [&] { sprite->setDisplayFrame(frame); }, 1},
+        {"with a child", [&] { sprite->addChild(child.get()); }, 2},
+        {"hidden with a child", [&] { sprite->setVisible(false); }, 0},
+        {"shown with a child", [&] { sprite->setVisible(true); }, 2},
+        {"child taken away", [&] { child->removeFromParent(); }, 1},
+    };
+    Renderer& renderer = *host().renderer();
+    renderer.setGLSubmission(false);
+    for (const auto& step : steps) {
+        step.apply();
+        renderer.beginFrame();
+        sprite->visit(renderer, AffineTransform());
+        EXPECT_EQ(renderer.pendingQuadCount(), step.quads) << step.change;
+        renderer.endFrame();
     }
     renderer.setGLSubmission(true);
 }
