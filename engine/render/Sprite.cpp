@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <typeinfo>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -69,8 +68,6 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
 
 bool Sprite::init() {
     if (!Node::init()) return false;
-    // A subclass may draw or visit otherwise: only the class itself takes the short path.
-    m_plainDraw = typeid(*this) == typeid(Sprite);
     updateShortDraw();
     setAnchorPoint(Vec2(0.5f, 0.5f));
     return true;
@@ -292,7 +289,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
 }
 
 void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
-    // The common case: a plain leaf under a parent without rotation or skew, joining the batch
+    // The common case: a leaf under a parent without rotation or skew, joining the batch
     // being built. Nothing is called on the way, so the path needs no stack frame; everything
     // else goes to visitInGeneral.
     if (!m_shortDraw || !isAxisAligned(parentTransform)) {
@@ -320,12 +317,8 @@ void Sprite::visitInGeneral(Renderer& renderer, const AffineTransform& parentTra
         Node::visit(renderer, parentTransform);
         return;
     }
-    // What Node::visit does for a leaf, without its walk; a subclass keeps its own draw.
+    // What Node::visit does for a leaf, without its walk.
     if (!m_visible) return;
-    if (!m_plainDraw) {
-        draw(renderer, parentTransform.concat(nodeToParentTransform()));
-        return;
-    }
     // Sprite::draw, straight from position, scale, rotation and anchor to the four vertices.
     if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
     Quad& quad = *renderer.reserveQuads(1, m_texture->getName(), m_blend);
@@ -350,7 +343,7 @@ void Sprite::setVisible(bool visible) {
 }
 
 void Sprite::updateShortDraw() {
-    m_shortDraw = m_plainDraw && m_visible && m_texture && m_children.empty() &&
+    m_shortDraw = m_visible && m_texture && m_children.empty() &&
                   !(m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied());
 }
 

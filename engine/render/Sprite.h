@@ -70,9 +70,11 @@ public:
     void addChild(Node* child, int zOrder, int tag) override;
     void setVisible(bool visible) override;
 
-    void draw(Renderer& renderer, const AffineTransform& transform) override;
-    /// A sprite without children is drawn here, without the general walk (and, for a plain
-    /// Sprite, without the virtual draw); one with children takes Node::visit.
+    /// Final: every sprite, of whatever subclass, draws its one quad the same way, so a leaf
+    /// sprite's visit writes it without a virtual call. A node that draws otherwise is a Node.
+    void draw(Renderer& renderer, const AffineTransform& transform) final;
+    /// A sprite without children is drawn here, without the general walk or the virtual draw;
+    /// one with children takes Node::visit.
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
     const char* className() const override { return "Sprite"; }
     /// A sprite shows its named frame, or else the image file it was made from.
@@ -98,8 +100,7 @@ protected:
     VertexLook m_corners[4];
     BlendFunc m_blend = BlendFunc::premultiplied();
     std::uint32_t m_blendKey = BlendFunc::premultiplied().key();  // m_blend.key()
-    bool m_plainDraw = false;  // exactly a Sprite, so its draw is Sprite::draw
-    // Plain, shown, with a texture, not wholly transparent and without children: what visit's
+    // Shown, with a texture, not wholly transparent and without children: what visit's
     // short path needs, in one flag kept by the changes of each (a child taken away again
     // leaves it off until the next of them, which only costs the short path).
     bool m_shortDraw = false;

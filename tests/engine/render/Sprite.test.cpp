@@ -96,6 +96,44 @@ TEST_F(SpriteTest, VisitWritesTheSameVerticesAsTheGeneralTransformUnderAnyParent
     renderer.setGLSubmission(true);
 }
 
+// A subclass (the game's carrots and cards are sprites with behaviour of their own) draws
+// through the same visit as a Sprite and writes the same quad.
+TEST_F(SpriteTest, ASubclassDrawsTheSameQuadAsASprite) {
+    struct Ticking : Sprite {
+        void update(float) override {}
+    };
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("atlas.plist"));
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->spriteFrameByName("carrot.png");
+    ASSERT_NE(frame, nullptr);
+    Ref<Sprite> plain(Sprite::createWithSpriteFrame(frame));
+    Ref<Sprite> derived = Ref<Sprite>::adopt(new Ticking());
+    ASSERT_TRUE(plain && derived->initWithSpriteFrame(frame));
+    for (Sprite* s : {plain.get(), derived.get()}) {
+        s->setPosition(Vec2(120.5f, 80.25f));
+        s->setScale(1.25f);
+        s->setRotation(33);
+        s->setOpacity(180);
+    }
+    Renderer& renderer = *host().renderer();
+    renderer.setGLSubmission(false);
+    renderer.beginFrame();
+    plain->visit(renderer, AffineTransform());
+    derived->visit(renderer, AffineTransform());
+    ASSERT_EQ(renderer.pendingQuadCount(), 2);
+    const Quad a = renderer.pendingQuads()[0];
+    const Quad b = renderer.pendingQuads()[1];
+    renderer.endFrame();
+    const QuadVertex* got[] = {&b.bl, &b.br, &b.tl, &b.tr};
+    const QuadVertex* want[] = {&a.bl, &a.br, &a.tl, &a.tr};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(got[i]->x == want[i]->x && got[i]->y == want[i]->y && got[i]->u == want[i]->u &&
+                    got[i]->v == want[i]->v && got[i]->color == want[i]->color)
+            << "corner " << i << ": " << describeVertex(*got[i]) << " against "
+            << describeVertex(*want[i]);
+    }
+    renderer.setGLSubmission(true);
+}
+
 // Whether a sprite draws follows every change that decides it, in whatever order they come,
 // also where a later change undoes an earlier one.
 TEST_F(SpriteTest, WhetherASpriteDrawsFollowsItsVisibilityOpacityBlendTextureAndChildren) {
