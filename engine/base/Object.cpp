@@ -11,6 +11,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/LiveObjectRegister.h"
 #include "engine/base/Log.h"
+#include "engine/base/ObjectHeap.h"
 
 namespace engine {
 
@@ -97,6 +98,20 @@ std::map<std::string, long> LiveObjectRegister::countsByClass() {
     std::map<std::string, long> counts;
     for (const Object* object : live.objects) ++counts[readableClassName(typeid(*object))];
     return counts;
+}
+
+void* Object::operator new(std::size_t bytes) { return ObjectHeap::allocate(bytes); }
+
+void Object::operator delete(void* object, std::size_t bytes) noexcept {
+    ObjectHeap::deallocate(object, bytes);
+}
+
+void* Object::operator new(std::size_t bytes, std::align_val_t alignment) {
+    return ::operator new(bytes, alignment);
+}
+
+void Object::operator delete(void* object, std::size_t bytes, std::align_val_t alignment) noexcept {
+    ::operator delete(object, bytes, alignment);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 
 namespace engine {
 
@@ -14,6 +16,14 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    /// Engine objects come from the ObjectHeap (see there why).
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* object, std::size_t bytes) noexcept;
+    /// Over-aligned subclasses take the global allocator's aligned form.
+    static void* operator new(std::size_t bytes, std::align_val_t alignment);
+    static void operator delete(void* object, std::size_t bytes,
+                                std::align_val_t alignment) noexcept;
 
     /// Adds one reference.
     void retain();
