@@ -18,18 +18,16 @@ FileReadStatus refuse(FileReadStatus status, int error, const std::string& text,
     return status;
 }
 
-}  // namespace
-
-FileReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::string* contents,
-                               std::string* reason) {
+// Opens `path` for reading if it is a regular file; `fd` and `info` are set when Ok.
+FileReadStatus openRegular(const std::string& path, int& fd, struct stat& info,
+                           std::string* reason) {
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for ever.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         int error = errno;
         return refuse(error == ENOENT ? FileReadStatus::Absent : FileReadStatus::Failed, error,
                       std::strerror(error), reason);
     }
-    struct stat info;
     if (::fstat(fd, &info) != 0) {
         int error = errno;
         ::close(fd);
@@ -39,6 +37,17 @@ FileReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, st
         ::close(fd);
         return refuse(FileReadStatus::NotRegular, EINVAL, "not a regular file", reason);
     }
+    return FileReadStatus::Ok;
+}
+
+}  // namespace
+
+FileReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::string* contents,
+                               std::string* reason) {
+    int fd = -1;
+    struct stat info;
+    if (FileReadStatus opened = openRegular(path, fd, info, reason); opened != FileReadStatus::Ok)
+        return opened;
     auto tooLarge = [&] {
         return refuse(FileReadStatus::TooLarge, EFBIG,
                       "larger than " + std::to_string(maxBytes) + " bytes, the most allowed",
@@ -69,6 +78,31 @@ FileReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, st
     }
     ::close(fd);
     *contents = std::move(data);
+    return FileReadStatus::Ok;
+}
+
+FileReadStatus readRegularFileHead(const std::string& path, std::size_t headBytes,
+                                   std::string* head, std::string* reason) {
+    int fd = -1;
+    struct stat info;
+    if (FileReadStatus opened = openRegular(path, fd, info, reason); opened != FileReadStatus::Ok)
+        return opened;
+    std::string data(headBytes, '\0');
+    std::size_t have = 0;
+    while (have < headBytes) {
+        ssize_t got = ::read(fd, data.data() + have, headBytes - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            int error = errno;
+            ::close(fd);
+            return refuse(FileReadStatus::Failed, error, std::strerror(error), reason);
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    data.resize(have);
+    *head = std::move(data);
     return FileReadStatus::Ok;
 }
 

@@ -15,5 +15,9 @@ enum class FileReadStatus { Ok, Absent, NotRegular, TooLarge, Failed };
 /// (if given) says why in a few words and errno holds the cause.
 FileReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::string* contents,
                                std::string* reason = nullptr);
+/// The first `headBytes` of the regular file at `path` (all of it when shorter) into `head`,
+/// with the same checks as readRegularFile before a byte is read.
+FileReadStatus readRegularFileHead(const std::string& path, std::size_t headBytes,
+                                   std::string* head, std::string* reason = nullptr);
 
 }  // namespace engine

@@ -54,10 +54,9 @@ void PrefaultedHeap::reserve(std::size_t bytes) {
         m_pieces.push_back(piece);
     }
     if (m_pieces.empty()) return;
-    m_pieceBytes = kPieceBytes;
     m_stop.store(false);
     m_faulted.store(0);
-    m_helper = std::thread(&PrefaultedHeap::fault, this, m_pieces, m_pieceBytes);
+    m_helper = std::thread(&PrefaultedHeap::fault, this, m_pieces, kPieceBytes);
 #else
     (void)bytes;
 #endif

@@ -41,7 +41,6 @@ private:
     void fault(std::vector<void*> pieces, std::size_t pieceBytes);
 
     std::vector<void*> m_pieces;
-    std::size_t m_pieceBytes = 0;
     std::thread m_helper;
     std::atomic<bool> m_stop{false};
     std::atomic<std::size_t> m_faulted{0};

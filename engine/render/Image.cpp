@@ -5,10 +5,6 @@
 #include <cstring>
 #include <fstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <vector>
 #include "engine/io/RegularFile.h"
@@ -127,26 +123,12 @@ bool decodeImage(std::string_view bytes, Image& image, std::string* error) {
 bool readImageFileSize(const std::string& path, int& width, int& height) {
     // Enough for any header before a JPEG's frame marker that the art pipeline writes.
     constexpr std::size_t kHeadBytes = 64 * 1024;
-    // Not blocking, and a regular file only: a FIFO in place of an image must not hang.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    std::vector<unsigned char> head;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        head.resize(std::min(kHeadBytes, static_cast<std::size_t>(info.st_size)));
-        std::size_t have = 0;
-        while (have < head.size()) {
-            const ssize_t n = read(fd, head.data() + have, head.size() - have);
-            if (n <= 0) break;
-            have += static_cast<std::size_t>(n);
-        }
-        head.resize(have);
-    }
-    close(fd);
+    std::string head;
+    if (readRegularFileHead(path, kHeadBytes, &head) != FileReadStatus::Ok || head.empty())
+        return false;
     int channels = 0;
-    return !head.empty() &&
-           stbi_info_from_memory(head.data(), static_cast<int>(head.size()), &width, &height,
-                                 &channels) == 1 &&
+    return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(head.data()),
+                                 static_cast<int>(head.size()), &width, &height, &channels) == 1 &&
            width > 0 && height > 0;
 }
 

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct AtlasFile;
+
 /// Textures by file name, loaded once; and the index that resolves an image file name to its
 /// region of a shared atlas page.
 ///
@@ -20,8 +22,6 @@ namespace engine {
 /// and the page image is decoded by the first request for one of its regions, then cached
 /// like any other texture (so removing or purging it works as for a plain image, and the next
 /// request decodes it again).
-struct AtlasFile;
-
 class TextureCache {
 public:
     static TextureCache* getInstance();
