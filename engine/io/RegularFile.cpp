@@ -18,6 +18,21 @@ FileReadStatus refuse(FileReadStatus status, int error, const std::string& text,
     return status;
 }
 
+// One read, again when a signal interrupts it; -1 with errno set when it fails.
+ssize_t readRetrying(int fd, char* into, std::size_t bytes) {
+    for (;;) {
+        const ssize_t got = ::read(fd, into, bytes);
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
+
+// Closes `fd` after a failed read and says why.
+FileReadStatus failedRead(int fd, std::string* reason) {
+    int error = errno;
+    ::close(fd);
+    return refuse(FileReadStatus::Failed, error, std::strerror(error), reason);
+}
+
 // Opens `path` for reading if it is a regular file; `fd` and `info` are set when Ok.
 FileReadStatus openRegular(const std::string& path, int& fd, struct stat& info,
                            std::string* reason) {
@@ -61,13 +76,8 @@ FileReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, st
     data.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     while (true) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            int error = errno;
-            ::close(fd);
-            return refuse(FileReadStatus::Failed, error, std::strerror(error), reason);
-        }
+        const ssize_t got = readRetrying(fd, buffer, sizeof buffer);
+        if (got < 0) return failedRead(fd, reason);
         if (got == 0) break;
         // The size was checked at open; a file that grows while read is held to it as well.
         if (static_cast<std::size_t>(got) > maxBytes - data.size()) {
@@ -90,13 +100,8 @@ FileReadStatus readRegularFileHead(const std::string& path, std::size_t headByte
     std::string data(headBytes, '\0');
     std::size_t have = 0;
     while (have < headBytes) {
-        ssize_t got = ::read(fd, data.data() + have, headBytes - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            int error = errno;
-            ::close(fd);
-            return refuse(FileReadStatus::Failed, error, std::strerror(error), reason);
-        }
+        const ssize_t got = readRetrying(fd, data.data() + have, headBytes - have);
+        if (got < 0) return failedRead(fd, reason);
         if (got == 0) break;
         have += static_cast<std::size_t>(got);
     }
