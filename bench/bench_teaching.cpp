@@ -19,8 +19,8 @@
 #include "BenchSupport.h"
 #include "GameItemTeachingLayer.h"
 #include "GameItemTeachingScene.h"
+#include "GameSceneFlow.h"
 #include "GameTeachingLayer.h"
-#include "GameTeachingRoutes.h"
 #include "GameTeachingScene.h"
 #include "GameTimeTeachingLayer.h"
 #include "GameTimeTeachingScene.h"
@@ -50,8 +50,8 @@ platform::HeadlessHost& host() {
         char pattern[] = "/tmp/bench_teaching_XXXXXX";
         UserDefault::getInstance().setStorePath(mkdtemp(pattern));
         DeviceClock::getInstance().setFixedTime(1394193600);
-        GameTeachingRoutes::setHomeSceneFactory([] { return Scene::create(); });
-        GameTeachingRoutes::setPlayAfterwardsSceneFactory([] { return Scene::create(); });
+        GameSceneFlow::setHomeSceneFactory([] { return Scene::create(); });
+        GameSceneFlow::setPlayAfterLoadingSceneFactory([] { return Scene::create(); });
     }
     return instance;
 }

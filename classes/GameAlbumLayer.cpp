@@ -4,8 +4,6 @@
 
 #include "AlbumTypeManager.h"
 #include "GameAlbumParts.h"
-#include "GameHomeLayer.h"
-#include "GameHomeScene.h"
 #include "GameSound.h"
 #include "UserDataManager.h"
 #include "engine/automation/JsonWriter.h"
@@ -269,20 +267,4 @@ void GameAlbumLayer::writeDriverState(JsonWriter& json) const {
     } else {
         json.beginArray().endArray();
     }
-}
-
-Scene* GameAlbumLayer::driverScene(const std::vector<std::string>& words, std::string& error) {
-    if (!words.empty()) {
-        error = "GameAlbumLayer takes no words";
-        return nullptr;
-    }
-    GameHomeScene* home = GameHomeScene::scene();
-    if (!home) {
-        error = "GameAlbumLayer: the home screen under it cannot be made";
-        return nullptr;
-    }
-    // The album adds itself to the running scene, so the home opens it once it runs, as its
-    // album button does.
-    home->runAction(CallFunc::create([home] { home->getHomeLayer()->albumButtonDown(nullptr); }));
-    return home;
 }

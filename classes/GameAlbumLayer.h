@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "GameAlbum.h"
@@ -66,10 +65,6 @@ public:
     engine::Sprite* getRightArrow() const { return m_rightArrow; }
     /// True from the first step of closing on.
     bool isClosing() const { return m_closing; }
-
-    /// The automation driver's `start GameAlbumLayer`: the home screen, which opens the
-    /// browser through its album button on its first frame. Takes no words.
-    static engine::Scene* driverScene(const std::vector<std::string>& words, std::string& error);
 
     bool hasDriverState() const override { return true; }
     void writeDriverState(engine::JsonWriter& json) const override;

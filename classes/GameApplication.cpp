@@ -2,23 +2,17 @@
 
 #include "GameDriverScenes.h"
 #include "GameHomeLayer.h"
-#include "GameHomeScene.h"
 #include "GameHostBridge.h"
-#include "GamePlayLayer.h"
-#include "GamePlayScene.h"
-#include "GamePlayUILayer.h"
+#include "GameSceneFlow.h"
 #include "GameSound.h"
 #include "GameStartup.h"
 #include "GameTransitionMask.h"
 #include "UserDataManager.h"
-#include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TransitionScene.h"
 
 using namespace engine;
 
@@ -56,12 +50,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     applicationWillLaunch();
     registerGameDriverScenes();
 
-    Scene* home = GameHomeScene::scene();
-    if (!home) {
-        ENGINE_LOG_ERROR("GameApplication: the home screen could not be made");
-        home = Scene::create();
-    }
-    director->runWithScene(home);
+    GameSceneFlow::runFirstScene();
     // Every later change of screen goes through the mask: its shapes decode on the workers
     // behind the home screen's files and upload a frame at a time, not on the first change's
     // entry frame.
@@ -85,17 +74,7 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 void GameApplication::applicationDidPressBack() {
-    Scene* running = Director::getInstance()->getRunningScene();
-    // Mid-change of screen nothing is asked: the next screen is about to take over.
-    if (!running || dynamic_cast<TransitionScene*>(running)) return;
-    if (auto* play = dynamic_cast<GamePlayScene*>(running)) {
-        GamePlayLayer* layer = play->getPlayLayer();
-        // The HUD takes touches only while the round runs (not during the count-down,
-        // a gift or the pause menu).
-        if (layer && layer->getUILayer() && layer->getUILayer()->isTouchEnabled()) layer->onPause();
-        return;
-    }
-    if (dynamic_cast<GameHomeScene*>(running)) platformExitGame();
+    if (GameSceneFlow::pressBack()) platformExitGame();
 }
 
 engine::Application* createGameApplication() { return new GameApplication(); }

@@ -64,7 +64,7 @@ void GameHelpLayer::menuNext(Object*) {
     if (m_page > 0) return;
     ++m_page;
     m_pageItem->setEnabled(false);
-    if (m_playAfterwards && GameSceneFlow::replaceWithMask(GameSceneFlow::newPlayScene())) return;
+    if (m_playAfterwards && GameSceneFlow::goPlay()) return;
     // Closing also covers a play scene that could not be made: the player is not left stuck.
     removeFromParent();
 }

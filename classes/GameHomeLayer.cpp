@@ -9,7 +9,6 @@
 #include "GamePulse.h"
 #include "GameSceneFlow.h"
 #include "GameSound.h"
-#include "GameTeachingScene.h"
 #include "UserDataManager.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Log.h"
@@ -131,7 +130,7 @@ void GameHomeLayer::startButtonDown(Object*) {
     GameSound::playEffect("button_effect.mp3");
     bool musicOn = UserDataManager::sharedUserDataManager()->isPlayMusic();
     if (UserDefault::getInstance().getBoolForKey("game_first", false)) {
-        if (!GameSceneFlow::replaceWithMask(GameSceneFlow::newPlayScene())) {
+        if (!GameSceneFlow::goPlay()) {
             // No round could be made: the screen is not being left, so keep it usable.
             m_mainMenu->setEnabled(true);
             return;
@@ -154,7 +153,7 @@ void GameHomeLayer::teachingButtonDown(Object*) {
     GameSound::playEffect("button_effect.mp3");
     m_mainMenu->setEnabled(false);
     // Without the flag the tutorial's exit and its end both lead back home.
-    if (!GameSceneFlow::replaceWithMask(GameTeachingScene::scene(false))) {
+    if (!GameSceneFlow::goTeaching(GameSceneFlow::Teaching::Basic, false)) {
         m_mainMenu->setEnabled(true);
     }
 }

@@ -5,10 +5,10 @@
 
 #include "GameArt.h"
 #include "GameFrameAnimation.h"
+#include "GamePlayEffectLayer.h"
 #include "GamePlayStatusView.h"
 #include "GameRandom.h"
 #include "GameSound.h"
-#include "GameTeachingRoutes.h"
 #include "ItemTypeManager.h"
 #include "StatusTypeManager.h"
 #include "UserDataManager.h"
@@ -77,9 +77,8 @@ bool GameItemTeachingLayer::init(bool playAfterwards) {
     m_statusView->setPosition(kStatusViewPosition);
     addChild(m_statusView, 7);
 
-    m_effectLayer = GameTeachingRoutes::effectLayer();
-    if (!m_effectLayer) m_effectLayer = Node::create();
-    addChild(m_effectLayer, 200);
+    m_effectLayer = GamePlayEffectLayer::layer();
+    if (m_effectLayer) addChild(m_effectLayer, 200);
 
     m_finger = spriteOrEmpty("score_finger.png");
     m_finger->setPosition(0, 0);
@@ -258,8 +257,10 @@ void GameItemTeachingLayer::useItemDelegate(Object* positionObject) {
             const int r = percentDraw();
             m_shownDiamondCount = r < 60 ? 5 : r < 90 ? 10 : 688;
             // Only shown: the tutorial gives no diamonds.
-            GameTeachingRoutes::playAddDiamondEffect(m_effectLayer, m_shownDiamondCount, position,
-                                                     m_statusView->getPosition());
+            const Vec2 to = m_statusView->getPosition();
+            if (m_effectLayer)
+                m_effectLayer->playAddDiamondEffect(m_shownDiamondCount, position.x, position.y,
+                                                    to.x, to.y);
         }
         m_itemDraw.recordUse(itemID->getString());
     }

@@ -8,6 +8,7 @@
 #include "engine/base/Boxes.h"
 #include "engine/base/Ref.h"
 
+class GamePlayEffectLayer;
 class GamePlayStatusView;
 
 /// The item tutorial's script: a snail crosses the top of the field again and again until it
@@ -52,7 +53,7 @@ public:
     engine::Sprite* getSnailTail() const { return m_snailTail; }
     engine::Sprite* getSnailHitEffect() const { return m_snailHitEffect; }
     GamePlayStatusView* getStatusView() const { return m_statusView; }
-    engine::Node* getEffectLayer() const { return m_effectLayer; }
+    GamePlayEffectLayer* getEffectLayer() const { return m_effectLayer; }
     engine::Sprite* getFinger() const { return m_finger; }
     bool isStatusRunning() const { return m_statusRunning; }
     unsigned getStatusSoundID() const { return m_statusSoundID; }
@@ -84,7 +85,7 @@ private:
     engine::Sprite* m_snailTail = nullptr;
     engine::Sprite* m_snailHitEffect = nullptr;
     GamePlayStatusView* m_statusView = nullptr;
-    engine::Node* m_effectLayer = nullptr;
+    GamePlayEffectLayer* m_effectLayer = nullptr;
     GamePlayItemDraw m_itemDraw;
     unsigned m_shownDiamondCount = 0;
     std::string m_grantedStatusID;

@@ -13,7 +13,7 @@ public:
     /// Autoreleased loading scene that changes to `next` (retained until it is destroyed);
     /// null when `next` is null or the layer cannot be made.
     static GameLoadingScene* scene(engine::Scene* next);
-    /// Replaces the running scene with the next one behind the 1.6 s mask.
+    /// Replaces the running scene with the next one behind the transition mask.
     void replaceToNextScene();
 
     engine::Scene* getNextScene() const { return m_next.get(); }

@@ -206,19 +206,3 @@ void GameLocalRankingLayer::writeDriverState(JsonWriter& json) const {
     }
     json.endArray();
 }
-
-Scene* GameLocalRankingLayer::driverScene(const std::vector<std::string>& words,
-                                          std::string& error) {
-    if (!words.empty()) {
-        error = "GameLocalRankingLayer takes no words";
-        return nullptr;
-    }
-    Scene* scene = Scene::create();
-    GameLocalRankingLayer* popup = GameLocalRankingLayer::localRankingLayer();
-    if (!popup) {
-        error = "GameLocalRankingLayer could not be set up";
-        return nullptr;
-    }
-    popup->showIn(scene);
-    return scene;
-}

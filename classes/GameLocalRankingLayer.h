@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/ui/TableView.h"
 
@@ -62,9 +61,6 @@ public:
     engine::Sprite* getEmblem(int k) const;
     /// The pulse on the current group's emblem; null when no group is reached.
     engine::Sprite* getGroupFlash() const { return m_groupFlash; }
-
-    /// The driver's `start GameLocalRankingLayer` (no words): a scene with the popup popping in.
-    static engine::Scene* driverScene(const std::vector<std::string>& words, std::string& error);
 
     bool hasDriverState() const override { return true; }
     void writeDriverState(engine::JsonWriter& json) const override;

@@ -214,18 +214,3 @@ void GameLotteryLayer::writeDriverState(JsonWriter& json) const {
     }
     json.endArray();
 }
-
-Scene* GameLotteryLayer::driverScene(const std::vector<std::string>& words, std::string& error) {
-    if (!words.empty()) {
-        error = "GameLotteryLayer takes no words";
-        return nullptr;
-    }
-    Scene* scene = Scene::create();
-    GameLotteryLayer* popup = GameLotteryLayer::layer(true);
-    if (!popup) {
-        error = "GameLotteryLayer could not be set up";
-        return nullptr;
-    }
-    popup->showIn(scene);
-    return scene;
-}

@@ -6,7 +6,6 @@
 #include "engine/math/Geometry.h"
 #include "engine/scene/Layer.h"
 
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -81,9 +80,6 @@ public:
     engine::Menu* getSpinMenu(int wheel) const { return m_wheels[wheel].menu; }
     engine::MenuItemSprite* getSpinButton(int wheel) const { return m_wheels[wheel].button; }
     engine::Menu* getCloseMenu() const { return m_closeMenu; }
-
-    /// The driver's `start GameLotteryLayer` (no words): a scene with the popup popping in.
-    static engine::Scene* driverScene(const std::vector<std::string>& words, std::string& error);
 
     bool hasDriverState() const override { return true; }
     void writeDriverState(engine::JsonWriter& json) const override;

@@ -7,18 +7,15 @@
 #include "CarrotTypeManager.h"
 #include "GameBox.h"
 #include "GameGlobalData.h"
-#include "GameHomeScene.h"
 #include "GamePlayEffectLayer.h"
 #include "GamePlayField.h"
 #include "GamePlayHoleBackLayer.h"
 #include "GamePlayHoleFrontLayer.h"
 #include "GamePlayRoundSettlement.h"
-#include "GamePlayScene.h"
 #include "GamePlayStatusView.h"
 #include "GameRandom.h"
-#include "GameScoreScene.h"
+#include "GameSceneFlow.h"
 #include "GameSound.h"
-#include "GameTransitionMask.h"
 #include "ItemTypeManager.h"
 #include "MapTypeManager.h"
 #include "UserDataManager.h"
@@ -30,6 +27,7 @@
 #include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 using namespace engine;
 
@@ -377,13 +375,8 @@ void GamePlayLayer::onResume() {
     }
 }
 
-void GamePlayLayer::leaveTo(Scene* next) {
-    if (!next) {
-        ENGINE_LOG_ERROR("play: the next screen could not be made");
-        return;
-    }
-    if (GameTransitionMask* mask = GameTransitionMask::create(1.6f, next))
-        Director::getInstance()->replaceScene(mask);
+void GamePlayLayer::leaveRound(bool began) {
+    if (!began) return;
     if (record()->isPlayMusic()) GameSound::stopBackgroundMusic();
     if (record()->isPlaySound()) {
         GameSound::stopEffect(m_countDownSoundID);
@@ -392,9 +385,9 @@ void GamePlayLayer::leaveTo(Scene* next) {
     }
 }
 
-void GamePlayLayer::onRestart() { leaveTo(GamePlayScene::scene()); }
+void GamePlayLayer::onRestart() { leaveRound(GameSceneFlow::goPlay()); }
 
-void GamePlayLayer::onBackToTitle() { leaveTo(GameHomeScene::scene()); }
+void GamePlayLayer::onBackToTitle() { leaveRound(GameSceneFlow::goHome()); }
 
 void GamePlayLayer::GameApplicationDidEnterBackground(Object*) {
     if (m_uiLayer->isTouchEnabled()) onPause();
@@ -424,10 +417,11 @@ void GamePlayLayer::onTimeOut() {
     Array* pulled = Array::create();
     for (const std::string& id : m_tally.getPulledCarrotTypeIDs())
         pulled->addObject(String::create(id));
-    leaveTo(GameScoreScene::scene(m_tally.getPullScore(), m_tally.getSeedlingCount(),
-                                  m_tally.getMatureCount(), m_tally.getWitherCount(),
-                                  m_tally.getCardCount(), m_tally.getMaxCombo(),
-                                  m_tally.getGainedDiamondCount(), pulled, m_firstGainCards));
+    const GameRoundTotals totals{m_tally.getPullScore(),         m_tally.getSeedlingCount(),
+                                 m_tally.getMatureCount(),       m_tally.getWitherCount(),
+                                 m_tally.getCardCount(),         m_tally.getMaxCombo(),
+                                 m_tally.getGainedDiamondCount()};
+    leaveRound(GameSceneFlow::goScore(totals, pulled, m_firstGainCards));
 }
 
 void GamePlayLayer::settleRound() {

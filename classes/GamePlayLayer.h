@@ -171,7 +171,8 @@ private:
     GamePlayRuleCounters ruleCounters(bool firedPower, bool addedTime) const;
     /// The power value of the first running status of `type`, or none.
     engine::String* statusPowerValue(StatusEffectType type) const;
-    void leaveTo(engine::Scene* next);
+    /// Ends the round's sounds once `began` says the change of screen out of it began.
+    void leaveRound(bool began);
     void logMissingRow(const std::string& what);
     engine::Vec2 statusViewPosition() const;
 

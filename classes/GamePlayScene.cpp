@@ -11,12 +11,3 @@ bool GamePlayScene::init() {
     addChild(m_layer, 0);
     return true;
 }
-
-engine::Scene* GamePlayScene::driverScene(const std::vector<std::string>& words,
-                                          std::string& error) {
-    if (!words.empty()) {
-        error = "GamePlayScene takes no words";
-        return nullptr;
-    }
-    return scene();
-}

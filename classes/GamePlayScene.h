@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/scene/Scene.h"
 
 class GamePlayLayer;
@@ -13,8 +10,6 @@ public:
     /// Autoreleased scene with a new round, or nullptr when the layer cannot be made.
     static GamePlayScene* scene();
     bool init() override;
-    /// The driver's `start GamePlayScene`: takes no words.
-    static engine::Scene* driverScene(const std::vector<std::string>& words, std::string& error);
     GamePlayLayer* getPlayLayer() const { return m_layer; }
     const char* className() const override { return "GamePlayScene"; }
 

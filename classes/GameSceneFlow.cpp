@@ -1,24 +1,121 @@
 #include "GameSceneFlow.h"
 
-#include <string>
-
+#include "GameHomeScene.h"
+#include "GameItemTeachingScene.h"
+#include "GameLoadingScene.h"
 #include "GameLotteryLayer.h"
+#include "GamePlayLayer.h"
 #include "GamePlayScene.h"
+#include "GamePlayUILayer.h"
+#include "GameScoreScene.h"
+#include "GameTeachingScene.h"
+#include "GameTimeTeachingScene.h"
 #include "GameTransitionMask.h"
+#include "GameTypes.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+
+using namespace engine;
 
 namespace GameSceneFlow {
 
-engine::Scene* newPlayScene() {
-    engine::Scene* scene = GamePlayScene::scene();
-    if (!scene) ENGINE_LOG_ERROR("GameSceneFlow: the play scene could not be made");
+namespace {
+
+SceneFactory& homeFactory() {
+    static SceneFactory factory;
+    return factory;
+}
+
+SceneFactory& playAfterLoadingFactory() {
+    static SceneFactory factory;
+    return factory;
+}
+
+// Every screen is made through here, so a screen that cannot be made is told one way.
+Scene* made(Scene* scene, const char* what) {
+    if (!scene) ENGINE_LOG_ERROR("GameSceneFlow: %s is not available", what);
     return scene;
 }
 
-bool openLotteryIn(engine::Node* parent, int zOrder) {
+const char* teachingName(Teaching teaching) {
+    switch (teaching) {
+        case Teaching::Basic: return "the basic tutorial";
+        case Teaching::Item: return "the item tutorial";
+        case Teaching::Time: return "the time tutorial";
+    }
+    return "a tutorial";
+}
+
+}  // namespace
+
+void setHomeSceneFactory(SceneFactory factory) { homeFactory() = std::move(factory); }
+
+void setPlayAfterLoadingSceneFactory(SceneFactory factory) {
+    playAfterLoadingFactory() = std::move(factory);
+}
+
+Scene* newHomeScene() {
+    return made(homeFactory() ? homeFactory()() : GameHomeScene::scene(), "the home screen");
+}
+
+Scene* newPlayScene() { return made(GamePlayScene::scene(), "the round"); }
+
+Scene* newLoadingScene(Scene* next) {
+    return next ? made(GameLoadingScene::scene(next), "the loading screen") : nullptr;
+}
+
+Scene* newPlayAfterLoadingScene() {
+    if (playAfterLoadingFactory()) return made(playAfterLoadingFactory()(), "the loading screen");
+    return newLoadingScene(newPlayScene());
+}
+
+Scene* newTeachingScene(Teaching teaching, bool playAfterwards) {
+    Scene* scene = nullptr;
+    switch (teaching) {
+        case Teaching::Basic: scene = GameTeachingScene::scene(playAfterwards); break;
+        case Teaching::Item: scene = GameItemTeachingScene::scene(playAfterwards); break;
+        case Teaching::Time: scene = GameTimeTeachingScene::scene(playAfterwards); break;
+    }
+    return made(scene, teachingName(teaching));
+}
+
+Scene* newScoreScene(const GameRoundTotals& totals, Array* pulledCarrots,
+                     Dictionary* firstGainCards) {
+    return made(GameScoreScene::scene(totals.pullScore, totals.seedlingCount, totals.matureCount,
+                                      totals.witherCount, totals.cardCount, totals.maxCombo,
+                                      totals.gainedDiamondCount, pulledCarrots, firstGainCards),
+                "the score screen");
+}
+
+void runFirstScene() {
+    Scene* home = newHomeScene();
+    Director::getInstance()->runWithScene(home ? home : Scene::create());
+}
+
+bool replaceWithMask(Scene* next) {
+    if (!next) return false;
+    Director::getInstance()->replaceScene(GameTransitionMask::create(kMaskDuration, next));
+    return true;
+}
+
+bool goHome() { return replaceWithMask(newHomeScene()); }
+
+bool goPlay() { return replaceWithMask(newPlayScene()); }
+
+bool goPlayAfterLoading() { return replaceWithMask(newPlayAfterLoadingScene()); }
+
+bool goTeaching(Teaching teaching, bool playAfterwards) {
+    return replaceWithMask(newTeachingScene(teaching, playAfterwards));
+}
+
+bool goScore(const GameRoundTotals& totals, Array* pulledCarrots, Dictionary* firstGainCards) {
+    return replaceWithMask(newScoreScene(totals, pulledCarrots, firstGainCards));
+}
+
+bool openLotteryIn(Node* parent, int zOrder) {
     GameLotteryLayer* lottery = GameLotteryLayer::layer(true);
     if (!parent || !lottery) {
         ENGINE_LOG_ERROR("GameSceneFlow: the lottery wheel could not be opened");
@@ -29,10 +126,18 @@ bool openLotteryIn(engine::Node* parent, int zOrder) {
     return true;
 }
 
-bool replaceWithMask(engine::Scene* next) {
-    if (!next) return false;
-    engine::Director::getInstance()->replaceScene(GameTransitionMask::create(1.6f, next));
-    return true;
+bool pressBack() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    // Mid-change of screen nothing is asked: the next screen is about to take over.
+    if (!running || dynamic_cast<TransitionScene*>(running)) return false;
+    if (auto* play = dynamic_cast<GamePlayScene*>(running)) {
+        GamePlayLayer* layer = play->getPlayLayer();
+        // The HUD takes touches only while the round runs (not during the count-down,
+        // a gift or the pause menu).
+        if (layer && layer->getUILayer() && layer->getUILayer()->isTouchEnabled()) layer->onPause();
+        return false;
+    }
+    return dynamic_cast<GameHomeScene*>(running) != nullptr;
 }
 
 }  // namespace GameSceneFlow

@@ -11,10 +11,9 @@
 #include "GameLotteryLayer.h"
 #include "GameRandom.h"
 #include "GameRankGroupEffects.h"
+#include "GameSceneFlow.h"
 #include "GameScore.h"
-#include "GameScoreRoutes.h"
 #include "GameSound.h"
-#include "GameTransitionMask.h"
 #include "RankTypeManager.h"
 #include "UserDataManager.h"
 #include "engine/actions/Actions.h"
@@ -531,25 +530,19 @@ void GameScoreLayer::newRankSoundEffect() {
     GameSound::playEffect("score_new_rank_appear_effect.mp3");
 }
 
-void GameScoreLayer::leaveTo(Scene* next) {
-    if (!next) {
-        ENGINE_LOG_ERROR("score screen: that screen is not available in this build");
-        return;
-    }
-    GameTransitionMask* mask = GameTransitionMask::create(1.6f, next);
-    if (!mask) return;
-    Director::getInstance()->replaceScene(mask);
+void GameScoreLayer::leaveBy(bool (*go)()) {
+    if (!go()) return;
     if (UserDataManager::sharedUserDataManager()->isPlayMusic()) GameSound::stopBackgroundMusic();
 }
 
 void GameScoreLayer::homeButtonDown(Object*) {
     GameSound::playEffect("button_effect.mp3");
-    leaveTo(GameScoreRoutes::homeScene());
+    leaveBy(GameSceneFlow::goHome);
 }
 
 void GameScoreLayer::retryButtonDown(Object*) {
     GameSound::playEffect("button_effect.mp3");
-    leaveTo(GameScoreRoutes::playScene());
+    leaveBy(GameSceneFlow::goPlay);
 }
 
 void GameScoreLayer::shopButtonDown(Object*) {

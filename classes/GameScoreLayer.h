@@ -2,6 +2,7 @@
 
 #include "GameAlbumLayer.h"
 #include "GameLocalRankingLayer.h"
+#include "GameTypes.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Ref.h"
@@ -16,17 +17,6 @@ class MenuItemSprite;
 class Scene;
 class Sprite;
 }  // namespace engine
-
-/// The seven figures a finished round hands to the score screen.
-struct GameRoundTotals {
-    unsigned pullScore = 0;
-    unsigned seedlingCount = 0;
-    unsigned matureCount = 0;
-    unsigned witherCount = 0;
-    unsigned cardCount = 0;
-    unsigned maxCombo = 0;
-    unsigned gainedDiamondCount = 0;
-};
 
 /// The score screen's show: the cork is pulled off the bottle, the round's carrots fly out
 /// while six counters tally (a first-collected card is shown large on the way), then the
@@ -134,7 +124,8 @@ private:
     void updateCounters(unsigned flown);
     void startShowcase(engine::Sprite* carrot);
     void addPulseEffect(engine::MenuItemSprite* button);
-    void leaveTo(engine::Scene* next);
+    /// Leaves by `go`, one of the road's changes of screen; stops the music when it began.
+    void leaveBy(bool (*go)());
 
     GameRoundTotals m_totals;
     unsigned m_finalScore = 0;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -28,11 +25,6 @@ public:
               unsigned gainedDiamondCount, engine::Array* pulledCarrots,
               engine::Dictionary* firstGainCards);
     using Scene::init;
-
-    /// The driver's `start GameScoreScene P S M W C X D [ID…]`: the seven totals in the order
-    /// of scene(), then the pulled carrot type IDs, where `card=ID` marks a first-gain card.
-    /// nullptr with `error` for missing or non-numeric totals.
-    static engine::Scene* driverScene(const std::vector<std::string>& words, std::string& error);
 
     /// The scene's layer (a child, held by the tree).
     GameScoreLayer* getScoreLayer() const { return m_layer; }

@@ -1,10 +1,7 @@
 #include "GameTeachingFrameLayer.h"
 
-#include "GameItemTeachingScene.h"
+#include "GameSceneFlow.h"
 #include "GameSound.h"
-#include "GameTeachingRoutes.h"
-#include "GameTeachingScene.h"
-#include "GameTimeTeachingScene.h"
 #include "UserDataManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/automation/JsonWriter.h"
@@ -168,11 +165,10 @@ void GameTeachingFrameLayer::runAfter(float seconds, std::function<void()> step)
     runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(step))));
 }
 
-void GameTeachingFrameLayer::leaveForScene(const std::function<Scene*()>& makeNext,
-                                           const char* what) {
+void GameTeachingFrameLayer::leaveBy(const std::function<bool()>& go) {
     if (m_leaving) return;
     leaveTeaching();
-    m_leaving = GameTeachingRoutes::replaceScene(makeNext(), what);
+    m_leaving = go();
 }
 
 void GameTeachingFrameLayer::leadOnAfterTeaching() {
@@ -180,15 +176,13 @@ void GameTeachingFrameLayer::leadOnAfterTeaching() {
     if (m_leaving) return;
     recordTeachingFinished();
     if (m_playAfterwards) {
-        leaveForScene(GameTeachingRoutes::playAfterwardsScene, "the loading screen");
+        leaveBy(GameSceneFlow::goPlayAfterLoading);
     } else {
         exitTeaching();
     }
 }
 
-void GameTeachingFrameLayer::exitTeaching() {
-    leaveForScene(GameTeachingRoutes::homeScene, "the home screen");
-}
+void GameTeachingFrameLayer::exitTeaching() { leaveBy(GameSceneFlow::goHome); }
 
 void GameTeachingFrameLayer::exitTeachingButtonDown(Object*) {
     GameSound::playEffect("close_pause_button_effect.mp3");
@@ -196,20 +190,7 @@ void GameTeachingFrameLayer::exitTeachingButtonDown(Object*) {
 }
 
 void GameTeachingFrameLayer::changeTeaching(Teaching target) {
-    switch (target) {
-        case Teaching::Basic:
-            leaveForScene([this] { return GameTeachingScene::scene(m_playAfterwards); },
-                          "the basic tutorial");
-            break;
-        case Teaching::Item:
-            leaveForScene([this] { return GameItemTeachingScene::scene(m_playAfterwards); },
-                          "the item tutorial");
-            break;
-        case Teaching::Time:
-            leaveForScene([this] { return GameTimeTeachingScene::scene(m_playAfterwards); },
-                          "the time tutorial");
-            break;
-    }
+    leaveBy([this, target] { return GameSceneFlow::goTeaching(target, m_playAfterwards); });
 }
 
 void GameTeachingFrameLayer::changeBasicTeaching() { changeTeaching(Teaching::Basic); }

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneFlow.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
 class Action;
-class Scene;
 class LabelTTF;
 class MenuItem;
 class Sprite;
@@ -20,7 +20,7 @@ class Sprite;
 class GameTeachingFrameLayer : public engine::Layer {
 public:
     /// Which of the other tutorials a switch button opens.
-    enum class Teaching { Basic, Item, Time };
+    using Teaching = GameSceneFlow::Teaching;
     /// A switch button: its image, where it stands, where it leads, and the rank at or below
     /// which it is hidden (-1: shown at every rank).
     struct SwitchButton {
@@ -87,11 +87,11 @@ protected:
     /// play-afterwards flag, home without it.
     void leadOnAfterTeaching();
     void setTeachingStep(int step) { m_teachingStep = step; }
-    /// Leaves for the scene `makeNext` makes (`what` names it in the log when it cannot be
-    /// made). Only the first change that begins counts: a step or a tap that comes while the
+    /// Leaves by `go`, one of the road's changes of screen (it returns whether the change
+    /// began). Only the first change that begins counts: a step or a tap that comes while the
     /// mask closes is ignored, and makes no scene (one made and dropped would run its set-up for
     /// nothing, and the actions its nodes started would keep them alive).
-    void leaveForScene(const std::function<engine::Scene*()>& makeNext, const char* what);
+    void leaveBy(const std::function<bool()>& go);
     /// Whether a change of scene out of this tutorial has begun.
     bool isLeaving() const { return m_leaving; }
 

@@ -5,10 +5,9 @@
 
 #include "GameArt.h"
 #include "GameFrameAnimation.h"
-#include "GameItemTeachingScene.h"
 #include "GamePlayTimeProgressBar.h"
+#include "GameSceneFlow.h"
 #include "GameSound.h"
-#include "GameTeachingRoutes.h"
 #include "ItemTypeManager.h"
 #include "UserDataManager.h"
 #include "engine/actions/Actions.h"
@@ -169,9 +168,9 @@ void GameTimeTeachingLayer::startTeachingStep6() {
     }
     UserDataManager* record = UserDataManager::sharedUserDataManager();
     if (record->getUserRank() < kItemTeachingFromRank || record->isItemTeachingFinished()) {
-        leaveForScene(GameTeachingRoutes::playAfterwardsScene, "the loading screen");
+        leaveBy(GameSceneFlow::goPlayAfterLoading);
     } else {
-        leaveForScene([] { return GameItemTeachingScene::scene(true); }, "the item tutorial");
+        leaveBy([] { return GameSceneFlow::goTeaching(GameSceneFlow::Teaching::Item, true); });
     }
 }
 

@@ -53,3 +53,14 @@ enum ItemFunctionType : std::uint32_t {
     ItemFunctionTypeStatus = 1,
     ItemFunctionTypeInstant = 2,
 };
+
+/// The seven figures a finished round hands to the score screen.
+struct GameRoundTotals {
+    unsigned pullScore = 0;
+    unsigned seedlingCount = 0;
+    unsigned matureCount = 0;
+    unsigned witherCount = 0;
+    unsigned cardCount = 0;
+    unsigned maxCombo = 0;
+    unsigned gainedDiamondCount = 0;
+};

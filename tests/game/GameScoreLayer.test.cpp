@@ -8,7 +8,7 @@
 
 #include "GameLocalRankingLayer.h"
 #include "GameLotteryLayer.h"
-#include "GameScoreRoutes.h"
+#include "GameSceneFlow.h"
 #include "GameScoreScene.h"
 #include "ResultsTestSupport.h"
 #include "engine/base/Boxes.h"
@@ -398,7 +398,7 @@ TEST_F(ScoreLayerTest, HomeLeavesBehindTheMaskAndStopsTheMusic) {
 }
 
 TEST_F(ScoreLayerTest, RetryStartsANewRoundOrStaysWhenTheGameHasNoRoundScreen) {
-    const bool hasRound = GameScoreRoutes::playScene() != nullptr;
+    const bool hasRound = GameSceneFlow::newPlayScene() != nullptr;
     pieces_test::LogCapture log;
     GameScoreLayer* layer = start({}, {});
     pullCork(60);

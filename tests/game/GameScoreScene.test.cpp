@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "GameDriverScenes.h"
 #include "GameScoreLayer.h"
 #include "ResultsTestSupport.h"
+#include "engine/automation/DriverScenes.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 
@@ -52,10 +54,11 @@ TEST_F(ScoreSceneTest, TheDriverTakesSevenTotalsThenCarrotsAndFirstGainCards) {
         {{"-1", "2", "3", "4", "5", "6", "7"}, false, "pullScore"},
         {{"4294967296", "2", "3", "4", "5", "6", "7"}, false, "pullScore"},
     };
+    registerGameDriverScenes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front());
         std::string error;
-        Scene* scene = GameScoreScene::driverScene(c.words, error);
+        Scene* scene = makeDriverScene("GameScoreScene", c.words, error);
         EXPECT_EQ(scene != nullptr, c.made);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         if (!scene || c.words.size() < 10) continue;
@@ -64,6 +67,7 @@ TEST_F(ScoreSceneTest, TheDriverTakesSevenTotalsThenCarrotsAndFirstGainCards) {
         EXPECT_EQ(layer->getPullOutCarrotArray()->count(), 2u);
         EXPECT_TRUE(layer->getFirstGainCardDictionary()->hasKey("3001"));
     }
+    clearDriverScenes();
 }
 
 }  // namespace

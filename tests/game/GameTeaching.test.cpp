@@ -283,7 +283,7 @@ TEST_F(BasicTeachingTest, AnExitJustBeforeTheEndRecordsNothing) {
 }
 
 TEST_F(BasicTeachingTest, NoHomeScreenIsLoggedAndTheTutorialStays) {
-    GameTeachingRoutes::setHomeSceneFactory([] { return nullptr; });
+    GameSceneFlow::setHomeSceneFactory([] { return nullptr; });
     startTeaching();
     pieces_test::LogCapture log;
     tap(layer->getExitButton()->convertToWorldSpaceAR(Vec2()));

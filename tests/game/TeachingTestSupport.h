@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTeachingRoutes.h"
+#include "GameSceneFlow.h"
 #include "PiecesTestSupport.h"
 #include "TableFixture.h"
 #include "UserDataManager.h"
@@ -43,12 +43,12 @@ protected:
         auto backend = std::make_unique<engine::RecordingSoundBackend>();
         sound = backend.get();
         engine::SoundEngine::getInstance().setBackend(std::move(backend));
-        GameTeachingRoutes::setHomeSceneFactory([] { return markedScene(kHomeTag); });
-        GameTeachingRoutes::setPlayAfterwardsSceneFactory([] { return markedScene(kPlayTag); });
+        GameSceneFlow::setHomeSceneFactory([] { return markedScene(kHomeTag); });
+        GameSceneFlow::setPlayAfterLoadingSceneFactory([] { return markedScene(kPlayTag); });
     }
     void TearDown() override {
-        GameTeachingRoutes::setHomeSceneFactory(nullptr);
-        GameTeachingRoutes::setPlayAfterwardsSceneFactory(nullptr);
+        GameSceneFlow::setHomeSceneFactory(nullptr);
+        GameSceneFlow::setPlayAfterLoadingSceneFactory(nullptr);
         resetDirector();
         UserDataManager::resetForTesting();
         resetTableManagers();
