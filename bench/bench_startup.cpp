@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 #include "ColdStart.h"
+#include "GameStartup.h"
 
 #include <time.h>
 
@@ -149,7 +150,7 @@ int gameFirstFrame(int fd) {
     engine::RunnerOptions runnerOptions;
     runnerOptions.resourceRoot = std::string(CF_SOURCE_DIR) + "/resources";
     runnerOptions.dataDirectory = data;
-    HostStartOptions options = platform::hostStartOptions(runnerOptions, nullptr);
+    HostStartOptions options = platform::hostStartOptions(runnerOptions, setUpGameStart, nullptr);
     if (!options.createApplication) return 1;
     platform::HeadlessHost host;
     if (!HostRunner::getInstance().start(std::move(options))) return 1;

@@ -25,6 +25,6 @@ private:
     bool m_prepared = false;
 };
 
-/// The game's hook the hosts look for: a new application object, created once per process by
-/// the host and never destroyed.
+/// A new application object, made once per process by the host's runner (see setUpGameStart)
+/// and never destroyed.
 engine::Application* createGameApplication();

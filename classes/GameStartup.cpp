@@ -5,11 +5,28 @@
 #include "CarrotGenerateRuleManager.h"
 #include "CarrotSeedlingTypeManager.h"
 #include "CarrotTypeManager.h"
+#include "GameApplication.h"
 #include "ItemTypeManager.h"
 #include "MapTypeManager.h"
 #include "RankTypeManager.h"
 #include "StatusTypeManager.h"
 #include "UserDataManager.h"
+#include "engine/host/HostRunner.h"
+#include "engine/render/BlendFunc.h"
+
+void setUpGameStart(engine::HostStartOptions& options) {
+    options.createApplication = createGameApplication;
+    // The screen change draws into three window-sized images (two pictures and the
+    // composite); the pages beyond the first screen's decode while that screen shows.
+    options.keptWindowImages = 3;
+    // The blend states of sprites, colour layers and the mask's composite.
+    options.warmBlendFunctions = {engine::BlendFunc::premultiplied(),
+                                  engine::BlendFunc::replace(),
+                                  engine::BlendFunc::additive(),
+                                  {GL_ZERO, GL_ONE},
+                                  {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}};
+    options.decodePagesInBackground = true;
+}
 
 void createGameSingletons() {
     // The album table is left to its first user.

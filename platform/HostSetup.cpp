@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/automation/EngineAutomationHost.h"
+
 namespace platform {
 
-engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options,
+engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options, GameStart game,
                                           StartSceneFactory startScene) {
     engine::HostStartOptions start;
     start.resourceRoot = options.resourceRoot;
@@ -12,20 +14,11 @@ engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options,
     start.sourceTree = CF_SOURCE_DIR;
 #endif
     start.dataDirectory = options.dataDirectory;
+    start.seed = options.seed;
+    if (options.clock) start.clock = engine::toLocalDateTime(*options.clock);
     // The gallery stays reachable as a developer option with the game linked in.
-    start.createApplication =
-        createGameApplication && !options.gallery ? createGameApplication : nullptr;
+    if (game && !options.gallery) game(start);
     start.startScene = startScene;
-    // The game's screen change draws into three window-sized images (two pictures and the
-    // composite); its pages beyond the first screen's decode while that screen shows.
-    start.keptWindowImages = 3;
-    // The blend states of sprites, colour layers and the mask's composite.
-    start.warmBlendFunctions = {engine::BlendFunc::premultiplied(),
-                                engine::BlendFunc::replace(),
-                                engine::BlendFunc::additive(),
-                                {GL_ZERO, GL_ONE},
-                                {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}};
-    start.decodePagesInBackground = true;
     return start;
 }
 

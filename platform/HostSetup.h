@@ -4,22 +4,21 @@
 #include "engine/host/HostRunner.h"
 
 namespace engine {
-class Application;
 class Scene;
 }  // namespace engine
 
-/// The game's application object, defined by the game library when it is linked; when it is
-/// absent the hosts show the engine gallery instead.
-engine::Application* createGameApplication() __attribute__((weak));
-
 namespace platform {
 
-/// Makes the first scene when the game provides no Application.
+/// Makes the first scene when there is no game to start.
 using StartSceneFactory = engine::Scene* (*)();
+/// The game's start (setUpGameStart in the game's library): fills in its application and
+/// what it wants ready after the first frame. A host built without the game passes null.
+using GameStart = void (*)(engine::HostStartOptions& options);
 
 /// What every host hands the runner for `options`: the given resources and data folder, the
-/// tree the host was built from, the game's application (or `startScene`).
-engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options,
+/// tree the host was built from, the seed and the clock, then the game's start (unless null or
+/// --gallery), with `startScene` for a run without it.
+engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options, GameStart game,
                                           StartSceneFactory startScene);
 
 /// Handles --help, --version and --log-level, the same on every host. Returns an exit code

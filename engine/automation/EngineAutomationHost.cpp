@@ -109,7 +109,7 @@ EngineAutomationHost::~EngineAutomationHost() {
     setLogSink(m_previousSink);
 }
 
-void EngineAutomationHost::stepFrame() { HostRunner::getInstance().frame(kFrameSeconds); }
+void EngineAutomationHost::stepFrame() { HostRunner::getInstance().step(); }
 
 void EngineAutomationHost::dispatchTouch(ScriptTouchPhase phase, int finger, Vec2 location) {
     TouchPhase hostPhase = TouchPhase::Began;
@@ -122,7 +122,7 @@ void EngineAutomationHost::dispatchTouch(ScriptTouchPhase phase, int finger, Vec
     HostRunner::getInstance().touchAtDesign(hostPhase, finger, location);
 }
 
-void fixDeviceClock(const ScriptDateTime& t) {
+LocalDateTime toLocalDateTime(const ScriptDateTime& t) {
     LocalDateTime local;
     local.year = t.year;
     local.month = t.month;
@@ -130,11 +130,11 @@ void fixDeviceClock(const ScriptDateTime& t) {
     local.hour = t.hour;
     local.minute = t.minute;
     local.second = t.second;
-    DeviceClock::getInstance().setFixedLocalTime(local);
+    return local;
 }
 
 void EngineAutomationHost::setClock(const ScriptDateTime& t) {
-    fixDeviceClock(t);
+    DeviceClock::getInstance().setFixedLocalTime(toLocalDateTime(t));
     if (SessionRecorder* recorder = HostRunner::getInstance().recorder()) recorder->clock(t);
 }
 

@@ -7,11 +7,12 @@
 
 #include "engine/automation/ScriptExecutor.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DeviceClock.h"
 
 namespace engine {
 
-/// Fixes the device clock at a script's local time (`clock`, `--clock`).
-void fixDeviceClock(const ScriptDateTime& localTime);
+/// A script's local time (`clock`, `--clock`) as the device clock takes it.
+LocalDateTime toLocalDateTime(const ScriptDateTime& localTime);
 
 /// Binds the script executor to the engine: frames through Director::mainLoop, touches
 /// through the director's touch dispatcher, the device clock, the random source, the
@@ -25,9 +26,6 @@ public:
     /// Writes a PNG of the frame last drawn; supplied by the host that owns the GL context.
     using ScreenshotFunction =
         std::function<bool(const std::string& path, std::string& error, int& width, int& height)>;
-
-    /// Seconds per frame: exactly 1/60.
-    static constexpr float kFrameSeconds = 1.0f / 60;
 
     EngineAutomationHost();
     ~EngineAutomationHost() override;

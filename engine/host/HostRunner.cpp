@@ -85,6 +85,11 @@ bool HostRunner::start(HostStartOptions options) {
     }
     if (m_options.soundBackend)
         SoundEngine::getInstance().setBackend(std::move(m_options.soundBackend));
+    // Before the application exists: its start may already draw from the source or read the
+    // clock.
+    if (m_options.seed) RandomSource::getInstance().setSeed(*m_options.seed);
+    if (m_options.clock) DeviceClock::getInstance().setFixedLocalTime(*m_options.clock);
+    m_owedSeconds = 0;
     m_started = true;
     // Made before the GL context so its first screen's files decode while the host makes it.
     Application* application = Application::getInstance();
@@ -206,9 +211,28 @@ void HostRunner::touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint) {
     }
 }
 
-void HostRunner::frame(float dt) {
+int HostRunner::frame(double elapsedSeconds, int maxSteps) {
+    if (std::isfinite(elapsedSeconds) && elapsedSeconds > 0) m_owedSeconds += elapsedSeconds;
+    int due = static_cast<int>(m_owedSeconds / kStepSeconds);
+    if (due > kMaxCatchUpSteps) {
+        // A stall (a dragged window, a debugger, a hidden tab) is not caught up in full.
+        due = kMaxCatchUpSteps;
+        m_owedSeconds = due * kStepSeconds;
+    }
+    const int steps = std::clamp(maxSteps, 0, due);
+    m_owedSeconds -= steps * kStepSeconds;
+    for (int i = 0; i < steps; ++i) step();
+    return steps;
+}
+
+double HostRunner::secondsUntilNextStep() const {
+    return std::max(0.0, kStepSeconds - m_owedSeconds);
+}
+
+void HostRunner::step() {
     if (m_recorder) m_recorder->frame();
     Director* director = Director::getInstance();
+    const auto dt = static_cast<float>(kStepSeconds);
     if (!director->isAnimationRunning()) {
         // The loop is stopped in the background, but the device's clock goes on.
         DeviceClock::getInstance().advance(dt);
@@ -319,6 +343,7 @@ bool HostRunner::stop() {
     m_launched = false;
     m_firstFrameDrawn = false;
     m_afterFirstFrameDone = false;
+    m_owedSeconds = 0;
     m_options = HostStartOptions();
     return saved;
 }

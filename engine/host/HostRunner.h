@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/SoundBackend.h"
 #include "engine/math/Geometry.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/scene/Director.h"
 
@@ -48,6 +51,12 @@ struct HostStartOptions {
     /// Once the first frame is on screen, decode the atlas pages nobody has asked for yet on
     /// worker threads; the frames that follow upload them.
     bool decodePagesInBackground = false;
+    /// The random source's seed (--seed), set before the application is made; none keeps the
+    /// source as it is.
+    std::optional<std::uint64_t> seed;
+    /// A fixed device clock (--clock), set before the application is made; none keeps the
+    /// clock as it is.
+    std::optional<LocalDateTime> clock;
 };
 
 /// Where a run reads its files: `given` when not empty; else a "resources" folder beside the
@@ -65,7 +74,8 @@ struct HostStartOptions {
 ///                                    start scene), later calls restore the lost GL context
 ///     surfaceResized(w, h, pw, ph)   when the surface changes size
 ///     touch(phase, finger, point)    any number, between frames
-///     frame(dt)                      once per displayed frame
+///     frame(elapsedSeconds)          once per displayed frame: the time measured since the
+///                                    last; the runner runs the fixed steps it covers
 ///     enterBackground() / enterForeground()
 ///     backPressed()                  the host's back control
 ///     stop()                         once, while the GL context is still current
@@ -100,9 +110,26 @@ public:
     void touch(TouchPhase phase, int finger, Vec2 windowPoint);
     /// The same at a point already in design points (origin bottom left): scripts use it.
     void touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint);
-    /// Runs one frame of `dt` seconds. While the loop is stopped in the background only a fixed
-    /// device clock moves on, as the device's own clock does.
-    void frame(float dt);
+    /// The game's fixed step: every host advances it by whole steps of this length, so a
+    /// recorded session replays step for step.
+    static constexpr double kStepSeconds = 1.0 / 60;
+    /// Steps one frame call runs at most; after a longer stall the rest of the time is dropped
+    /// and the game runs slow rather than in a burst.
+    static constexpr int kMaxCatchUpSteps = 5;
+
+    /// A host's frame: `elapsedSeconds` is the time it measured since its previous frame (a
+    /// window loop's counter, a phone renderer's frame time, the difference of a browser's
+    /// animation-frame timestamps). Adds it to the time owed and runs as many whole steps as
+    /// that covers, at most kMaxCatchUpSteps and at most `maxSteps`; a negative or non-finite
+    /// time counts as none. Returns the steps run (0 when the next is not due yet).
+    int frame(double elapsedSeconds, int maxSteps = kMaxCatchUpSteps);
+    /// Seconds until the next step falls due, for a host without vsync that sleeps between
+    /// frames.
+    double secondsUntilNextStep() const;
+    /// Runs exactly one step of kStepSeconds, whatever time passed: the headless host, scripts
+    /// and tests. While the loop is stopped in the background only a fixed device clock moves
+    /// on, as the device's own clock does.
+    void step();
     /// The app left the foreground: every finger is cancelled, the application (or, without
     /// one, the director) stops the loop, the store saves. Repeated calls do nothing.
     void enterBackground();
@@ -152,6 +179,7 @@ private:
     unsigned m_framebuffer = 0;
     int m_width = 0, m_height = 0;
     int m_pixelWidth = 0, m_pixelHeight = 0;
+    double m_owedSeconds = 0;  // measured time not yet run as steps
     bool m_started = false;
     bool m_launched = false;
     bool m_firstFrameDrawn = false;

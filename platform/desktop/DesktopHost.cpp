@@ -17,7 +17,6 @@
 #include "engine/automation/SessionRecorder.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
@@ -37,10 +36,8 @@ using engine::TouchPhase;
 
 // Mouse touches use an id no finger gets.
 constexpr int kMouseTouchId = 1000;
-// The game's fixed step; without vsync the loop also sleeps to this rate instead of spinning.
-constexpr double kStepSeconds = 1.0 / 60;
-// Steps run at most in one go after a stall; the rest of the stall is dropped.
-constexpr int kMaxCatchUpSteps = 5;
+// Without vsync the loop sleeps to the runner's step rate instead of spinning; a swap that
+// returns this much before the step's end did not wait for vsync.
 constexpr double kCapMarginSeconds = 0.002;
 #ifdef CF_VERSION
 constexpr const char* kVersion = CF_VERSION;
@@ -229,7 +226,8 @@ bool hasDisplay() {
 
 }  // namespace
 
-int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks* hooks) {
+int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
+                   const DesktopTestHooks* hooks) {
     if (!hasDisplay()) {
         printHostError(
             "no display (DISPLAY and WAYLAND_DISPLAY are unset); run under a desktop session or "
@@ -282,14 +280,12 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
 
     DesktopBridge bridge(host);
     HostRunner& runner = HostRunner::getInstance();
-    engine::HostStartOptions start = hostStartOptions(options, galleryStartScene);
+    engine::HostStartOptions start = hostStartOptions(options, game, galleryStartScene);
     start.soundBackend = engine::createSdlMixerSoundBackend();
     // A window of any shape shows the whole portrait picture, undistorted.
     start.policy = engine::ResolutionPolicy::ShowAll;
     int status = engine::kExitSuccess;
     if (!runner.start(std::move(start))) status = engine::kExitFailure;
-    if (options.seed) engine::RandomSource::getInstance().setSeed(*options.seed);
-    if (options.clock) engine::fixDeviceClock(*options.clock);
     if (status == engine::kExitSuccess && !options.record.empty()) {
         std::string error;
         if (!runner.startRecording(options.record, error)) {
@@ -308,7 +304,6 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 begin = SDL_GetPerformanceCounter();
     Uint64 previous = begin;
-    double owed = 0;  // real time not yet run as steps, seconds
     long steps = 0;
     bool last = false;
     while (status == engine::kExitSuccess && !host.quit && !last) {
@@ -316,30 +311,21 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
         while (SDL_PollEvent(&event)) host.handle(event);
         if (host.quit) break;
         Uint64 now = SDL_GetPerformanceCounter();
-        owed += (now - previous) / frequency;
+        const bool running = !runner.isInBackground();
+        // The runner turns the time that passed into whole steps; --frames counts steps.
+        const int limit = options.frames
+                              ? static_cast<int>(std::min<long>(*options.frames - steps,
+                                                                HostRunner::kMaxCatchUpSteps))
+                              : HostRunner::kMaxCatchUpSteps;
+        const int ran = runner.frame((now - previous) / frequency, limit);
         previous = now;
-        // The game advances in whole steps of 1/60 s, as on every host, so a recorded session
-        // replays step for step. A long stall (a dragged window, a debugger) is not caught up
-        // beyond a few steps: the game slows down instead of running a burst of frames.
-        int due = static_cast<int>(owed / kStepSeconds);
-        if (due > kMaxCatchUpSteps) {
-            due = kMaxCatchUpSteps;
-            owed = due * kStepSeconds;
-        }
-        owed -= due * kStepSeconds;
-        bool drawn = false;
-        for (int i = 0; i < due && !last; ++i) {
-            bool running = engine::Director::getInstance()->isAnimationRunning();
-            runner.frame(static_cast<float>(kStepSeconds));
-            drawn = drawn || running;
-            ++steps;
-            last = (options.frames && steps >= *options.frames) ||
-                   (options.quitAfter && (now - begin) / frequency >= *options.quitAfter) ||
-                   (hooks && hooks->done && hooks->done());
-        }
-        if (!drawn) {
+        steps += ran;
+        last = ran > 0 && ((options.frames && steps >= *options.frames) ||
+                           (options.quitAfter && (now - begin) / frequency >= *options.quitAfter) ||
+                           (hooks && hooks->done && hooks->done()));
+        if (ran == 0 || !running) {
             // Nothing new to show (in the background, or the next step is not due yet).
-            double wait = kStepSeconds - owed;
+            double wait = runner.secondsUntilNextStep();
             if (!last && wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
             continue;
         }
@@ -362,8 +348,8 @@ int runDesktopHost(const engine::RunnerOptions& options, const DesktopTestHooks*
         // A swap that waited for vsync has used the frame up; one that did not (a virtual
         // display accepts the swap interval and still returns at once) sleeps to the next step.
         double spent = (SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < kStepSeconds - kCapMarginSeconds)
-            SDL_Delay(static_cast<Uint32>((kStepSeconds - spent) * 1000));
+        if (spent < HostRunner::kStepSeconds - kCapMarginSeconds)
+            SDL_Delay(static_cast<Uint32>((HostRunner::kStepSeconds - spent) * 1000));
     }
 
     if (!runner.stop() && status == engine::kExitSuccess) status = engine::kExitFailure;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "GameStartup.h"
 #include "engine/automation/RunnerOptions.h"
 #include "platform/HostSetup.h"
 #include "platform/desktop/DesktopHost.h"
@@ -17,11 +18,12 @@ int main(int argc, char** argv) {
         std::fputs(engine::runnerUsage(), stderr);
         return engine::kExitUsage;
     }
-    if (options.headless || !options.dumpPlist.empty()) return platform::runHeadless(options);
+    if (options.headless || !options.dumpPlist.empty())
+        return platform::runHeadless(options, setUpGameStart);
     if (!options.script.empty() || !options.startScene.empty()) {
         platform::printHostError("--script and --start need --headless");
         return engine::kExitUsage;
     }
     if (int code = platform::handleCommonOptions(options); code >= 0) return code;
-    return platform::runDesktopHost(options);
+    return platform::runDesktopHost(options, setUpGameStart);
 }

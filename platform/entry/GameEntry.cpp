@@ -1,6 +1,6 @@
 #include "platform/entry/GameEntry.h"
 
-#include "GameApplication.h"
+#include "GameStartup.h"
 #include "engine/base/Log.h"
 #include "engine/host/HostRunner.h"
 
@@ -8,7 +8,7 @@ namespace platform {
 
 engine::HostStartOptions gameStartOptions() {
     engine::HostStartOptions options;
-    options.createApplication = createGameApplication;
+    setUpGameStart(options);
     options.policy = engine::ResolutionPolicy::ExactFit;
     return options;
 }

@@ -156,7 +156,7 @@ void HeadlessHost::stop() {
 
 void HeadlessHost::step(int frames) {
     for (int i = 0; i < frames; ++i) {
-        engine::HostRunner::getInstance().frame(kFrameSeconds);
+        engine::HostRunner::getInstance().step();
         // A window's buffer swap hands the frame to the driver; without one, a later frame
         // would pay for the GL work every earlier frame queued.
         if (m_context) {

@@ -32,7 +32,7 @@ public:
     /// False between loseContext and recreateContext.
     bool hasContext() const { return m_context != nullptr; }
 
-    /// Runs `frames` director frames of exactly 1/60 s each, flushing GL after each and, as a
+    /// Runs `frames` of the runner's fixed steps (1/60 s each), flushing GL after each and, as a
     /// window's buffer swap does, letting at most one frame's GL work wait behind the next.
     void step(int frames = 1);
     /// Pixels of the current frame as RGBA rows, top row first, opaque (as a screen shows
@@ -58,8 +58,6 @@ public:
     /// The off-screen framebuffer frames are drawn into (its GL name).
     unsigned framebuffer() const { return m_framebuffer; }
     int height() const { return m_height; }
-
-    static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 private:
     bool createContext();

@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kDefaultSeed = 1;
 constexpr engine::ScriptDateTime kDefaultClock{2026, 1, 1, 10, 0, 0};
 
-// Until the game's start-up exists, a run shows the engine gallery with its own images.
+// A run without the game shows the engine gallery with its own images.
 engine::Scene* galleryStartScene() { return gallery::createGalleryScene(); }
 
 HeadlessStartScene& startSceneFactory() {
@@ -79,7 +79,7 @@ int dumpPlist(std::string path) {
         // A bare table name ("CarrotType.plist") is looked up where the game looks for it.
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setResourceRoot(
-            engine::findResourceRoot("", hostStartOptions({}, nullptr).sourceTree));
+            engine::findResourceRoot("", hostStartOptions({}, nullptr, nullptr).sourceTree));
         if (engine::FileUtils::isSafeRelativeName(path)) {
             std::string found = files.fullPathForFilename(path);
             if (!found.empty()) path = found;
@@ -110,7 +110,7 @@ bool writeScreenshot(HeadlessHost& host, const std::string& path, std::string& e
 
 class Run {
 public:
-    Run(const engine::RunnerOptions& options) : m_options(options) {}
+    Run(const engine::RunnerOptions& options, GameStart game) : m_options(options), m_game(game) {}
 
     int execute() {
         std::string label = m_options.script == "-" ? "standard input" : m_options.script;
@@ -206,7 +206,7 @@ public:
 
 private:
     bool start() {
-        engine::HostStartOptions start = hostStartOptions(m_options, startSceneFactory());
+        engine::HostStartOptions start = hostStartOptions(m_options, m_game, startSceneFactory());
         if (start.dataDirectory.empty()) {
             if (m_temporary.path().empty()) {
                 printError("cannot make a temporary data directory");
@@ -220,8 +220,11 @@ private:
             printError(error);
             return false;
         }
-        m_automation.setSeed(m_seed.value_or(m_options.seed.value_or(kDefaultSeed)));
-        m_automation.setClock(m_clock.value_or(m_options.clock.value_or(kDefaultClock)));
+        // The script's own lines win over the command line's; a run that sets neither still
+        // reproduces.
+        start.seed = m_seed.value_or(m_options.seed.value_or(kDefaultSeed));
+        start.clock =
+            engine::toLocalDateTime(m_clock.value_or(m_options.clock.value_or(kDefaultClock)));
         // The automation host records sounds: the runner keeps its backend.
         engine::HostRunner& runner = engine::HostRunner::getInstance();
         if (!runner.start(std::move(start))) return false;
@@ -271,6 +274,7 @@ private:
     }
 
     const engine::RunnerOptions& m_options;
+    GameStart m_game;
     std::optional<std::uint32_t> m_seed;  // from the script's first lines
     std::optional<engine::ScriptDateTime> m_clock;
     TemporaryDirectory m_temporary;
@@ -289,7 +293,7 @@ void setHeadlessStartScene(HeadlessStartScene factory) {
     startSceneFactory() = factory ? factory : galleryStartScene;
 }
 
-int runHeadless(int argc, char** argv) {
+int runHeadless(int argc, char** argv, GameStart game) {
     engine::RunnerOptions options;
     std::string error;
     if (!engine::parseRunnerOptions(argc, argv, options, error)) {
@@ -297,10 +301,10 @@ int runHeadless(int argc, char** argv) {
         std::cerr << engine::runnerUsage();
         return engine::kExitUsage;
     }
-    return runHeadless(options);
+    return runHeadless(options, game);
 }
 
-int runHeadless(const engine::RunnerOptions& options) {
+int runHeadless(const engine::RunnerOptions& options, GameStart game) {
     if (int code = handleCommonOptions(options); code >= 0) return code;
     if (!options.dumpPlist.empty()) return dumpPlist(options.dumpPlist);
     if (!options.headless || (options.script.empty() && !options.frames && !options.quitAfter)) {
@@ -310,7 +314,7 @@ int runHeadless(const engine::RunnerOptions& options) {
     }
     // Before the game starts, so that `objects classes` sees every object it makes.
     engine::LiveObjectRegister::setEnabled(true);
-    Run run(options);
+    Run run(options, game);
     return run.execute();
 }
 

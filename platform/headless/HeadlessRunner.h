@@ -1,18 +1,14 @@
 #pragma once
 
-namespace engine {
-class Scene;
-struct RunnerOptions;
-}  // namespace engine
+#include "platform/HostSetup.h"
 
 namespace platform {
 
-/// Makes the first scene of a headless run when the game provides no Application (no
-/// createGameApplication is linked and none was created).
+/// Makes the first scene of a headless run without the game.
 using HeadlessStartScene = engine::Scene* (*)();
 
-/// Replaces what a headless run starts with when no Application exists (by default the
-/// engine gallery scene). Call before runHeadless.
+/// Replaces what a headless run without the game starts with (by default the engine gallery
+/// scene). Call before runHeadless.
 void setHeadlessStartScene(HeadlessStartScene factory);
 
 /// True when the command line asks for the headless runner (--headless or --dump-plist)
@@ -20,11 +16,11 @@ void setHeadlessStartScene(HeadlessStartScene factory);
 bool isHeadlessCommandLine(int argc, const char* const* argv);
 
 /// The headless runner behind `--headless` and `--dump-plist` (see docs/automation.md):
-/// starts the engine on an off-screen context, runs the Application (or the start scene)
-/// and executes the script. Returns the process exit code: 0 on success, 1 when the run or
-/// the script failed, 2 for a bad command line.
-int runHeadless(int argc, char** argv);
+/// starts the engine on an off-screen context, runs `game` (or, when it is null, the start
+/// scene) and executes the script. Returns the process exit code: 0 on success, 1 when the run
+/// or the script failed, 2 for a bad command line.
+int runHeadless(int argc, char** argv, GameStart game);
 /// The same on a command line already parsed.
-int runHeadless(const engine::RunnerOptions& options);
+int runHeadless(const engine::RunnerOptions& options, GameStart game);
 
 }  // namespace platform

@@ -87,7 +87,7 @@ TEST(DesktopHost, AMouseDragArrivesAsTouchesAtDesignPointsAndFocusIsTheLifecycle
     hooks.done = [&] {
         return drag.events.size() >= 3 && lifecycle.log.find("foreground") != std::string::npos;
     };
-    EXPECT_EQ(platform::runDesktopHost(options, &hooks), 0);
+    EXPECT_EQ(platform::runDesktopHost(options, nullptr, &hooks), 0);
     engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(&drag);
     engine::Director::getInstance()->removeLifecycleListener(&lifecycle);
 
@@ -111,7 +111,7 @@ TEST(DesktopHost, AScreenshotThatCannotBeWrittenFailsTheRun) {
     options.dataDirectory = privateDataFolder();
     options.frames = 2;
     options.screenshot = "/proc/no-such-folder/shot.png";
-    EXPECT_EQ(platform::runDesktopHost(options), 1);
+    EXPECT_EQ(platform::runDesktopHost(options, nullptr), 1);
     std::error_code ignored;
     std::filesystem::remove_all(options.dataDirectory, ignored);
 }
@@ -138,7 +138,7 @@ TEST(DesktopHost, AResizedWindowShowsItsWholeFrameAtTheNewSize) {
         SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
         shown = engine::readFramebufferPixels(0, width, height);
     };
-    ASSERT_EQ(platform::runDesktopHost(options, &hooks), 0);
+    ASSERT_EQ(platform::runDesktopHost(options, nullptr, &hooks), 0);
     ASSERT_GE(afterResize, 3) << "the window never took its new size";
     EXPECT_EQ(width, 360);
     EXPECT_EQ(height, 480);

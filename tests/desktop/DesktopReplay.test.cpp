@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GameStartup.h"
 #include "desktop/DesktopTestEvents.h"
 #include "engine/automation/RunnerOptions.h"
 #include "engine/render/Image.h"
@@ -109,7 +110,7 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPi
     hooks.presented = [&](bool last) {
         if (last) shown = engine::readFramebufferPixels(0, width, height);
     };
-    ASSERT_EQ(platform::runDesktopHost(options, &hooks), 0);
+    ASSERT_EQ(platform::runDesktopHost(options, setUpGameStart, &hooks), 0);
     ASSERT_GE(drags, 12) << "the round was never reached";
     ASSERT_EQ(width, 640) << "the virtual display must fit the design size";
     ASSERT_EQ(height, 1136);

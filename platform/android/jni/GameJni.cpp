@@ -43,7 +43,7 @@ JNIEXPORT void JNICALL Java_org_carrotfield_app_GameRenderer_nativeInit(JNIEnv*,
     platform::gameRendererInit(width, height);
 }
 
-/// One frame of `seconds`.
+/// A frame: `seconds` since the previous one; the runner runs the fixed steps they cover.
 JNIEXPORT void JNICALL Java_org_carrotfield_app_GameRenderer_nativeRender(JNIEnv*, jclass,
                                                                           jfloat seconds) {
     engine::HostRunner::getInstance().frame(seconds);

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/RandomSource.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -27,8 +32,12 @@ public:
     int launches = 0;
     int preparations = 0;
     bool surfaceAtPreparation = true;
+    std::uint64_t seedAtPreparation = 0;
+    LocalDateTime clockAtPreparation;
     void applicationWillLaunch() override {
         ++preparations;
+        seedAtPreparation = RandomSource::getInstance().getSeed();
+        clockAtPreparation = DeviceClock::getInstance().localTime();
         surfaceAtPreparation =
             Renderer::current() != nullptr && HostRunner::getInstance().isLaunched();
     }
@@ -85,6 +94,8 @@ protected:
         options.resourceRoot = std::string(CF_SOURCE_DIR) + "/tests/fixtures/render";
         options.dataDirectory = m_data.string();
         options.createApplication = makeApplication;
+        options.seed = kSeed;
+        options.clock = LocalDateTime{2027, 3, 4, 5, 6, 7};
         ASSERT_TRUE(runner().start(std::move(options)));
     }
     void TearDown() override {
@@ -96,6 +107,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(m_data, ignored);
     }
+    static constexpr std::uint64_t kSeed = 77;
     static HostRunner& runner() { return HostRunner::getInstance(); }
     bool surface() {
         return runner().surfaceCreated(host().width(), host().height(), host().framebuffer());
@@ -111,6 +123,10 @@ TEST_F(HostRunnerTest, TheFirstSurfaceLaunchesAndLaterOnesOnlyRestore) {
     ASSERT_NE(application(), nullptr);
     EXPECT_EQ(application()->preparations, 1);
     EXPECT_FALSE(application()->surfaceAtPreparation);
+    // The seed and the clock are in place before the game's first line runs.
+    EXPECT_EQ(application()->seedAtPreparation, kSeed);
+    EXPECT_EQ(application()->clockAtPreparation.year, 2027);
+    EXPECT_EQ(application()->clockAtPreparation.second, 7);
     EXPECT_EQ(application()->launches, 0);
     ASSERT_TRUE(surface());
     EXPECT_EQ(application()->preparations, 1);
@@ -142,13 +158,58 @@ TEST_F(HostRunnerTest, BackgroundCancelsFingersAndStopsTheLoopOnce) {
     EXPECT_TRUE(runner().isInBackground());
     EXPECT_FALSE(director->isAnimationRunning());
     unsigned long frames = director->getTotalFrames();
-    runner().frame(1.0f / 60);
+    runner().step();
     EXPECT_EQ(director->getTotalFrames(), frames) << "no frame runs in the background";
     runner().enterForeground();
     EXPECT_FALSE(runner().isInBackground());
-    runner().frame(1.0f / 60);
+    runner().step();
     EXPECT_EQ(director->getTotalFrames(), frames + 1);
     director->getTouchDispatcher()->removeDelegate(&claimer);
+}
+
+// The measured time a host hands over becomes whole steps of 1/60 s: fractions add up, a stall
+// runs a few steps and drops the rest, nonsense times run nothing, and a cap holds the rest over.
+TEST_F(HostRunnerTest, FrameTurnsMeasuredTimeIntoWholeSteps) {
+    ASSERT_TRUE(surface());
+    constexpr double step = HostRunner::kStepSeconds;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Call {
+        double elapsed;
+        int maxSteps;
+        int steps;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Call> calls;
+    } cases[] = {
+        {"one step a frame", {{step, 5, 1}, {step, 5, 1}}},
+        {"a fast display adds up", {{step / 2, 5, 0}, {step / 2, 5, 1}, {step / 3, 5, 0}}},
+        {"a slow display runs two", {{2 * step, 5, 2}}},
+        {"a stall is capped and dropped", {{10.0, 5, 5}, {step, 5, 1}}},
+        {"nonsense times run nothing", {{-1.0, 5, 0}, {nan, 5, 0}, {inf, 5, 0}, {step, 5, 1}}},
+        {"a limit keeps what it did not run", {{3 * step, 2, 2}, {0, 5, 1}}},
+    };
+    Director* director = Director::getInstance();
+    for (const Case& c : cases) {
+        // A stall leaves nothing owed: each case starts square.
+        runner().frame(1.0);
+        int call = 0;
+        for (const Call& each : c.calls) {
+            unsigned long before = director->getTotalFrames();
+            EXPECT_EQ(runner().frame(each.elapsed, each.maxSteps), each.steps)
+                << c.name << ", call " << call;
+            EXPECT_EQ(director->getTotalFrames() - before, static_cast<unsigned long>(each.steps))
+                << c.name << ", call " << call;
+            ++call;
+        }
+    }
+    // A browser at 144 Hz for a second steps the game one second.
+    runner().frame(1.0);
+    int steps = 0;
+    for (int i = 0; i < 144; ++i) steps += runner().frame(1.0 / 144);
+    EXPECT_NEAR(steps, 60, 1);
+    EXPECT_LE(runner().secondsUntilNextStep(), step);
 }
 
 // A desktop window of another shape: the portrait picture is drawn undistorted between black

@@ -34,7 +34,8 @@ public final class GameRenderer implements GLSurfaceView.Renderer {
     @Override
     public void onDrawFrame(GL10 unused) {
         long now = System.nanoTime();
-        float seconds = Math.min((now - lastFrame) / 1e9f, 0.1f);
+        // The time that passed; the library turns it into its fixed steps (and drops a stall).
+        float seconds = (now - lastFrame) / 1e9f;
         lastFrame = now;
         nativeRender(seconds);
     }
