@@ -142,7 +142,7 @@ bool GamePlayLayer::init() {
 
     pauseGame();
     setTouchEnabled(false);
-    m_uiLayer->setTouchEnabled(false);
+    setRoundState(GamePlayRoundState::Made);
 
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this,
@@ -190,8 +190,17 @@ void GamePlayLayer::onEnterTransitionDidFinish() {
         startCountDown();
 }
 
+void GamePlayLayer::setRoundState(GamePlayRoundState state) {
+    m_state = state;
+    // The player's controls take touches only while the round runs. Entering the scene
+    // resumes every child, so their touch is set here, never by their own resume.
+    const bool running = state == GamePlayRoundState::Running;
+    m_uiLayer->setTouchEnabled(running);
+    if (m_itemBar) m_itemBar->setTouchEnabled(running);
+}
+
 void GamePlayLayer::startCountDown() {
-    m_state = GamePlayRoundState::CountDown;
+    setRoundState(GamePlayRoundState::CountDown);
     m_countDownLayer->startCountDownAnimated();
 }
 
@@ -201,7 +210,7 @@ void GamePlayLayer::showBox0() {
         startCountDown();
         return;
     }
-    m_state = GamePlayRoundState::Gift;
+    setRoundState(GamePlayRoundState::Gift);
     box->setOKCallBack(this, menu_selector(GamePlayLayer::box0Ok));
     box->setCancelCallBack(this, menu_selector(GamePlayLayer::box0Cancel));
     addChild(box, 300);
@@ -213,7 +222,6 @@ void GamePlayLayer::box0Ok(Object*) {
     store.flush();
     record()->addItem(kComboGiftItemID, 1);
     record()->addItem(GamePlayPlainItemLayer::kAddTimeItemID, 1);
-    if (m_itemBar) m_itemBar->refreshItemsCount();
     startCountDown();
 }
 
@@ -232,10 +240,9 @@ void GamePlayLayer::onStart() {
     schedule(static_cast<SelectorFunction>(&GamePlayLayer::gameSchedule), 1.0f / 60);
     if (m_backLayer) m_backLayer->startAnimated();
     m_uiLayer->startAnimated();
-    m_state = GamePlayRoundState::Running;
     resumeGame();
     setTouchEnabled(true);
-    m_uiLayer->setTouchEnabled(true);
+    setRoundState(GamePlayRoundState::Running);
 }
 
 void GamePlayLayer::restartCountDownSoundIfDue() {
@@ -291,7 +298,7 @@ void GamePlayLayer::showTimeOffer() {
         timeOfferCancel(nullptr);
         return;
     }
-    m_state = GamePlayRoundState::Offer;
+    setRoundState(GamePlayRoundState::Offer);
     box->setOKCallBack(this, menu_selector(GamePlayLayer::timeOfferOk));
     box->setCancelCallBack(this, menu_selector(GamePlayLayer::timeOfferCancel));
     running->addChild(box, 6);
@@ -299,22 +306,21 @@ void GamePlayLayer::showTimeOffer() {
 
 void GamePlayLayer::timeOfferOk(Object*) {
     m_remainTime += 15;  // the offer alone may take the clock past 30
-    m_state = GamePlayRoundState::Running;
     resumeGame();
+    setRoundState(GamePlayRoundState::Running);
 }
 
 void GamePlayLayer::timeOfferCancel(Object*) {
     m_timeOfferCount = 2;
-    m_state = GamePlayRoundState::Running;
     resumeGame();
+    setRoundState(GamePlayRoundState::Running);
 }
 
 void GamePlayLayer::beginTimeOut() {
-    m_state = GamePlayRoundState::TimingOut;
+    setRoundState(GamePlayRoundState::TimingOut);
     pauseSchedulerAndActions();
     m_uiLayer->pauseSchedulerAndActions();
     setTouchEnabled(false);
-    m_uiLayer->setTouchEnabled(false);
     m_activeTouches.clear();
     if (m_itemBar) m_itemBar->pauseSchedulerAndActions();
     m_countDownLayer->startTimeOutAnimated();
@@ -350,10 +356,12 @@ void GamePlayLayer::resumeGame() {
 }
 
 void GamePlayLayer::onPause() {
+    // One thing holds the round at a time: a popup, the count-down or the time-out already
+    // does, and its own end resumes the round, so the player's pause would not last.
+    if (m_state != GamePlayRoundState::Running) return;
     m_activeTouches.clear();
-    m_uiLayer->setTouchEnabled(false);
     pauseGame();
-    m_state = GamePlayRoundState::Paused;
+    setRoundState(GamePlayRoundState::Paused);
     m_pauseMenuLayer->showAnimated();
     if (record()->isPlayMusic()) GameSound::pauseBackgroundMusic();
     if (record()->isPlaySound()) {
@@ -364,9 +372,9 @@ void GamePlayLayer::onPause() {
 }
 
 void GamePlayLayer::onResume() {
+    if (m_state != GamePlayRoundState::Paused) return;
     resumeGame();
-    m_state = GamePlayRoundState::Running;
-    m_uiLayer->setTouchEnabled(true);
+    setRoundState(GamePlayRoundState::Running);
     const bool statusRuns = m_statusManager->statusCount() > 0;
     if (record()->isPlayMusic() && !statusRuns) GameSound::resumeBackgroundMusic();
     if (record()->isPlaySound()) {
@@ -390,7 +398,7 @@ void GamePlayLayer::onRestart() { leaveRound(GameSceneFlow::goPlay()); }
 void GamePlayLayer::onBackToTitle() { leaveRound(GameSceneFlow::goHome()); }
 
 void GamePlayLayer::GameApplicationDidEnterBackground(Object*) {
-    if (m_uiLayer->isTouchEnabled()) onPause();
+    onPause();
     if (record()->isPlaySound()) GameSound::pauseAllEffects();
 }
 
@@ -411,7 +419,7 @@ void GamePlayLayer::GameApplicationWillEnterForeground(Object*) {
 
 void GamePlayLayer::onTimeOut() {
     if (m_state == GamePlayRoundState::Settled) return;  // a round is settled once
-    m_state = GamePlayRoundState::Settled;
+    setRoundState(GamePlayRoundState::Settled);
     settleRound();
     pauseGame();
     Array* pulled = Array::create();
@@ -733,8 +741,8 @@ void GamePlayLayer::showComboGift(int gift) {
         box->setCancelCallBack(this, menu_selector(GamePlayLayer::comboBox2Cancel));
     }
     running->addChild(box, 10);
-    m_state = GamePlayRoundState::Gift;
     pauseGame();
+    setRoundState(GamePlayRoundState::Gift);
 }
 
 void GamePlayLayer::comboBox1Ok(Object*) {
@@ -750,8 +758,8 @@ void GamePlayLayer::comboBox2Ok(Object*) {
 }
 
 void GamePlayLayer::endComboGift() {
-    m_state = GamePlayRoundState::Running;
     resumeGame();
+    setRoundState(GamePlayRoundState::Running);
 }
 
 void GamePlayLayer::comboBox2Cancel(Object*) { endComboGift(); }

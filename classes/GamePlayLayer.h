@@ -155,6 +155,8 @@ private:
     };
 
     void buildField();
+    /// Moves the round to `state` and sets the controls' touch by it.
+    void setRoundState(GamePlayRoundState state);
     void startCountDown();
     void showTimeOffer();
     void beginTimeOut();

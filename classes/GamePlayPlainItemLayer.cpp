@@ -10,6 +10,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/text/LabelBMFont.h"
@@ -82,8 +83,18 @@ bool GamePlayPlainItemLayer::init() {
         m_labels[k] = label;
     }
     refreshItemsCount();
+    // A gift or the refill changes the counts behind the round's back.
+    NotificationCenter::getInstance()->addObserver(
+        this, notification_selector(GamePlayPlainItemLayer::itemCountDidChange),
+        UserDataManager::kItemCountDidChange, nullptr);
     return true;
 }
+
+GamePlayPlainItemLayer::~GamePlayPlainItemLayer() {
+    NotificationCenter::getInstance()->removeObserver(this, UserDataManager::kItemCountDidChange);
+}
+
+void GamePlayPlainItemLayer::itemCountDidChange(Object*) { refreshItemsCount(); }
 
 void GamePlayPlainItemLayer::refreshItemsCount() {
     for (int k = 0; k < kButtonCount; ++k) {
@@ -126,11 +137,6 @@ void GamePlayPlainItemLayer::onUseItem(Object* sender) {
 void GamePlayPlainItemLayer::pauseSchedulerAndActions() {
     Layer::pauseSchedulerAndActions();
     setTouchEnabled(false);
-}
-
-void GamePlayPlainItemLayer::resumeSchedulerAndActions() {
-    Layer::resumeSchedulerAndActions();
-    setTouchEnabled(true);
 }
 
 void GamePlayPlainItemLayer::writeDriverState(JsonWriter& json) const {

@@ -37,6 +37,7 @@ public:
     static GamePlayPlainItemLayer* layer();
     static GamePlayPlainItemLayer* create() { return layer(); }
     bool init() override;
+    ~GamePlayPlainItemLayer() override;
 
     /// Not retained; none at creation.
     GamePlayPlainItemLayerDelegate* delegate = nullptr;
@@ -58,9 +59,9 @@ public:
     /// A button was tapped.
     void onUseItem(engine::Object* sender);
 
-    /// Pausing also turns touch off; resuming turns it on.
+    /// Pausing also turns touch off. Resuming leaves it off: entering the scene resumes the
+    /// bar too, and only its owner knows whether the round runs (it turns touch on then).
     void pauseSchedulerAndActions() override;
-    void resumeSchedulerAndActions() override;
 
     engine::Menu* getMenu() const { return m_menu; }
     engine::MenuItemSprite* getButton(int k) const { return m_buttons[k]; }
@@ -72,6 +73,8 @@ public:
     void writeDriverState(engine::JsonWriter& json) const override;
 
 private:
+    void itemCountDidChange(engine::Object* object);
+
     std::uint32_t m_addTimeUsefulCount = 0;
     // Children, held by the tree; a label is none when its font is missing.
     engine::Menu* m_menu = nullptr;

@@ -131,10 +131,9 @@ bool pressBack() {
     // Mid-change of screen nothing is asked: the next screen is about to take over.
     if (!running || dynamic_cast<TransitionScene*>(running)) return false;
     if (auto* play = dynamic_cast<GamePlayScene*>(running)) {
-        GamePlayLayer* layer = play->getPlayLayer();
-        // The HUD takes touches only while the round runs (not during the count-down,
-        // a gift or the pause menu).
-        if (layer && layer->getUILayer() && layer->getUILayer()->isTouchEnabled()) layer->onPause();
+        // The round decides: only a running round is paused (not one held by the count-down,
+        // a popup or the pause menu itself).
+        if (GamePlayLayer* layer = play->getPlayLayer()) layer->onPause();
         return false;
     }
     return dynamic_cast<GameHomeScene*>(running) != nullptr;

@@ -347,6 +347,7 @@ void UserDataManager::addItem(const TypeID& typeID, std::uint32_t count) {
     m_itemCounts[id] = cappedItemCount(std::int64_t{itemCount(id)} + count);
     if (id == kAddTimeItemID) refreshAddTimeItemAutoAddStatus();
     saveUserItemData();
+    postItemCountChange();
 }
 
 bool UserDataManager::useItem(const TypeID& typeID, std::uint32_t count) {
@@ -356,6 +357,7 @@ bool UserDataManager::useItem(const TypeID& typeID, std::uint32_t count) {
     m_itemCounts[id] = static_cast<std::int32_t>(held - count);
     if (id == kAddTimeItemID) refreshAddTimeItemAutoAddStatus();
     saveUserItemData();
+    postItemCountChange();
     return true;
 }
 
@@ -364,6 +366,11 @@ void UserDataManager::setItemCount(const TypeID& typeID, std::uint32_t count) {
     m_itemCounts[id] = cappedItemCount(count);
     if (id == kAddTimeItemID) refreshAddTimeItemAutoAddStatus();
     saveUserItemData();
+    postItemCountChange();
+}
+
+void UserDataManager::postItemCountChange() {
+    engine::NotificationCenter::getInstance()->postNotification(kItemCountDidChange);
 }
 
 // ---------------------------------------------------------------- refill
@@ -407,6 +414,7 @@ void UserDataManager::userDataSchedule(float) {
         m_autoAddStartTime = static_cast<std::int32_t>(now - elapsed % kRefillPeriod);
     }
     saveUserItemData();
+    postItemCountChange();
 }
 
 // ---------------------------------------------------------------- local ranking

@@ -82,6 +82,8 @@ public:
     void upgradeItem(const TypeID& id, int delta);
     void unlockItemWithRank();
     void unlockItemUpgradeWithRank();
+    /// Posted after every change of an item count, the refill's included.
+    static constexpr const char* kItemCountDidChange = "GameApplicationPlayerItemDidChange";
     std::uint32_t itemCount(const TypeID& id) const;
     /// Count + `count`; a sum of 100 or more becomes 99.
     void addItem(const TypeID& id, std::uint32_t count);
@@ -123,6 +125,7 @@ private:
     UserDataManager() = default;
     void load();
     void postDiamondChange();
+    void postItemCountChange();
 
     bool m_playMusic = true;
     bool m_playSound = true;

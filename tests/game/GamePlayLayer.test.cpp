@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "GameApplication.h"
 #include "GameBox.h"
 #include "GamePlayLayer.h"
 #include "GamePlayScene.h"
@@ -16,6 +17,8 @@
 #include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/text/LabelBMFont.h"
+#include "engine/ui/Menu.h"
 
 using namespace engine;
 using play_layers_test::PlayLayersTest;
@@ -95,6 +98,18 @@ protected:
     }
     bool played(const std::vector<std::string>& files, const std::string& file) {
         return std::find(files.begin(), files.end(), file) != files.end();
+    }
+
+    /// Pulls mature carrots until the combo reaches `combo`, then takes the gift.
+    void takeComboGift(unsigned combo) {
+        while (play->getTally().getCombo() < combo) {
+            pull("1", 0, 1);
+            if (GameBox* box = runningBox()) {
+                if (play->getTally().getCombo() < combo) box->menuCancel(nullptr);
+            }
+        }
+        ASSERT_NE(runningBox(), nullptr);
+        runningBox()->menuOK(nullptr);
     }
 
     GamePlayScene* scene = nullptr;
@@ -277,6 +292,135 @@ TEST_F(PlayRoundTest, BackgroundPausesTheRoundUnderItsMenu) {
     play->onResume();
     runFrames(2);
     EXPECT_LT(play->getRemainTime(), clock);
+}
+
+// Whatever holds the round when the player presses Back or the window loses or regains
+// focus, the round ends up either paused under its menu (and still) or running without it.
+TEST_F(PlayRoundTest, OneThingHoldsTheRoundAtATime) {
+    enum class Holder { Offer, ComboGift, CountDown, Status, Nothing };
+    enum class Event { Back, FocusLoss, Foreground };
+    struct Case {
+        Holder holder;
+        Event event;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {Holder::Offer, Event::Back, false},
+        {Holder::Offer, Event::FocusLoss, false},
+        {Holder::Offer, Event::Foreground, false},
+        {Holder::ComboGift, Event::Back, false},
+        {Holder::ComboGift, Event::FocusLoss, false},
+        {Holder::ComboGift, Event::Foreground, false},
+        {Holder::CountDown, Event::Back, false},
+        {Holder::CountDown, Event::FocusLoss, false},
+        {Holder::CountDown, Event::Foreground, false},
+        {Holder::Status, Event::Back, true},
+        {Holder::Status, Event::FocusLoss, true},
+        {Holder::Status, Event::Foreground, false},
+        {Holder::Nothing, Event::Back, true},
+        {Holder::Nothing, Event::FocusLoss, true},
+        {Holder::Nothing, Event::Foreground, false},
+    };
+    record()->unlockItem("2001");
+    record()->setItemCount("2001", 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "holder " << static_cast<int>(c.holder) << ", event "
+                                        << static_cast<int>(c.event));
+        GameApplication app;
+        startRound(c.holder != Holder::CountDown);
+        if (c.holder == Holder::CountDown) {
+            ASSERT_GE(runUntil(GamePlayRoundState::CountDown, 10), 0);
+        } else if (c.holder == Holder::Offer) {
+            play->setRemainTime(1.2f);
+            ASSERT_GE(runUntil(GamePlayRoundState::Offer, 60), 0);
+        } else if (c.holder == Holder::ComboGift) {
+            for (int i = 0; i < 8; ++i) pull("1", 0, 1);
+            ASSERT_EQ(play->getRoundState(), GamePlayRoundState::Gift);
+        } else if (c.holder == Holder::Status) {
+            play->addStatusWithTypeID(String::create("3"));
+        }
+        if (c.holder != Holder::Status && c.holder != Holder::Nothing) {
+            EXPECT_FALSE(play->getUILayer()->isTouchEnabled());
+            EXPECT_FALSE(play->getItemBar()->getMenu()->isEnabled());
+        }
+
+        switch (c.event) {
+            case Event::Back: app.applicationDidPressBack(); break;
+            case Event::FocusLoss:
+                app.enterBackground();
+                app.enterForeground();
+                break;
+            case Event::Foreground: app.applicationWillEnterForeground(); break;
+        }
+        runFrames(2);
+        // The holder gives the round back.
+        if (GameBox* box = runningBox()) box->menuOK(nullptr);
+        if (c.holder == Holder::CountDown) runUntil(GamePlayRoundState::Running, 600);
+
+        const bool paused = play->getPauseMenuLayer()->isVisible();
+        EXPECT_EQ(paused, c.pauses);
+        const float clock = play->getRemainTime();
+        runFrames(30);
+        if (paused) {
+            EXPECT_EQ(play->getRoundState(), GamePlayRoundState::Paused);
+            EXPECT_FLOAT_EQ(play->getRemainTime(), clock) << "the round runs under its menu";
+            EXPECT_FALSE(play->getUILayer()->isTouchEnabled());
+            EXPECT_FALSE(play->getItemBar()->getMenu()->isEnabled());
+            play->onResume();
+            runFrames(2);
+        }
+        EXPECT_EQ(play->getRoundState(), GamePlayRoundState::Running);
+        EXPECT_LT(play->getRemainTime(), clock);
+        EXPECT_TRUE(play->getUILayer()->isTouchEnabled());
+        EXPECT_TRUE(play->getItemBar()->getMenu()->isEnabled());
+        resetDirector();
+    }
+}
+
+// The round is held from its creation until the count-down ends: a tap on an item button
+// then takes nothing.
+TEST_F(PlayRoundTest, ItemButtonsTakeNothingBeforeTheRoundRuns) {
+    record()->unlockItem("2001");
+    record()->setItemCount("2001", 2);
+    record()->setItemCount("1005", 2);
+    startRound(false);
+    ASSERT_EQ(play->getRoundState(), GamePlayRoundState::CountDown);
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    for (const Vec2 at : {Vec2(120, 120), Vec2(520, 120)}) {
+        touches->touchesBegan({1}, {at});
+        touches->touchesEnded({1}, {at});
+    }
+    EXPECT_EQ(record()->itemCount("2001"), 2u);
+    EXPECT_EQ(record()->itemCount("1005"), 2u);
+    EXPECT_FLOAT_EQ(play->getRemainTime(), 30);
+}
+
+// Counts that change during a round, not through the bar, still show on its badges.
+TEST_F(PlayRoundTest, ItemBarShowsCountsChangedByGiftsAndTheRefill) {
+    struct Case {
+        const char* what;
+        unsigned giftAtCombo;  // 0: the refill instead
+        int button;
+    };
+    for (const Case& c :
+         {Case{"add-time gift", 8, 1}, Case{"windmill gift", 16, 0}, Case{"refill", 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        record()->unlockItem("2001");
+        record()->setItemCount("2001", 1);
+        record()->setItemCount("1005", 1);
+        startRound();
+        if (c.giftAtCombo) {
+            takeComboGift(c.giftAtCombo);
+        } else {
+            // A refill period has passed since the count fell below the cap.
+            DeviceClock::getInstance().setFixedTime(record()->getAddTimeItemAutoAddStartTime() +
+                                                    361);
+            record()->userDataSchedule(0.1f);
+        }
+        runFrames(1);
+        EXPECT_EQ(play->getItemBar()->getCountLabel(c.button)->getString(), "2");
+        resetDirector();
+    }
 }
 
 TEST_F(PlayRoundTest, TimeOutSettlesOnceIntoTheRecord) {
