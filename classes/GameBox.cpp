@@ -87,7 +87,7 @@ bool GameBox::init(BOXTYPE type, bool okOnTouchDown) {
         ControlEvent::TouchUpInside);
     m_content->addChild(m_closeButton);
 
-    m_okButton->runAction(gameButtonPulse());
+    runButtonPulse(m_okButton);
     m_content->setScale(0);
     m_content->runAction(EaseOut::create(ScaleTo::create(0.3f, 1), 1));
     return true;

@@ -67,7 +67,7 @@ bool GameHomeLayer::init() {
                                     menu_selector(GameHomeLayer::lotteryButtonDown), Vec2(60, 80));
     if (lottery) {
         lottery->setScale(0.8f);
-        lottery->runAction(gameButtonPulse());
+        runButtonPulse(lottery);
     }
     // The tutorials, from the basic one, above the wheel; it returns here when it ends.
     MenuItemImage* teaching =

@@ -63,7 +63,7 @@ bool GameLoginLayer::init() {
                               menu_selector(GameLoginLayer::menuItemCancel));
     if (!ok || !close) return false;
     ok->setPosition(320, 300);
-    ok->runAction(gameButtonPulse());
+    runButtonPulse(ok);
     close->setPosition(590, 740);
     close->setScale(1.5f);
     Menu* menu = Menu::create(ok, close);

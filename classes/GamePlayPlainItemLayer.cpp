@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameArt.h"
+#include "GamePulse.h"
 #include "GameSound.h"
 #include "ItemTypeData.h"
 #include "ItemTypeManager.h"
@@ -62,8 +63,7 @@ bool GamePlayPlainItemLayer::init() {
         button->setPosition(400.0f * k + 120, 120);
         button->setTag(k);
         m_menu->addChild(button);
-        ScaleBy* pulse = ScaleBy::create(0.5f, 0.8f);
-        button->runAction(RepeatForever::create(Sequence::create(pulse, pulse->reverse())));
+        runButtonPulse(button);
         m_buttons[k] = button;
 
         Sprite* badge = GameArt::spriteOrEmpty("add_time_item_count_back.png");

@@ -1,5 +1,7 @@
 #include "GameBox.h"
 
+#include <algorithm>
+
 #include "FrontTestSupport.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Sprite.h"
@@ -115,6 +117,24 @@ TEST_F(GameBoxTest, EveryTypeShowsItsPictureWithCloseAboveTheOkArea) {
         EXPECT_EQ(box->getParent(), nullptr);
         EXPECT_EQ(floor->began, 0);
         listener.oks = listener.cancels = 0;
+        resetDirector();
+    }
+}
+
+// The OK area pulses; a touch at its very corner is taken at every moment of the pulse.
+TEST_F(GameBoxTest, TheOkAreaTakesItsCornerThroughoutThePulse) {
+    for (BOXTYPE type : {BoxTypeTimeOffer, BoxTypeNewPlayer}) {
+        ASSERT_NE(open(type, false), nullptr);
+        ControlButton* ok = box->getOkButton();
+        const Rect area = ok->boundingBox();
+        const Vec2 corner(area.getMinX() + 3, std::max(area.getMinY(), 0.0f) + 3);
+        for (int frame = 0; frame < 60; ++frame) {
+            down(corner);
+            EXPECT_TRUE(ok->isHighlighted()) << "frame " << frame;
+            Director::getInstance()->getTouchDispatcher()->touchesCancelled({3}, {corner});
+            runFrames(1);
+        }
+        EXPECT_EQ(listener.oks, 0);
         resetDirector();
     }
 }

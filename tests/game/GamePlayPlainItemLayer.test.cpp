@@ -67,9 +67,9 @@ TEST_F(ItemBarTest, ButtonsAndBadgesStandWhereTheyShould) {
     EXPECT_TRUE(showsImage(bar->getButton(0), "item_adddiamond_detail.png"));
     EXPECT_TRUE(showsImage(bar->getButton(1), "item_addtime_detail.png"));
     runSeconds(0.5f);
-    EXPECT_NEAR(bar->getButton(0)->getScale(), 0.8f, 0.01f);
+    EXPECT_NEAR(bar->getButton(0)->getNormalImage()->getScale(), 0.8f, 0.01f);
     runSeconds(0.5f);
-    EXPECT_NEAR(bar->getButton(0)->getScale(), 1.0f, 0.01f);
+    EXPECT_NEAR(bar->getButton(0)->getNormalImage()->getScale(), 1.0f, 0.01f);
 }
 
 TEST_F(ItemBarTest, ZeroHeldShowsTheDisabledBadgeAndATapDoesNothingButItsSound) {
@@ -129,6 +129,18 @@ TEST_F(ItemBarTest, PausedOrTouchOffTheButtonsIgnoreTaps) {
     bar->setTouchEnabled(true);
     tap(0);
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"onUseItem 4"});
+}
+
+// The buttons pulse; a tap just inside a button's corner reaches it at every moment.
+TEST_F(ItemBarTest, ButtonsTakeTheirCornersThroughoutThePulse) {
+    build(1, 1);
+    MenuItemSprite* button = bar->getButton(0);
+    const Vec2 corner = button->convertToWorldSpace(Vec2(2, 2));
+    for (int frame = 0; frame < 60; ++frame) {
+        pieces_test::tapAt(corner);
+        runFrames(1);
+    }
+    EXPECT_EQ(recorder.calls.size(), 60u);
 }
 
 TEST_F(ItemBarTest, MissingTableRowsAreLoggedAndTheirButtonsDoNothing) {
