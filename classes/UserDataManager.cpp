@@ -62,16 +62,30 @@ std::uint32_t parseStoredUnsigned(const std::string& text) {
     return value > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(value);
 }
 
-std::int32_t parseStoredStartTime(const std::string& text) {
+// Written with "%ld" in 64 bits, so a start past January 2038 reads back as it was. A damaged
+// value is held where the tick's subtraction from the clock cannot overflow.
+std::int64_t parseStoredStartTime(const std::string& text) {
     if (text.empty()) return UserDataManager::kNoAutoAddStartTime;
-    long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    constexpr long long kFarthest = INT64_MAX / 4;
+    return std::clamp(std::strtoll(text.c_str(), nullptr, 10), -kFarthest, kFarthest);
 }
 
 // Counts read from the store are held to their ranges before any arithmetic sees them: the
 // game never writes more, so a larger value is a damaged or edited store.
 std::int32_t storedCount(std::int32_t value, std::int64_t most) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, most));
+}
+
+// Rank and levels are held to what the tables define, for the same reason: a rank past the
+// last row could never rise again, a level past the last one has no row to play by.
+std::uint32_t storedRank(std::uint32_t rank) {
+    unsigned rows = RankTypeManager::sharedRankTypeManager()->rankTypeDataCount();
+    return rows == 0 ? 0 : std::min<std::uint32_t>(rank, rows - 1);
+}
+
+// 0 is locked; unlocking writes 1 whatever the item's lowest level, so 1 stays readable.
+std::int32_t storedLevel(std::int32_t level, const ItemTypeData* item) {
+    return storedCount(level, std::max<std::int64_t>(item->getMaxLevel(), 1));
 }
 
 std::int32_t lookup(const std::map<std::string, std::int32_t>& map, const std::string& id) {
@@ -107,7 +121,7 @@ void UserDataManager::load() {
     m_basicTeachingFinished = settings.getBoolForKey(kBasicTeachingKey, false);
     m_itemTeachingFinished = settings.getBoolForKey(kItemTeachingKey, false);
     m_timeTeachingFinished = settings.getBoolForKey(kTimeTeachingKey, false);
-    m_userRank = parseStoredUnsigned(settings.getStringForKey(kRankKey, ""));
+    m_userRank = storedRank(parseStoredUnsigned(settings.getStringForKey(kRankKey, "")));
     m_oldRankGroupIndex = parseStoredUnsigned(settings.getStringForKey(kOldRankGroupIndexKey, ""));
     m_currentRankGroupIndex =
         parseStoredUnsigned(settings.getStringForKey(kCurrentRankGroupIndexKey, ""));
@@ -132,7 +146,8 @@ void UserDataManager::load() {
         ItemTypeData* item = items->itemTypeDataAtIndex(index);
         if (!item) continue;
         const std::string& id = item->getItemTypeID()->getString();
-        m_itemLevels[id] = settings.getIntegerForKey(keyWith(kItemLevelKeyPrefix, id), 0);
+        m_itemLevels[id] =
+            storedLevel(settings.getIntegerForKey(keyWith(kItemLevelKeyPrefix, id), 0), item);
         m_itemCounts[id] =
             storedCount(settings.getIntegerForKey(keyWith(kItemCountKeyPrefix, id), 0), kMaxItems);
     }
@@ -380,8 +395,7 @@ void UserDataManager::refreshAddTimeItemAutoAddStatus() {
     std::uint32_t cap = getAddTimeItemAutoAddMaxCount();
     if (count < cap) {
         if (!m_autoAdding) {
-            m_autoAddStartTime = static_cast<std::int32_t>(
-                std::clamp<std::int64_t>(currentWallClockSeconds(), INT32_MIN, INT32_MAX));
+            m_autoAddStartTime = currentWallClockSeconds();
             m_autoAdding = true;
         }
         scheduler()->resumeTarget(this);
@@ -411,7 +425,7 @@ void UserDataManager::userDataSchedule(float) {
         scheduler()->pauseTarget(this);
     } else {
         // The part of a period already served carries over.
-        m_autoAddStartTime = static_cast<std::int32_t>(now - elapsed % kRefillPeriod);
+        m_autoAddStartTime = now - elapsed % kRefillPeriod;
     }
     saveUserItemData();
     postItemCountChange();

@@ -93,7 +93,9 @@ public:
 
     // -- Refill of the add-time item: one arrives every 360 s of wall-clock time.
     /// Wall-clock seconds at which the current refill period began; 2147483647 when none runs.
-    std::int32_t getAddTimeItemAutoAddStartTime() const { return m_autoAddStartTime; }
+    /// Whether one runs is isInAddTimeItemAutoAddStatus, never this value: a period that began
+    /// in 2038 or later starts at or past 2147483647.
+    std::int64_t getAddTimeItemAutoAddStartTime() const { return m_autoAddStartTime; }
     bool isInAddTimeItemAutoAddStatus() const { return m_autoAdding; }
     void refreshAddTimeItemAutoAddStatus();
     /// The refill tick, scheduled every 0.1 s for the life of the record.
@@ -119,7 +121,7 @@ public:
     void saveUserLocalRankData();
     void saveAllUserData();
 
-    static constexpr std::int32_t kNoAutoAddStartTime = 2147483647;
+    static constexpr std::int64_t kNoAutoAddStartTime = 2147483647;
 
 private:
     UserDataManager() = default;
@@ -136,7 +138,7 @@ private:
     std::uint32_t m_oldRankGroupIndex = 0;
     std::uint32_t m_currentRankGroupIndex = 0;
     std::uint32_t m_diamondCount = 0;
-    std::int32_t m_autoAddStartTime = kNoAutoAddStartTime;
+    std::int64_t m_autoAddStartTime = kNoAutoAddStartTime;
     bool m_autoAdding = false;
     std::map<std::string, std::int32_t> m_cardCounts;
     std::map<std::string, bool> m_cardCollected;

@@ -233,6 +233,38 @@ TEST_F(RecordTest, OversizedStoredCountsAreHeldToTheirRanges) {
     EXPECT_EQ(data->getDiamondCount(), 0u);
 }
 
+// The fixture's rank table has rows 0 to 2; item "1001" has levels 1 to 3 and "2001" level 1.
+TEST_F(RecordTest, StoredRankAndLevelsAreHeldToTheirTables) {
+    struct Level {
+        const char* item;
+        int stored;
+        unsigned read;
+    };
+    const struct {
+        const char* rank;
+        unsigned readRank;
+        Level level;
+    } cases[] = {
+        {"4294967295", 2, {"1001", -1, 1}},  // locked, and unlock rank 0 opens it at start
+        {"3", 2, {"1001", 999, 3}},         {"2", 2, {"1001", INT_MAX, 3}},
+        {"1", 1, {"1001", 2, 2}},           {"0", 0, {"2001", INT_MAX, 1}},
+        {"0", 0, {"2001", -1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.rank) + " " + c.level.item + " " +
+                     std::to_string(c.level.stored));
+        UserDataManager::resetForTesting();
+        store().setStringForKey("gameUserDefaultRankKey", c.rank);
+        store().setIntegerForKey(std::string("gameUserDefaultItemLevelKey_") + c.level.item,
+                                 c.level.stored);
+        UserDataManager* data = record();
+        EXPECT_EQ(data->getUserRank(), c.readRank);
+        EXPECT_EQ(data->itemLevelWithItemTypeID(c.level.item), c.level.read);
+        // What is read is what is written back.
+        EXPECT_EQ(store().getStringForKey("gameUserDefaultRankKey"), std::to_string(c.readRank));
+    }
+}
+
 TEST_F(RecordTest, AnEmptyRankingSlotNeverComesBackAsADuplicate) {
     const char* scores[] = {"900", "", "700"};
     for (unsigned i = 0; i < 3; ++i) {
@@ -251,7 +283,7 @@ TEST_F(RecordTest, RefillAddsWholePeriodsAndCarriesTheRestOver) {
     EXPECT_TRUE(isTickPaused() == false);
     data->setItemCount("2001", 2);  // below the cap of 5: a refill starts now
     EXPECT_TRUE(data->isInAddTimeItemAutoAddStatus());
-    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<int>(kNow));
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<std::int64_t>(kNow));
 
     setClock(kNow + 359);
     data->userDataSchedule(0.1f);
@@ -260,7 +292,7 @@ TEST_F(RecordTest, RefillAddsWholePeriodsAndCarriesTheRestOver) {
     setClock(kNow + 1000);
     data->userDataSchedule(0.1f);
     EXPECT_EQ(data->itemCount("2001"), 4u);
-    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<int>(kNow + 1000 - 280));
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<std::int64_t>(kNow + 1000 - 280));
     EXPECT_TRUE(data->isInAddTimeItemAutoAddStatus());
     EXPECT_FALSE(isTickPaused());
     EXPECT_EQ(store().getIntegerForKey("gameUserDefaultItemCountKey_2001"), 4);
@@ -283,8 +315,44 @@ TEST_F(RecordTest, RefillStopsAtTheCapThroughTheScheduler) {
     setClock(kNow + 6000);
     EXPECT_TRUE(data->useItem("2001", 1));
     EXPECT_TRUE(data->isInAddTimeItemAutoAddStatus());
-    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<int>(kNow + 6000));
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<std::int64_t>(kNow + 6000));
     EXPECT_FALSE(isTickPaused());
+}
+
+// Past 2^31 seconds (19 January 2038) the start time no longer fits 32 bits; it must neither
+// saturate into "no refill" nor fill at once, and it must survive a restart.
+TEST_F(RecordTest, RefillBegunAfter2038RunsItsPeriods) {
+    constexpr double k2040 = 2208988800;  // 2040-01-01 00:00:00 UTC
+    setClock(k2040);
+    UserDataManager* data = record();
+    data->setItemCount("2001", 2);
+    EXPECT_TRUE(data->isInAddTimeItemAutoAddStatus());
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), std::int64_t{2208988800});
+    setClock(k2040 + 359);
+    data->userDataSchedule(0.1f);
+    EXPECT_EQ(data->itemCount("2001"), 2u);
+
+    restart();
+    EXPECT_EQ(store().getStringForKey("gameUserDefaultAutoAddItemStartTimeKey_2001"), "2208988800");
+    data = record();
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), std::int64_t{2208988800});
+    setClock(k2040 + 1000);
+    data->userDataSchedule(0.1f);
+    EXPECT_EQ(data->itemCount("2001"), 4u);
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), std::int64_t{2208988800 + 720});
+}
+
+// A refill that began at exactly 2147483647 s is a refill, not "none": the flag says which.
+TEST_F(RecordTest, AStartTimeOf2147483647WithTheFlagSetIsARunningRefill) {
+    store().setStringForKey("gameUserDefaultAutoAddItemStartTimeKey_2001", "2147483647");
+    store().setBoolForKey("gameUserDefaultAutoAddItemIsAddingKey_2001", true);
+    store().setIntegerForKey("gameUserDefaultItemCountKey_2001", 1);
+    setClock(2147483647.0 + 400);
+    UserDataManager* data = record();
+    EXPECT_TRUE(data->isInAddTimeItemAutoAddStatus());
+    data->userDataSchedule(0.1f);
+    EXPECT_EQ(data->itemCount("2001"), 2u);
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), std::int64_t{2147483647} + 360);
 }
 
 TEST_F(RecordTest, TheRankOnlyRisesButAlwaysSaves) {
@@ -407,10 +475,10 @@ TEST_F(RecordTest, TheRecordSurvivesARestart) {
 
     // The refill that ran when the app closed goes on from its stored start time.
     EXPECT_TRUE(data->isInAddTimeItemAutoAddStatus());
-    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<int>(kNow));
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<std::int64_t>(kNow));
     data->userDataSchedule(0.1f);
     EXPECT_EQ(data->itemCount("2001"), 5u);
-    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<int>(kNow + 720));
+    EXPECT_EQ(data->getAddTimeItemAutoAddStartTime(), static_cast<std::int64_t>(kNow + 720));
 }
 
 TEST_F(RecordTest, StartUpCreatesTheTablesAndTheRecordButNotTheAlbums) {
