@@ -1,6 +1,9 @@
 #include "platform/headless/HeadlessRunner.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,23 +57,77 @@ HeadlessStartScene& startSceneFactory() {
 void printError(const std::string& message) { std::cerr << "carrotfield: " << message << '\n'; }
 
 // A fresh settings store for a run without --data-dir, so a script never touches the
-// player's own progress; removed when the run ends.
+// player's own progress. It is made only when such a run starts, and removed when the run
+// ends, however it ends: a watcher in a process group of its own (so a terminal's Ctrl-C or a
+// kill of this group spares it) waits for this process's end of a pipe to close, which the
+// kernel does when the process dies, even by SIGKILL, then removes the folder.
 class TemporaryDirectory {
 public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "carrotfield-run-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data())) m_path = buffer.data();
-    }
+    TemporaryDirectory() = default;
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
     ~TemporaryDirectory() {
         std::error_code code;
         if (!m_path.empty()) fs::remove_all(m_path, code);
+        if (m_watcherPipe >= 0) ::close(m_watcherPipe);
+        if (m_watcher > 0) ::waitpid(m_watcher, nullptr, 0);
+    }
+
+    /// Makes the folder and its watcher; false with `error` when either cannot be made.
+    bool make(std::string& error) {
+        std::string pattern = (fs::temp_directory_path() / "carrotfield-run-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) {
+            error = "cannot make a temporary data directory";
+            return false;
+        }
+        m_path = buffer.data();
+        if (!startWatcher()) {
+            error = "cannot watch the temporary data directory \"" + m_path + "\"";
+            return false;
+        }
+        return true;
     }
     const std::string& path() const { return m_path; }
 
 private:
+    bool startWatcher() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawnattr_t attributes;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+        // The read end becomes the watcher's standard input (dup2 drops close-on-exec there);
+        // it writes nowhere, so it never holds a caller's output pipe open.
+        posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        // The folder is an argument, never part of the command text.
+        std::string folder = m_path;
+        char shell[] = "/bin/sh", flag[] = "-c", name[] = "carrotfield-run-watcher";
+        char command[] = "cat >/dev/null; exec rm -rf -- \"$1\"";
+        char* argv[] = {shell, flag, command, name, folder.data(), nullptr};
+        pid_t pid = -1;
+        int failed = posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        ::close(ends[0]);
+        if (failed != 0) {
+            ::close(ends[1]);
+            return false;
+        }
+        m_watcher = pid;
+        m_watcherPipe = ends[1];
+        return true;
+    }
+
     std::string m_path;
+    int m_watcherPipe = -1;  // this process's end; its close tells the watcher to remove
+    pid_t m_watcher = -1;
 };
 
 int dumpPlist(std::string path) {
@@ -208,11 +265,13 @@ private:
     bool start() {
         engine::HostStartOptions start = hostStartOptions(m_options, m_game, startSceneFactory());
         if (start.dataDirectory.empty()) {
-            if (m_temporary.path().empty()) {
-                printError("cannot make a temporary data directory");
+            std::string error;
+            m_temporary.emplace();
+            if (!m_temporary->make(error)) {
+                printError(error);
                 return false;
             }
-            start.dataDirectory = m_temporary.path();
+            start.dataDirectory = m_temporary->path();
         }
         // The data folder is checked here too, for a message on the command line's terms.
         std::string error;
@@ -277,7 +336,7 @@ private:
     GameStart m_game;
     std::optional<std::uint32_t> m_seed;  // from the script's first lines
     std::optional<engine::ScriptDateTime> m_clock;
-    TemporaryDirectory m_temporary;
+    std::optional<TemporaryDirectory> m_temporary;  // only without --data-dir
     engine::EngineAutomationHost m_automation;
     HeadlessHost m_host;
     bool m_started = false;

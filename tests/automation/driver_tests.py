@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -518,6 +519,39 @@ def case_record_replay(exe, work):
     if replay[2] != again[2] or replay[2] != original[2]:
         fail("the replay's recording differs from the original's:\n%s\n%s" %
              (original[2], replay[2]))
+
+
+def case_temporary_folder(exe, work):
+    """A run makes its temporary data folder only without --data-dir, and a killed run leaves
+    none behind."""
+    tmp = os.path.join(work, "tmp")
+    os.makedirs(tmp)
+    env = dict(os.environ, TMPDIR=tmp)
+
+    def folders():
+        return [name for name in os.listdir(tmp) if name.startswith("carrotfield-run-")]
+
+    for args, made in (([], 1), (["--data-dir", os.path.join(work, "data")], 0)):
+        game = subprocess.Popen([exe, "--headless", "--script", "-"] + args, env=env,
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        try:
+            game.stdin.write(b"frames 2\nscene\n")
+            game.stdin.flush()
+            if not game.stdout.readline():
+                fail("%s: no answer from the running game" % args)
+            if len(folders()) != made:
+                fail("%s: %d temporary folders while running, expected %d: %s" %
+                     (args, len(folders()), made, folders()))
+        finally:
+            game.kill()
+            game.wait()
+        for _ in range(100):  # the folder's watcher removes it once the game is gone
+            if not folders():
+                break
+            time.sleep(0.1)
+        if folders():
+            fail("%s: the killed run left %s behind" % (args, folders()))
 
 
 def main():
