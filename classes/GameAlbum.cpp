@@ -95,7 +95,7 @@ void GameAlbum::albumSelected(Object* sender) {
     if (!slot) return;
     GameAlbumCardView* view = GameAlbumCardView::albumCardView(slot->getCardTypeID());
     if (!view) return;
-    view->setDelegate(this);
+    m_cardView.open(view, this);
     view->show();
 }
 
@@ -104,7 +104,7 @@ void GameAlbum::exchangeCardSet(Object*) {
     GameAlbumCardSetExchangeView* view =
         GameAlbumCardSetExchangeView::albumCardSetExchangeView(m_albumTypeID);
     if (!view) return;
-    view->setDelegate(this);
+    m_setExchangeView.open(view, this);
     view->show();
 }
 
@@ -138,9 +138,13 @@ void GameAlbum::refreshExchangeCardSetStatus() {
     }
 }
 
-void GameAlbum::onCloseAlbumCardView(GameAlbumCardView*) { refreshExchangeCardSetStatus(); }
+void GameAlbum::onCloseAlbumCardView(GameAlbumCardView*) {
+    m_cardView.close();
+    refreshExchangeCardSetStatus();
+}
 void GameAlbum::onCardExchangeSubmit(GameAlbumCardView*) { refreshExchangeCardSetStatus(); }
 void GameAlbum::onCloseAlbumCardSetExchangeView(GameAlbumCardSetExchangeView*) {
+    m_setExchangeView.close();
     refreshExchangeCardSetStatus();
 }
 void GameAlbum::onCardSetExchangeSubmit(GameAlbumCardSetExchangeView*) {

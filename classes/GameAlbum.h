@@ -4,6 +4,7 @@
 
 #include "GameAlbumCardSetExchangeView.h"
 #include "GameAlbumCardView.h"
+#include "GameOpenedPopup.h"
 #include "engine/input/Touch.h"
 
 class GameAlbum;
@@ -78,6 +79,8 @@ private:
     void press(engine::MenuItem* item);
 
     GameAlbumDelegate* m_delegate = nullptr;  // not owned
+    GameOpenedPopup<GameAlbumCardView> m_cardView;
+    GameOpenedPopup<GameAlbumCardSetExchangeView> m_setExchangeView;
     engine::Ref<engine::String> m_albumTypeID;
     unsigned m_albumIndex = 0;
     std::vector<engine::Ref<engine::MenuItem>> m_cardItems;

@@ -32,9 +32,8 @@ bool GameAlbumCardSetExchangeView::init(String* albumTypeID) {
     setPosition(0, 0);
     m_albumTypeID = albumTypeID;
 
-    addChild(GameAlbumParts::menuIn(
-        win, GameAlbumParts::screenMaskItem(
-                 this, menu_selector(GameAlbumCardSetExchangeView::maskTouchDown))));
+    addChild(GameAlbumParts::screenMask(
+        this, menu_selector(GameAlbumCardSetExchangeView::maskTouchDown)));
 
     m_panel = Sprite::create("albumCardSetExchangeBack.png");
     if (!m_panel) return false;

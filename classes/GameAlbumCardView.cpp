@@ -32,9 +32,7 @@ bool GameAlbumCardView::init(String* cardTypeID) {
     setPosition(0, 0);
     m_cardTypeID = cardTypeID;
 
-    addChild(GameAlbumParts::menuIn(
-        win,
-        GameAlbumParts::screenMaskItem(this, menu_selector(GameAlbumCardView::maskTouchDown))));
+    addChild(GameAlbumParts::screenMask(this, menu_selector(GameAlbumCardView::maskTouchDown)));
 
     m_cardInfo = GameAlbumCardInfo::albumCardInfo(cardTypeID);
     m_cardExchange = GameAlbumCardExchange::albumCardExchange(cardTypeID);

@@ -29,6 +29,7 @@ public:
 
     /// Not owned.
     void setDelegate(GameAlbumCardViewDelegate* delegate) { m_delegate = delegate; }
+    GameAlbumCardViewDelegate* getDelegate() const { return m_delegate; }
     engine::String* getCardTypeID() const { return m_cardTypeID; }
     GameAlbumCardInfo* getCardInfo() const { return m_cardInfo; }
     GameAlbumCardExchange* getCardExchange() const { return m_cardExchange; }

@@ -48,14 +48,16 @@ bool addToRunningSceneOnTop(Node* node, const char* who) {
     return true;
 }
 
-MenuItem* screenMaskItem(Object* target, MenuHandler selector) {
+Menu* screenMask(Object* target, MenuHandler selector) {
     Size win = Director::getInstance()->getWinSize();
     Color4B black{0, 0, 0, kDimOpacity};
     MenuItemSprite* item =
         MenuItemSprite::create(LayerColor::create(black, win.width, win.height),
                                LayerColor::create(black, win.width, win.height), target, selector);
     item->setPosition(win.width / 2, win.height / 2);
-    return item;
+    Menu* menu = menuIn(win, item);
+    menu->setCatchesEveryTouch(true);
+    return menu;
 }
 
 MenuItem* clearItem(Size size, Object* target, MenuHandler selector) {

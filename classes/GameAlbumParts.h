@@ -28,9 +28,10 @@ bool initSpriteWithImage(engine::Sprite* sprite, const std::string& fileName);
 /// Adds `node` to the running scene above everything there; false (logged) without a scene.
 bool addToRunningSceneOnTop(engine::Node* node, const char* who);
 
-/// A full-screen menu item drawn black at 80 % (normal and pressed alike), centred on the
-/// screen; it calls target->selector.
-engine::MenuItem* screenMaskItem(engine::Object* target, engine::MenuHandler selector);
+/// A full-screen mask drawn black at 80 % (normal and pressed alike) in a menu that catches
+/// every touch, so nothing beneath the popup sees one; a tap on it calls target->selector.
+/// Added before the popup's own menus, which are then asked first.
+engine::Menu* screenMask(engine::Object* target, engine::MenuHandler selector);
 /// An invisible menu item of `size` (both images fully transparent), anchored at its centre.
 engine::MenuItem* clearItem(engine::Size size, engine::Object* target,
                             engine::MenuHandler selector);

@@ -167,11 +167,12 @@ void GameHomeLayer::albumButtonDown(Object*) {
     // The layer's own exit step: its menu and popups stop taking touches, its actions pause.
     m_suspended = true;
     onExit();
-    album->setDelegate(this);
+    m_album.open(album, this);
     album->show();
 }
 
 void GameHomeLayer::onCloseAlbumLayer(GameAlbumLayer*) {
+    m_album.close();
     if (!m_suspended) return;
     m_suspended = false;
     // Back only while the scene still runs (it may be on its way out).

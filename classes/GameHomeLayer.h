@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameAlbumLayer.h"
+#include "GameOpenedPopup.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -56,4 +57,5 @@ private:
     engine::MenuItemToggle* m_musicToggle = nullptr;
     bool m_freeBoxShown = false;
     bool m_suspended = false;
+    GameOpenedPopup<GameAlbumLayer> m_album;
 };

@@ -66,7 +66,10 @@ bool GamePlayPauseMenuLayer::init() {
     m_mask = MenuItemSprite::create(normal, selected, this,
                                     menu_selector(GamePlayPauseMenuLayer::maskTouchDown));
     m_mask->setPosition(0, 0);
-    addChild(Menu::create(m_mask));
+    // Added before the panel's buttons, which are then asked first; it takes the rest.
+    Menu* maskMenu = Menu::create(m_mask);
+    maskMenu->setCatchesEveryTouch(true);
+    addChild(maskMenu);
 
     m_panel = Sprite::create();
     m_panel->setContentSize(Size(640, 1136));

@@ -560,7 +560,7 @@ void GameScoreLayer::rankingButtonDown(Object*) {
     GameLocalRankingLayer* ranking = GameLocalRankingLayer::localRankingLayer();
     if (!ranking) return;
     suspend();
-    ranking->setDelegate(this);
+    m_ranking.open(ranking, this);
     ranking->show();
     if (Node* pulse = m_rankingButton->getChildByTag(kPulseEffectTag))
         pulse->removeFromParent(true);
@@ -571,18 +571,22 @@ void GameScoreLayer::albumButtonDown(Object*) {
     GameAlbumLayer* album = GameAlbumLayer::albumLayer();
     if (!album) return;
     suspend();
-    album->setDelegate(this);
+    m_album.open(album, this);
     album->show();
 }
 
 void GameScoreLayer::onCloseAlbumLayer(GameAlbumLayer*) {
+    m_album.close();
     resume();
     // The album stopped the music when it closed.
     GameSound::playBackgroundMusic("scoreBack.mp3");
 }
 
 void GameScoreLayer::onCloseShopLayer(Object*) { resume(); }
-void GameScoreLayer::onCloseLocalRankingLayer(GameLocalRankingLayer*) { resume(); }
+void GameScoreLayer::onCloseLocalRankingLayer(GameLocalRankingLayer*) {
+    m_ranking.close();
+    resume();
+}
 
 void GameScoreLayer::suspend() {
     if (m_suspended) return;

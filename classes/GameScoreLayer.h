@@ -2,6 +2,7 @@
 
 #include "GameAlbumLayer.h"
 #include "GameLocalRankingLayer.h"
+#include "GameOpenedPopup.h"
 #include "GameTypes.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -129,6 +130,8 @@ private:
 
     GameRoundTotals m_totals;
     unsigned m_finalScore = 0;
+    GameOpenedPopup<GameLocalRankingLayer> m_ranking;
+    GameOpenedPopup<GameAlbumLayer> m_album;
     engine::Ref<engine::Array> m_carrots;
     engine::Ref<engine::Dictionary> m_firstGainCards;
     int m_phase = 0;

@@ -199,7 +199,26 @@ void HostRunner::touch(TouchPhase phase, int finger, Vec2 windowPoint) {
 }
 
 void HostRunner::touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint) {
+    // Recorded as given: a replay comes through here and meets the same rule.
     if (m_recorder) m_recorder->touch(static_cast<int>(phase), finger, designPoint);
+    // A finger that goes down outside the design area (a letterbox bar) is dropped for its
+    // whole life; a finger that went down inside is held to the area's edge wherever it moves,
+    // so it still ends where the screen under it can see.
+    Size area = Director::getInstance()->getWinSize();
+    bool outside = !(designPoint.x >= 0 && designPoint.x <= area.width && designPoint.y >= 0 &&
+                     designPoint.y <= area.height);
+    if (phase == TouchPhase::Began) {
+        m_droppedFingers.erase(finger);
+        if (outside) {
+            m_droppedFingers.insert(finger);
+            return;
+        }
+    } else if (m_droppedFingers.count(finger) != 0) {
+        if (phase != TouchPhase::Moved) m_droppedFingers.erase(finger);
+        return;
+    }
+    designPoint = Vec2(std::fmax(0.0f, std::fmin(area.width, designPoint.x)),
+                       std::fmax(0.0f, std::fmin(area.height, designPoint.y)));
     TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
     const std::vector<int> ids{finger};
     const std::vector<Vec2> locations{designPoint};
@@ -293,6 +312,7 @@ void HostRunner::enterBackground() {
     Director* director = Director::getInstance();
     // A finger held while the app leaves never comes up: nobody stays stuck holding it.
     director->getTouchDispatcher()->cancelAllTouches();
+    m_droppedFingers.clear();
     if (Application* application = Application::getInstance()) {
         application->enterBackground();
         return;
@@ -320,6 +340,7 @@ void HostRunner::backPressed() {
 }
 
 bool HostRunner::stop() {
+    m_droppedFingers.clear();
     Director* director = Director::getInstance();
     if (m_launched) director->end();
     AutoreleasePool::current().drain();

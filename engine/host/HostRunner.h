@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ public:
     /// One finger's event at `windowPoint` (window points, origin top left, y down).
     void touch(TouchPhase phase, int finger, Vec2 windowPoint);
     /// The same at a point already in design points (origin bottom left): scripts use it.
+    /// The one rule for points outside the design area, on every host: a finger that goes
+    /// down outside is dropped with all its later events; a finger that went down inside is
+    /// held to the area's edges.
     void touchAtDesign(TouchPhase phase, int finger, Vec2 designPoint);
     /// The game's fixed step: every host advances it by whole steps of this length, so a
     /// recorded session replays step for step.
@@ -176,6 +180,7 @@ private:
     std::string m_resourceRoot;
     std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<SessionRecorder> m_recorder;
+    std::set<int> m_droppedFingers;  // went down outside the design area
     unsigned m_framebuffer = 0;
     int m_width = 0, m_height = 0;
     int m_pixelWidth = 0, m_pixelHeight = 0;

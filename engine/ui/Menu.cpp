@@ -50,19 +50,19 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
 }
 
 bool Menu::touchBegan(Touch* touch) {
-    if (m_tracking || !m_enabled || !isRunning()) return false;
+    if (!m_enabled || !isRunning()) return false;
     for (const Node* node = this; node; node = node->getParent())
         if (!node->isVisible()) return false;
-    MenuItem* item = itemForTouch(touch);
-    if (!item) return false;
+    MenuItem* item = m_tracked ? nullptr : itemForTouch(touch);
+    if (!item) return m_catchesEveryTouch;
     m_selected = item;
-    m_tracking = true;
+    m_tracked = touch;
     item->selected();
     return true;
 }
 
 void Menu::touchMoved(Touch* touch) {
-    if (!m_tracking) return;
+    if (!m_tracked || touch != m_tracked.get()) return;
     MenuItem* item = itemForTouch(touch);
     if (item == m_selected.get()) return;
     if (m_selected) m_selected->unselected();
@@ -71,8 +71,8 @@ void Menu::touchMoved(Touch* touch) {
 }
 
 void Menu::touchEnded(Touch* touch) {
-    if (!m_tracking) return;
-    m_tracking = false;
+    if (!m_tracked || touch != m_tracked.get()) return;
+    m_tracked = nullptr;
     Ref<MenuItem> item = m_selected;
     m_selected = nullptr;
     if (item) {
@@ -82,14 +82,14 @@ void Menu::touchEnded(Touch* touch) {
 }
 
 void Menu::touchCancelled(Touch* touch) {
-    if (!m_tracking) return;
-    m_tracking = false;
+    if (!m_tracked || touch != m_tracked.get()) return;
+    m_tracked = nullptr;
     if (m_selected) m_selected->unselected();
     m_selected = nullptr;
 }
 
 void Menu::onExit() {
-    if (m_tracking) touchCancelled(nullptr);
+    if (m_tracked) touchCancelled(m_tracked.get());
     Layer::onExit();
 }
 

@@ -35,6 +35,12 @@ public:
     /// A disabled menu claims no touches.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
+    /// A full-screen catcher (the dimmed mask under a popup): while enabled and visible it
+    /// claims and swallows every touch, wherever it starts (outside its items and the design
+    /// area too) and while another finger presses an item, so none reaches what lies beneath.
+    /// Only the finger that went down on an item presses and activates it.
+    void setCatchesEveryTouch(bool catches) { m_catchesEveryTouch = catches; }
+    bool catchesEveryTouch() const { return m_catchesEveryTouch; }
 
     /// Stacks the items top to bottom around the menu's origin, `padding` points apart.
     void alignItemsVertically(float padding = 5);
@@ -57,7 +63,8 @@ private:
     MenuItem* itemForTouch(Touch* touch) const;
 
     bool m_enabled = true;
-    bool m_tracking = false;
+    bool m_catchesEveryTouch = false;
+    Ref<Touch> m_tracked;  // the finger pressing an item
     Ref<MenuItem> m_selected;
 };
 

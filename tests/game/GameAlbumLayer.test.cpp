@@ -122,6 +122,43 @@ TEST_F(AlbumLayerTest, ASwipeTurnsAPageOnlyBeyondSixtyPoints) {
     EXPECT_EQ(closer.closes, 0);
 }
 
+// A card's detail view over the browser takes every touch: one that begins outside the
+// design area (as a drag in a desktop's letterbox bar maps), a second finger while the first
+// presses the dimmed screen. And when the browser goes while the view is still up, the view
+// no longer reports to the page that opened it.
+TEST_F(AlbumLayerTest, ACardViewTakesEveryTouchAndOutlivesItsPage) {
+    hold("3001", true, 2);
+    GameAlbumLayer* album = openAlbum();
+    tap(170, 760);  // the first card
+    runSeconds(0.5f);
+    Ref<GameAlbumCardView> view(find<GameAlbumCardView>(scene()));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getDelegate(),
+              static_cast<GameAlbumCardViewDelegate*>(album->getAlbums()[0].get()));
+
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    for (Vec2 from : {Vec2(-40, 1080), Vec2(700, 1080), Vec2(320, -30)}) {
+        SCOPED_TRACE(from.x);
+        drag(from, from + Vec2(from.x < 0 ? 300 : -300, 0));
+        runSeconds(0.5f);
+        EXPECT_EQ(album->getCurrentPage(), 1u);
+    }
+    touches->touchesBegan({1}, {Vec2(320, 60)});  // presses the dimmed screen and holds
+    swipe(-200);
+    EXPECT_EQ(album->getCurrentPage(), 1u) << "a second finger";
+    touches->touchesCancelled({1}, {Vec2(320, 60)});
+    EXPECT_EQ(closer.closes, 0);
+    ASSERT_EQ(view->getParent(), scene());
+
+    album->closeAlbum(nullptr);
+    runSeconds(1.5f);
+    ASSERT_EQ(closer.closes, 1);
+    EXPECT_EQ(view->getDelegate(), nullptr) << "the page that went cleared itself";
+    tap(320, 60);
+    runSeconds(0.5f);
+    EXPECT_EQ(view->getParent(), nullptr);
+}
+
 TEST_F(AlbumLayerTest, SwipingPastEitherEndLeavesThroughTheNearerLoadingPage) {
     struct Case {
         const char* name;

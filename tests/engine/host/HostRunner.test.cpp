@@ -212,6 +212,62 @@ TEST_F(HostRunnerTest, FrameTurnsMeasuredTimeIntoWholeSteps) {
     EXPECT_LE(runner().secondsUntilNextStep(), step);
 }
 
+// One rule for points outside the design area, on every host: a finger that goes down there is
+// dropped for its whole life; one that went down inside is held to the area's edges.
+TEST_F(HostRunnerTest, TouchesOutsideTheDesignAreaAreDroppedOrHeldToItsEdge) {
+    ASSERT_TRUE(surface());
+    struct Log : TargetedTouchDelegate {
+        std::vector<std::string> seen;
+        void note(const char* what, Touch* touch) {
+            seen.push_back(std::string(what) + std::to_string(touch->getId()) + "@" +
+                           std::to_string(static_cast<int>(touch->getLocation().x)) + "," +
+                           std::to_string(static_cast<int>(touch->getLocation().y)));
+        }
+        bool touchBegan(Touch* touch) override {
+            note("down", touch);
+            return true;
+        }
+        void touchMoved(Touch* touch) override { note("move", touch); }
+        void touchEnded(Touch* touch) override { note("up", touch); }
+        void touchCancelled(Touch* touch) override { note("cancel", touch); }
+    } log;
+    Director* director = Director::getInstance();
+    director->getTouchDispatcher()->addTargetedDelegate(&log, -1000, true);
+    const struct {
+        int finger;
+        Vec2 down, move, up;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {1, Vec2(-40, 500), Vec2(100, 500), Vec2(120, 500), {}},
+        {2, Vec2(700, 500), Vec2(600, 500), Vec2(600, 500), {}},
+        {3, Vec2(300, 1200), Vec2(300, 1000), Vec2(300, 900), {}},
+        {4,
+         Vec2(100, 500),
+         Vec2(-80, 1300),
+         Vec2(900, -5),
+         {"down4@100,500", "move4@0,1136", "up4@640,0"}},
+        {5,
+         Vec2(0, 1136),
+         Vec2(640, 0),
+         Vec2(640, 0),
+         {"down5@0,1136", "move5@640,0", "up5@640,0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finger);
+        log.seen.clear();
+        runner().touchAtDesign(TouchPhase::Began, c.finger, c.down);
+        runner().touchAtDesign(TouchPhase::Moved, c.finger, c.move);
+        runner().touchAtDesign(TouchPhase::Ended, c.finger, c.up);
+        EXPECT_EQ(log.seen, c.seen);
+    }
+    // A dropped finger's id is free again once it is up.
+    log.seen.clear();
+    runner().touchAtDesign(TouchPhase::Began, 1, Vec2(10, 10));
+    runner().touchAtDesign(TouchPhase::Cancelled, 1, Vec2(10, 10));
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"down1@10,10", "cancel1@10,10"}));
+    director->getTouchDispatcher()->removeDelegate(&log);
+}
+
 // A desktop window of another shape: the portrait picture is drawn undistorted between black
 // bars, and a window point maps to the design point drawn under it.
 TEST_F(HostRunnerTest, ShowAllLetterboxesThePictureAndTheTouches) {

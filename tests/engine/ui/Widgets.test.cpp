@@ -85,6 +85,41 @@ TEST_F(WidgetTest, MenuSelectsOnDownActivatesOnReleaseInsideAndSwallows) {
     touches()->removeDelegate(&catcher);
 }
 
+// A full-screen catcher lets nothing through to what lies beneath: not a touch outside its
+// items or the design area, not a second finger while the first presses an item; only the
+// finger that went down on the item activates it.
+TEST_F(WidgetTest, ACatcherMenuTakesEveryTouchButOnlyItsPressingFingerActivates) {
+    int activations = 0;
+    MenuItemImage* item = MenuItemImage::create("button_normal.png", "button_selected.png");
+    ASSERT_NE(item, nullptr);
+    item->setCallback([&](MenuItem*) { ++activations; });
+    item->setPosition(0, 0);  // 120 x 48 in the middle of the screen
+    Menu* menu = Menu::create(item);
+    menu->setCatchesEveryTouch(true);
+    scene->addChild(menu);
+    Catcher beneath;
+    touches()->addTargetedDelegate(&beneath, 0, true);
+
+    for (Vec2 at : {Vec2(20, 20), Vec2(-50, 568), Vec2(700, 1200), Vec2(320, -1)}) {
+        down(at.x, at.y, 2);
+        move(at.x + 300, at.y, 2);
+        up(320, 568, 2);  // lifting on the item activates nothing
+    }
+    down(320, 568, 1);
+    down(20, 20, 2);    // a second finger while the item is pressed
+    move(320, 568, 2);  // ... and slid onto it
+    up(320, 568, 2);
+    EXPECT_TRUE(item->isSelected()) << "the second finger's moves do not move the press";
+    up(320, 568, 1);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(beneath.began, 0);
+
+    menu->setVisible(false);
+    tap(20, 20);
+    EXPECT_EQ(beneath.began, 1) << "a hidden catcher catches nothing";
+    touches()->removeDelegate(&beneath);
+}
+
 TEST_F(WidgetTest, MenuHandlerMayRemoveTheMenu) {
     MenuItemImage* item = MenuItemImage::create("button_normal.png", "");
     Menu* menu = Menu::create(item);
