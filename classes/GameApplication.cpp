@@ -3,6 +3,7 @@
 #include "GameDriverScenes.h"
 #include "GameHomeLayer.h"
 #include "GameHostBridge.h"
+#include "GamePlayScene.h"
 #include "GameSceneFlow.h"
 #include "GameSound.h"
 #include "GameStartup.h"
@@ -35,6 +36,9 @@ void GameApplication::applicationWillLaunch() {
     // Decoding is most of a cold start: the home screen's pictures decode in parallel while
     // the host makes its GL context, and its first frame finds them ready to upload.
     textures->decodeImagesInBackground(GameHomeLayer::firstFrameImages());
+    // What decodes ahead after the first frame (as much as the cache's page budget holds): a
+    // round's pages first, so a start tapped on the home screen finds them.
+    textures->setPagesAheadFirst(GamePlayScene::roundImages());
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

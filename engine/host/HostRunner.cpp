@@ -287,8 +287,9 @@ bool HostRunner::startRecording(const std::string& path, std::string& error) {
 }
 
 void HostRunner::afterFirstFrame() {
-    // Memory faulted in for the first frame's uploads that they did not use goes back now.
-    PrefaultedHeap::getInstance().release();
+    // Memory faulted in for the first frame's uploads that they did not use goes back now, and
+    // the allocator stops keeping freed pictures.
+    PrefaultedHeap::getInstance().endStartUp();
     if (m_options.keptWindowImages > 0) {
         Size design = Director::getInstance()->getWinSize();
         m_renderer->renderTargetPool().reserve(m_options.keptWindowImages,

@@ -25,6 +25,11 @@ constexpr std::size_t kPieceBytes = 8u << 20;
 constexpr std::size_t kMostReserved = kTrimThreshold - kPieceBytes;
 // The helper checks for a stop between steps.
 constexpr std::size_t kStepBytes = 1u << 20;
+// After the start-up: a decoded picture, a texture's storage or a file read of this size or
+// more has a mapping of its own, so freeing it gives the memory back at once; and free memory
+// at the heap's top beyond the trim threshold goes back too.
+constexpr std::size_t kMappedBlock = 1u << 20;
+constexpr std::size_t kTrimAfterStart = 4u << 20;
 #endif
 
 }  // namespace
@@ -88,6 +93,17 @@ void PrefaultedHeap::release() {
     if (m_helper.joinable()) m_helper.join();
     for (void* piece : m_pieces) std::free(piece);
     m_pieces.clear();
+}
+
+void PrefaultedHeap::endStartUp() {
+    release();
+#if defined(__GLIBC__)
+    if (!m_tuned) return;
+    m_tuned = false;
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedBlock));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kTrimAfterStart));
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ public:
     /// Stops the helper (the part it has not reached stays as fresh memory) and hands the
     /// memory back to the allocator. Must be called on the thread that reserved it.
     void release();
+    /// Ends the start-up's tuning of the allocator (after `release`): large blocks are mapped
+    /// on their own again and go back to the system when freed, and what the heap holds free
+    /// is returned now. Without it, every picture decoded later stays resident once freed.
+    void endStartUp();
     /// True from `reserve` to `release`.
     bool isReserved() const { return !m_pieces.empty(); }
     /// Bytes the helper has faulted in so far (for tests and benchmarks).

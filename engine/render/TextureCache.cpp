@@ -14,6 +14,13 @@
 
 namespace engine {
 
+namespace {
+
+std::size_t rgbaBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+}  // namespace
+
 TextureCache* TextureCache::getInstance() {
     static TextureCache cache;
     return &cache;
@@ -58,12 +65,28 @@ TextureCache::Page* TextureCache::pageForFile(const std::string& file) {
 }
 
 void TextureCache::decodePagesInBackground() {
-    std::vector<BackgroundImageDecoder::Job> jobs;
+    std::vector<const Page*> order;
+    for (const std::string& name : m_aheadFirst) {
+        auto region = m_regions.find(name);
+        if (region == m_regions.end()) continue;
+        const Page* page = &m_pages[region->second.page];
+        if (std::find(order.begin(), order.end(), page) == order.end()) order.push_back(page);
+    }
     for (const Page& page : m_pages) {
-        if (page.failed || m_textures.count(page.file) || m_decoder.has(page.file)) continue;
-        std::string path = resolveResourcePath(page.file);
-        if (path.empty()) continue;  // logged when a region of it is asked for
-        jobs.push_back({page.file, path, page.alpha});
+        if (std::find(order.begin(), order.end(), &page) == order.end()) order.push_back(&page);
+    }
+    std::vector<BackgroundImageDecoder::Job> jobs;
+    std::size_t bytes = pageBytes();
+    for (const Page* page : order) {
+        if (page->failed || m_textures.count(page->file) || m_decoder.has(page->file)) continue;
+        std::string path = resolveResourcePath(page->file);
+        int width = 0, height = 0;
+        // Unreadable ones are logged when a region of them is asked for.
+        if (path.empty() || !readImageFileSize(path, width, height)) continue;
+        const std::size_t pageSize = rgbaBytes(width, height);
+        if (bytes + pageSize > m_pageBudget) continue;
+        bytes += pageSize;
+        jobs.push_back({page->file, path, page->alpha});
     }
     queueDecodes(std::move(jobs));
 }
@@ -93,8 +116,7 @@ void TextureCache::decodeImagesInBackground(const std::vector<std::string>& imag
         std::size_t bytes = 0;
         for (const auto& job : jobs) {
             int width = 0, height = 0;
-            if (readImageFileSize(job.fullPath, width, height))
-                bytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+            if (readImageFileSize(job.fullPath, width, height)) bytes += rgbaBytes(width, height);
         }
         heap.reserve(bytes);
     }
@@ -115,9 +137,62 @@ void TextureCache::uploadDecodedPages() {
     BackgroundImageDecoder::Result result;
     while (m_decoder.takeOneFinished(result)) {
         if (m_textures.count(result.key)) continue;  // loaded meanwhile: nothing to upload
+        // Ahead of need, a page only takes room that unused pages can give.
+        const std::size_t bytes = result.image.rgba.size();
+        if (pageForFile(result.key) && !makeRoomForPage(bytes, result.key)) {
+            ENGINE_LOG_DEBUG("texture: page \"%s\" decoded ahead is over the budget; not kept",
+                             result.key.c_str());
+            continue;
+        }
         adoptFinished(result);
         return;
     }
+}
+
+std::size_t TextureCache::pageBytes() const {
+    std::size_t bytes = 0;
+    for (const Page& page : m_pages) {
+        if (const Texture2D* texture = textureForKey(page.file))
+            bytes += rgbaBytes(texture->getPixelsWide(), texture->getPixelsHigh());
+    }
+    return bytes;
+}
+
+bool TextureCache::isPageUnused(const Texture2D* texture) const {
+    // Held by the cache and by each of its region frames the index alone holds: nobody draws it.
+    unsigned idleFrames = 0;
+    for (const auto& entry : m_regions) {
+        const Region& region = entry.second;
+        if (!region.frame || region.frame->getTexture() != texture) continue;
+        if (region.frame->referenceCount() != 1) return false;
+        ++idleFrames;
+    }
+    return texture->referenceCount() == 1u + idleFrames;
+}
+
+bool TextureCache::makeRoomForPage(std::size_t incoming, const std::string& forFile) {
+    std::size_t used = pageBytes();
+    while (used + incoming > m_pageBudget) {
+        Page* oldest = nullptr;
+        Texture2D* oldestTexture = nullptr;
+        for (Page& page : m_pages) {
+            Texture2D* texture = textureForKey(page.file);
+            if (!texture || page.file == forFile) continue;
+            if (oldest && page.lastUse >= oldest->lastUse) continue;
+            if (!isPageUnused(texture)) continue;
+            oldest = &page;
+            oldestTexture = texture;
+        }
+        if (!oldest) return false;
+        const std::size_t bytes =
+            rgbaBytes(oldestTexture->getPixelsWide(), oldestTexture->getPixelsHigh());
+        used -= bytes;
+        ENGINE_LOG_INFO("texture: page \"%s\" let go (%.1f MB; pages keep %.1f of %.1f MB)",
+                        oldest->file.c_str(), bytes / 1048576.0, used / 1048576.0,
+                        m_pageBudget / 1048576.0);
+        removeTextureForKey(oldest->file);
+    }
+    return true;
 }
 
 void TextureCache::adoptFinished(BackgroundImageDecoder::Result& result) {
@@ -244,6 +319,11 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
 Texture2D* TextureCache::pageTexture(Page& page, const std::string& forImage) {
     if (Texture2D* loaded = textureForKey(page.file)) return loaded;
     if (page.failed) return nullptr;
+    // A page a screen needs loads whatever the budget; unused ones make room if they can.
+    int width = 0, height = 0;
+    const std::string path = resolveResourcePath(page.file);
+    if (!path.empty() && readImageFileSize(path, width, height))
+        makeRoomForPage(rgbaBytes(width, height), page.file);
     Texture2D* texture = addImage(page.file, page.alpha);
     if (!texture) {
         // Once: a missing page must not cost a disk lookup on every request for its images.
@@ -261,6 +341,7 @@ SpriteFrame* TextureCache::regionForImage(const std::string& fileName) {
     auto it = m_regions.find(fileName);
     if (it == m_regions.end()) return nullptr;
     Region& region = it->second;
+    m_pages[region.page].lastUse = ++m_useClock;
     if (region.frame) return region.frame.get();
     Texture2D* page = pageTexture(m_pages[region.page], fileName);
     if (!page) return nullptr;

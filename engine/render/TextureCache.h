@@ -63,10 +63,16 @@ public:
     /// Regions whose frame has been made and is held by the index (at most imageRegionCount).
     std::size_t loadedRegionCount() const;
 
-    /// Starts decoding, on worker threads, every registered page not loaded or queued yet; the
-    /// GL thread uploads them in uploadDecodedPages, or takes one at once when a region of it
-    /// is asked for first.
+    /// Starts decoding, on worker threads, registered pages not loaded or queued yet, as many
+    /// as the page budget holds beside the pages loaded: first the pages of the images given to
+    /// setPagesAheadFirst, then the others in the index's order. The GL thread uploads them in
+    /// uploadDecodedPages, or takes one at once when a region of it is asked for first.
     void decodePagesInBackground();
+    /// Images (names screens use) whose pages decodePagesInBackground takes first: those a
+    /// player is likely to need next.
+    void setPagesAheadFirst(std::vector<std::string> imageNames) {
+        m_aheadFirst = std::move(imageNames);
+    }
     /// Starts decoding, on worker threads, the files the images `imageNames` are drawn from
     /// (the page of a registered region, else the image file itself), those not loaded or
     /// queued yet. Needs no GL context: a start-up calls it before the context exists, so the
@@ -82,6 +88,17 @@ public:
     /// together spread their uploads over as many frames. Cheap when there are none.
     void uploadDecodedPages();
 
+    /// How many bytes of uploaded pages the cache keeps when no visible screen draws from
+    /// them (a default of kDefaultPageBudgetMB). A page is let go, least recently asked for
+    /// first and logged, when one more page would go over it and nothing but the cache holds
+    /// the page; pages in use stay whatever the budget, and a page the background decoding
+    /// brings that does not fit is not uploaded (it loads when a screen asks for it).
+    void setPageBudget(std::size_t bytes) { m_pageBudget = bytes; }
+    std::size_t pageBudget() const { return m_pageBudget; }
+    /// Bytes of RGBA the uploaded pages take.
+    std::size_t pageBytes() const;
+    static constexpr std::size_t kDefaultPageBudgetMB = 40;
+
     /// After a GL context loss: uploads every texture again (cached ones from their files).
     /// Pages of the region index that were never loaded stay unloaded.
     void reloadAllTextures();
@@ -90,7 +107,8 @@ private:
     struct Page {
         std::string file;  // the page image, a resource name
         FileAlpha alpha = FileAlpha::Straight;
-        bool failed = false;  // its image could not be loaded; not tried again
+        bool failed = false;        // its image could not be loaded; not tried again
+        std::uint64_t lastUse = 0;  // when a region of it was last asked for (m_useClock)
     };
     struct Region {
         std::uint32_t page = 0;  // index into m_pages
@@ -110,11 +128,18 @@ private:
     Page* pageForFile(const std::string& file);
     void queueDecodes(std::vector<BackgroundImageDecoder::Job> jobs);
     void forgetRegionFrames(const Texture2D* texture);
+    // Lets go of unused pages, least recently used first, until `incoming` more bytes fit the
+    // budget. False when they still do not.
+    bool makeRoomForPage(std::size_t incoming, const std::string& forFile);
+    bool isPageUnused(const Texture2D* texture) const;
 
     std::unordered_map<std::string, Ref<Texture2D>> m_textures;
     std::unordered_map<std::string, Region> m_regions;
     std::vector<Page> m_pages;
     BackgroundImageDecoder m_decoder;
+    std::size_t m_pageBudget = kDefaultPageBudgetMB << 20;
+    std::uint64_t m_useClock = 0;
+    std::vector<std::string> m_aheadFirst;
 };
 
 }  // namespace engine

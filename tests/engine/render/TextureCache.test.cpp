@@ -173,4 +173,68 @@ TEST_F(RegionIndexTest, AnIndexOfGoodAndBadListsRegistersTheGoodInOrder) {
     fs::remove_all(dir);
 }
 
+// atlas.png is 128 x 128 (64 KiB of RGBA), fontpage.png 300 x 300 (351.6 KiB): a budget of
+// 400,000 bytes holds either, not both.
+class PageBudgetTest : public RegionIndexTest {
+protected:
+    static constexpr std::size_t kAtlas = 128 * 128 * 4, kFontPage = 300 * 300 * 4;
+    void SetUp() override {
+        RegionIndexTest::SetUp();
+        ASSERT_TRUE(cache()->addImageRegionIndexList("pageindex.plist"));
+        cache()->setPageBudget(400000);
+    }
+    void TearDown() override {
+        cache()->setPageBudget(TextureCache::kDefaultPageBudgetMB << 20);
+        cache()->setPagesAheadFirst({});
+        RegionIndexTest::TearDown();
+    }
+};
+
+TEST_F(PageBudgetTest, AnUnusedPageMakesRoomAndAPageInUseNeverDoes) {
+    ASSERT_NE(cache()->regionForImage("carrot.png"), nullptr);
+    AutoreleasePool::current().drain();
+    ASSERT_EQ(cache()->pageBytes(), kAtlas);
+
+    // Nothing draws from the atlas: the font page takes its room, and says so.
+    enginetest::LogCapture log;
+    ASSERT_NE(cache()->regionForImage("digits_0.png"), nullptr);
+    EXPECT_EQ(cache()->textureForKey("atlas.png"), nullptr);
+    EXPECT_EQ(cache()->pageBytes(), kFontPage);
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("\"atlas.png\" let go") != std::string::npos;
+    }));
+
+    // A sprite shows the font page: the atlas comes back over the budget, nothing is let go.
+    Ref<Sprite> digits(Sprite::create("digits_0.png"));
+    ASSERT_NE(digits.get(), nullptr);
+    Ref<Sprite> carrot(Sprite::create("carrot.png"));
+    ASSERT_NE(carrot.get(), nullptr);
+    EXPECT_EQ(cache()->pageBytes(), kAtlas + kFontPage);
+    EXPECT_EQ(cache()->textureForKey("fontpage.png"), digits->getTexture());
+    // A page loaded again draws as before.
+    EXPECT_EQ(carrot->getTextureRect(), Rect(0, 48, 64, 64));
+}
+
+TEST_F(PageBudgetTest, DecodingAheadTakesThePreferredPagesFirstAndStopsAtTheBudget) {
+    struct Case {
+        std::vector<std::string> first;
+        std::size_t budget;
+        bool atlas, fontPage;
+    } cases[] = {
+        {{}, 400000, true, false},                // index order: the atlas, then no room
+        {{"digits_0.png"}, 400000, false, true},  // the font page first, then no room
+        {{}, kAtlas + kFontPage, true, true},
+        {{}, kAtlas - 1, false, false},
+    };
+    for (const Case& c : cases) {
+        cache()->removeAllTextures();
+        ASSERT_TRUE(cache()->addImageRegionIndexList("pageindex.plist"));
+        cache()->setPageBudget(c.budget);
+        cache()->setPagesAheadFirst(c.first);
+        cache()->decodePagesInBackground();
+        EXPECT_EQ(cache()->isDecodingInBackground("atlas.png"), c.atlas) << c.budget;
+        EXPECT_EQ(cache()->isDecodingInBackground("fontpage.png"), c.fontPage) << c.budget;
+    }
+}
+
 }  // namespace
