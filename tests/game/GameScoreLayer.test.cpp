@@ -8,7 +8,6 @@
 
 #include "GameLocalRankingLayer.h"
 #include "GameLotteryLayer.h"
-#include "GameSceneFlow.h"
 #include "GameScoreScene.h"
 #include "ResultsTestSupport.h"
 #include "engine/base/Boxes.h"
@@ -397,17 +396,15 @@ TEST_F(ScoreLayerTest, HomeLeavesBehindTheMaskAndStopsTheMusic) {
     EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameHomeScene");
 }
 
-TEST_F(ScoreLayerTest, RetryStartsANewRoundOrStaysWhenTheGameHasNoRoundScreen) {
-    const bool hasRound = GameSceneFlow::newPlayScene() != nullptr;
+TEST_F(ScoreLayerTest, RetryStartsANewRound) {
     pieces_test::LogCapture log;
     GameScoreLayer* layer = start({}, {});
     pullCork(60);
     runUntilTallied(layer);
     layer->retryButtonDown(nullptr);
     runSeconds(1.7f);
-    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(),
-                 hasRound ? "GamePlayScene" : "GameScoreScene");
-    EXPECT_EQ(log.contains("not available"), !hasRound);
+    EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GamePlayScene");
+    EXPECT_FALSE(log.contains("not available"));
 }
 
 TEST_F(ScoreLayerTest, NothingIsLeftAliveAfterPopupsCloseOrTheScreenIsLeft) {
