@@ -1,7 +1,5 @@
 #include "GameArt.h"
 
-#include "engine/render/Sprite.h"
-
 namespace GameArt {
 
 const char* timeOfDayName(GamePlayTimeType timeType) {
@@ -15,11 +13,6 @@ const char* timeOfDayName(GamePlayTimeType timeType) {
 std::string timeOfDayImage(const std::string& prefix, GamePlayTimeType timeType,
                            const std::string& extension) {
     return prefix + timeOfDayName(timeType) + extension;
-}
-
-engine::Sprite* spriteOrEmpty(const std::string& file) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    return sprite ? sprite : engine::Sprite::create();
 }
 
 }  // namespace GameArt

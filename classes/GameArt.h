@@ -4,10 +4,6 @@
 
 #include "GameTypes.h"
 
-namespace engine {
-class Sprite;
-}
-
 /// Small helpers for the play screen's pictures.
 namespace GameArt {
 
@@ -17,8 +13,4 @@ const char* timeOfDayName(GamePlayTimeType timeType);
 /// "hole_back_evening.png".
 std::string timeOfDayImage(const std::string& prefix, GamePlayTimeType timeType,
                            const std::string& extension = ".png");
-/// Autoreleased sprite of `file`; an empty sprite (drawing nothing) when the image is
-/// missing, whose absence the texture cache has already logged, so the caller goes on.
-engine::Sprite* spriteOrEmpty(const std::string& file);
-
 }  // namespace GameArt

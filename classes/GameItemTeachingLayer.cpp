@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "GameArt.h"
 #include "GameFrameAnimation.h"
 #include "GamePlayEffectLayer.h"
 #include "GamePlayStatusView.h"
 #include "GameRandom.h"
 #include "GameSound.h"
+#include "GameSprites.h"
 #include "ItemTypeManager.h"
 #include "StatusTypeManager.h"
 #include "UserDataManager.h"
@@ -25,7 +25,6 @@
 #include "engine/ui/MenuItem.h"
 
 using namespace engine;
-using GameArt::spriteOrEmpty;
 
 namespace {
 
@@ -57,18 +56,18 @@ bool GameItemTeachingLayer::init(bool playAfterwards) {
     m_snail->setPosition(window.width + snail.width * 0.5f, kSnailY);
     addChild(m_snail, 50);
 
-    Sprite* logo = spriteOrEmpty("play_item_snail_logo_1.png");
+    Sprite* logo = gameSprite("play_item_snail_logo_1.png");
     logo->setPosition(118, 80);
     logo->runAction(RepeatForever::create(Animate::create(
         frameAnimation("play_item_snail_logo_%d.png", 2, logo->getContentSize(), 0.2f))));
     m_snail->addChild(logo);
 
-    m_snailTail = spriteOrEmpty("play_item_snail_tailing.png");
+    m_snailTail = gameSprite("play_item_snail_tailing.png");
     m_snailTail->setAnchorPoint(Vec2(0, 0.5f));
     m_snailTail->setPosition(100, 80);
     m_snail->addChild(m_snailTail, -1);
 
-    m_snailHitEffect = spriteOrEmpty("play_item_snail_effect_1.png");
+    m_snailHitEffect = gameSprite("play_item_snail_effect_1.png");
     m_snailHitEffect->setPosition(snail.width * 0.5f, snail.height * 0.5f + 50);
     m_snailHitEffect->setOpacity(0);
     m_snail->addChild(m_snailHitEffect);
@@ -80,7 +79,7 @@ bool GameItemTeachingLayer::init(bool playAfterwards) {
     m_effectLayer = GamePlayEffectLayer::layer();
     if (m_effectLayer) addChild(m_effectLayer, 200);
 
-    m_finger = spriteOrEmpty("score_finger.png");
+    m_finger = gameSprite("score_finger.png");
     m_finger->setPosition(0, 0);
     m_finger->setOpacity(0);
     m_finger->setVisible(false);

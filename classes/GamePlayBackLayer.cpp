@@ -1,6 +1,7 @@
 #include "GamePlayBackLayer.h"
 
 #include "GameArt.h"
+#include "GameSprites.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Dictionary.h"
 #include "engine/render/Sprite.h"
@@ -21,12 +22,12 @@ GamePlayBackLayer* GamePlayBackLayer::layer(GamePlayTimeType timeType) {
 bool GamePlayBackLayer::init(GamePlayTimeType timeType) {
     if (!Layer::init()) return false;
     const Size window = Director::getInstance()->getWinSize();
-    m_background = GameArt::spriteOrEmpty(GameArt::timeOfDayImage("front_", timeType, ".jpg"));
+    m_background = gameSprite(GameArt::timeOfDayImage("front_", timeType, ".jpg"));
     m_background->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_background->setPosition(window.width * 0.5f, window.height * 0.5f);
     addChild(m_background, 6);
 
-    m_fence = GameArt::spriteOrEmpty(GameArt::timeOfDayImage("play_front_fence_", timeType));
+    m_fence = gameSprite(GameArt::timeOfDayImage("play_front_fence_", timeType));
     m_fence->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_fence->setPosition(window.width * 0.5f - 12, 748);
     addChild(m_fence, 100);

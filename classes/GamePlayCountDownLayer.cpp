@@ -1,9 +1,9 @@
 #include "GamePlayCountDownLayer.h"
 
-#include "GameArt.h"
+#include "GameDarkSheet.h"
 #include "GameSound.h"
+#include "GameSprites.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
@@ -16,21 +16,6 @@ namespace {
 Vec2 windowCentre() {
     const Size window = Director::getInstance()->getWinSize();
     return Vec2(window.width * 0.5f, window.height * 0.5f);
-}
-
-// A window-sized, fully transparent image, or a plain window-sized holder without GL.
-Sprite* clearSheet() {
-    const Size window = Director::getInstance()->getWinSize();
-    if (RenderTexture* sheet = RenderTexture::create(static_cast<int>(window.width),
-                                                     static_cast<int>(window.height))) {
-        sheet->beginWithClear(0, 0, 0, 0);
-        sheet->end();
-        if (Sprite* sprite = Sprite::createWithTexture(sheet->getSprite()->getTexture()))
-            return sprite;
-    }
-    Sprite* holder = Sprite::create();
-    holder->setContentSize(window);
-    return holder;
 }
 
 }  // namespace
@@ -53,7 +38,7 @@ void GamePlayCountDownLayer::startCountDownAnimated() {
     const int last = 3;
     for (int i = 0; i <= last; ++i) {
         const float start = static_cast<float>(i);
-        Sprite* sprite = GameArt::spriteOrEmpty(steps[i].image);
+        Sprite* sprite = gameSprite(steps[i].image);
         sprite->setPosition(windowCentre());
         sprite->setOpacity(0);
         addChild(sprite);
@@ -74,14 +59,16 @@ void GamePlayCountDownLayer::startCountDownAnimated() {
 
 void GamePlayCountDownLayer::startTimeOutAnimated() {
     const Vec2 centre = windowCentre();
-    Sprite* banner = GameArt::spriteOrEmpty("effect_timeout.png");
+    Sprite* banner = gameSprite("effect_timeout.png");
     banner->setPosition(centre);
     addChild(banner);
     banner->runAction(Sequence::create(MoveTo::create(0.5f, centre + Vec2(0, 30)),
                                        DelayTime::create(0.5f),
                                        CallFunc::create([this] { timeOutEnd(); })));
 
-    MenuItemSprite* shield = MenuItemSprite::create(clearSheet(), clearSheet());
+    // A clear window-sized sheet that takes the touches while the banner shows.
+    Sprite* clear = makeDarkSheet(Director::getInstance()->getWinSize(), 0);
+    MenuItemSprite* shield = MenuItemSprite::create(clear, copyDarkSheet(clear));
     shield->setPosition(0, 0);
     addChild(Menu::create(shield));
 }

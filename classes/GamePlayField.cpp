@@ -2,6 +2,7 @@
 
 #include "GameArt.h"
 #include "GamePlayHoleFrontLayer.h"
+#include "GameSprites.h"
 #include "MapTypeData.h"
 #include "MapTypeManager.h"
 #include "UserDataManager.h"
@@ -16,7 +17,7 @@ namespace GamePlayField {
 namespace {
 
 Sprite* bottomAnchored(const std::string& image, Vec2 position) {
-    Sprite* sprite = GameArt::spriteOrEmpty(image);
+    Sprite* sprite = gameSprite(image);
     sprite->setAnchorPoint(Vec2(0.5f, 0));
     sprite->setPosition(position);
     return sprite;

@@ -7,6 +7,7 @@
 #include "CarrotTypeManager.h"
 #include "GameBox.h"
 #include "GameGlobalData.h"
+#include "GameNodeTree.h"
 #include "GamePlayEffectLayer.h"
 #include "GamePlayField.h"
 #include "GamePlayHoleBackLayer.h"
@@ -35,17 +36,6 @@ namespace {
 
 const char* const kComboGiftItemID = "1005";
 const char* const kPowerModelFirstSeedling = "5";
-// The status view pauses with its children, the way a node leaving the screen does.
-void pauseTree(Node* node) {
-    node->pauseSchedulerAndActions();
-    for (Node* child : node->getChildren()) pauseTree(child);
-}
-
-void resumeTree(Node* node) {
-    node->resumeSchedulerAndActions();
-    for (Node* child : node->getChildren()) resumeTree(child);
-}
-
 UserDataManager* record() { return UserDataManager::sharedUserDataManager(); }
 
 CarrotSeedlingTypeData* seedlingOf(const GamePlayCarrot* carrot) {
@@ -340,6 +330,7 @@ void GamePlayLayer::pauseGame() {
     for (const auto& entry : *m_field.getCarrotsByHole())
         static_cast<Node*>(entry.second.get())->pauseSchedulerAndActions();
     m_statusManager->pauseStatusScheduler();
+    // The status view pauses with its children, the way a node leaving the screen does.
     if (m_statusView) pauseTree(m_statusView);
 }
 

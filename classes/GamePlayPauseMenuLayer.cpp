@@ -1,10 +1,10 @@
 #include "GamePlayPauseMenuLayer.h"
 
-#include "GameArt.h"
+#include "GameDarkSheet.h"
 #include "GameSound.h"
+#include "GameSprites.h"
 #include "engine/actions/Actions.h"
 #include "engine/automation/JsonWriter.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
@@ -15,35 +15,6 @@ using namespace engine;
 namespace {
 
 constexpr float kFade = 0.3f;
-
-// Two window-sized sprites of one black sheet at 80 % (the mask's normal and selected
-// images); plain window-sized holders when no off-screen image can be made, so the mask
-// still swallows touches.
-void maskImages(Sprite*& normal, Sprite*& selected) {
-    const Size window = Director::getInstance()->getWinSize();
-    RenderTexture* sheet =
-        RenderTexture::create(static_cast<int>(window.width), static_cast<int>(window.height));
-    if (sheet) {
-        sheet->beginWithClear(0, 0, 0, 0.8f);
-        sheet->end();
-        normal = Sprite::createWithTexture(sheet->getSprite()->getTexture());
-        selected = Sprite::createWithTexture(sheet->getSprite()->getTexture());
-    }
-    if (!normal || !selected) {
-        normal = Sprite::create();
-        normal->setContentSize(window);
-        selected = Sprite::create();
-        selected->setContentSize(window);
-    }
-}
-
-MenuItemSprite* button(const char* normal, const char* selected, Object* target,
-                       MenuHandler handler, Vec2 position) {
-    MenuItemSprite* item = MenuItemSprite::create(
-        GameArt::spriteOrEmpty(normal), GameArt::spriteOrEmpty(selected), target, handler);
-    item->setPosition(position);
-    return item;
-}
 
 void fade(Node* node, FiniteTimeAction* action) {
     node->stopAllActions();
@@ -60,10 +31,9 @@ bool GamePlayPauseMenuLayer::init() {
     if (!Layer::init()) return false;
     const Size window = Director::getInstance()->getWinSize();
 
-    Sprite* normal = nullptr;
-    Sprite* selected = nullptr;
-    maskImages(normal, selected);
-    m_mask = MenuItemSprite::create(normal, selected, this,
+    // Two window-sized sprites of one sheet, so the mask swallows touches even without GL.
+    Sprite* normal = makeDarkSheet(window);
+    m_mask = MenuItemSprite::create(normal, copyDarkSheet(normal), this,
                                     menu_selector(GamePlayPauseMenuLayer::maskTouchDown));
     m_mask->setPosition(0, 0);
     // Added before the panel's buttons, which are then asked first; it takes the rest.
@@ -77,17 +47,19 @@ bool GamePlayPauseMenuLayer::init() {
     m_panel->setPosition(window.width * 0.5f, window.height * 0.5f);
     addChild(m_panel);
 
-    m_back = GameArt::spriteOrEmpty("play_ui_pause_back_2.png");
+    m_back = gameSprite("play_ui_pause_back_2.png");
     m_back->setAnchorPoint(Vec2(0, 0));
     m_back->setPosition(0, 0);
     m_panel->addChild(m_back, 0);
 
-    m_resume = button("playui_resume_normal.png", "playui_resume_down.png", this,
-                      menu_selector(GamePlayPauseMenuLayer::resumeButtonDown), Vec2(210, 912));
-    m_restart = button("playui_restart_normal.png", "playui_restart_down.png", this,
-                       menu_selector(GamePlayPauseMenuLayer::restartButtonDown), Vec2(154, 760));
-    m_home = button("playui_home_normal.png", "playui_home_down.png", this,
-                    menu_selector(GamePlayPauseMenuLayer::backToTitleButtonDown), Vec2(241, 600));
+    m_resume = gameButton("playui_resume_normal.png", "playui_resume_down.png", this,
+                          menu_selector(GamePlayPauseMenuLayer::resumeButtonDown), Vec2(210, 912));
+    m_restart =
+        gameButton("playui_restart_normal.png", "playui_restart_down.png", this,
+                   menu_selector(GamePlayPauseMenuLayer::restartButtonDown), Vec2(154, 760));
+    m_home =
+        gameButton("playui_home_normal.png", "playui_home_down.png", this,
+                   menu_selector(GamePlayPauseMenuLayer::backToTitleButtonDown), Vec2(241, 600));
     m_buttonMenu = Menu::create(m_resume, m_restart, m_home);
     m_buttonMenu->setContentSize(Size(640, 1136));
     m_buttonMenu->setAnchorPoint(Vec2(0, 0));

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "GameArt.h"
 #include "GamePulse.h"
 #include "GameSound.h"
+#include "GameSprites.h"
 #include "ItemTypeData.h"
 #include "ItemTypeManager.h"
 #include "UserDataManager.h"
@@ -57,16 +57,15 @@ bool GamePlayPlainItemLayer::init() {
             ENGINE_LOG_ERROR("item bar: the item table has no row at index %d",
                              kFirstItemIndex + k);
         }
-        MenuItemSprite* button = MenuItemSprite::create(
-            GameArt::spriteOrEmpty(kButtonImages[k]), GameArt::spriteOrEmpty(kButtonImages[k]),
-            this, menu_selector(GamePlayPlainItemLayer::onUseItem));
-        button->setPosition(400.0f * k + 120, 120);
+        MenuItemSprite* button = gameButton(kButtonImages[k], kButtonImages[k], this,
+                                            menu_selector(GamePlayPlainItemLayer::onUseItem),
+                                            Vec2(400.0f * k + 120, 120));
         button->setTag(k);
         m_menu->addChild(button);
         runButtonPulse(button);
         m_buttons[k] = button;
 
-        Sprite* badge = GameArt::spriteOrEmpty("add_time_item_count_back.png");
+        Sprite* badge = gameSprite("add_time_item_count_back.png");
         badge->setAnchorPoint(Vec2(0.5f, 0.5f));
         badge->setPosition(400.0f * k + 160, 90);
         addChild(badge);

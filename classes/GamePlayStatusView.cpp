@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "GameArt.h"
 #include "GameFrameAnimation.h"
+#include "GameSprites.h"
 #include "StatusTypeData.h"
 #include "StatusTypeManager.h"
 #include "engine/actions/Actions.h"
@@ -17,7 +17,6 @@ namespace {
 const Size kViewSize(76, 76);
 
 // A missing image leaves an empty sprite in its place so the badge still works.
-using GameArt::spriteOrEmpty;
 
 }  // namespace
 
@@ -30,18 +29,18 @@ bool GamePlayStatusView::init() {
     setContentSize(kViewSize);
     setAnchorPoint(Vec2(0.5f, 0.5f));
 
-    m_icon = spriteOrEmpty("item_addtime_detail.png");
+    m_icon = gameSprite("item_addtime_detail.png");
     m_icon->setContentSize(kViewSize);
     m_icon->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_icon->setPosition(38, 38);
     addChild(m_icon);
 
-    m_timeRing = spriteOrEmpty("status_time_effect_1.png");
+    m_timeRing = gameSprite("status_time_effect_1.png");
     m_timeRing->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_timeRing->setPosition(38, 38);
     m_icon->addChild(m_timeRing);
 
-    m_flash = spriteOrEmpty("status_flash_effect_1.png");
+    m_flash = gameSprite("status_flash_effect_1.png");
     m_flash->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_flash->setPosition(38, 38);
     addChild(m_flash, -1);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "GameArt.h"
+#include "GameSprites.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Boxes.h"
 #include "engine/render/ProgressTimer.h"
@@ -18,7 +18,6 @@ constexpr float kDefaultStep = 0.166667f;
 constexpr int kRefillSteps = 50;
 
 // A missing image leaves an empty sprite in its place so the bar still works.
-using GameArt::spriteOrEmpty;
 
 // A bar-sized sprite of one opaque colour, drawn once into an off-screen image.
 Sprite* solidBar(const Color4F& color) {
@@ -60,24 +59,24 @@ bool GamePlayTimeProgressBar::init() {
     background->setPosition(kBarWidth / 2, kBarHeight / 2);
     m_progress->addChild(background, -1);
 
-    m_frame = spriteOrEmpty("playui_timer_bar.png");
+    m_frame = gameSprite("playui_timer_bar.png");
     m_frame->setAnchorPoint(Vec2(0, 0.5f));
     m_frame->setPosition(-3, 14);
     m_progress->addChild(m_frame);
 
-    m_addTimeBar = spriteOrEmpty("color_add_time_bar.png");
+    m_addTimeBar = gameSprite("color_add_time_bar.png");
     m_addTimeBar->setAnchorPoint(Vec2(0, 0.5f));
     m_addTimeBar->setPosition(0, 14);
     m_addTimeBar->setVisible(false);
     m_progress->addChild(m_addTimeBar);
 
-    Sprite* clock = spriteOrEmpty("playui_timer_bar_clock.png");
+    Sprite* clock = gameSprite("playui_timer_bar_clock.png");
     clock->setAnchorPoint(Vec2(0, 0.5f));
     clock->setPosition(246, 15);
     m_progress->addChild(clock);
 
-    m_addTimePointer = spriteOrEmpty("color_add_time_point_1.png");
-    m_pointer = spriteOrEmpty("playui_pointer.png");
+    m_addTimePointer = gameSprite("color_add_time_point_1.png");
+    m_pointer = gameSprite("playui_pointer.png");
 
     m_pointerHolder = Sprite::create();
     m_pointerHolder->setContentSize(m_pointer->getContentSize());

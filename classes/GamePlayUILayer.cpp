@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "GameArt.h"
 #include "GamePlayTimeProgressBar.h"
 #include "GameSound.h"
+#include "GameSprites.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -23,9 +23,7 @@ bool GamePlayUILayer::init() {
     const Size visible = director->getVisibleSize();
     const float top = (visible.height + window.height) * 0.5f;
 
-    m_pauseButton =
-        MenuItemSprite::create(GameArt::spriteOrEmpty("playui_pause_button.png"),
-                               GameArt::spriteOrEmpty("playui_pause_button_selected.png"), this,
+    m_pauseButton = gameButton("playui_pause_button.png", "playui_pause_button_selected.png", this,
                                menu_selector(GamePlayUILayer::onPauseButtonDown));
     m_pauseButton->setAnchorPoint(Vec2(0.5f, 1));
     m_pauseButton->setPosition(270, visible.height * 0.5f - 32);
@@ -37,7 +35,7 @@ bool GamePlayUILayer::init() {
     m_timeBar->setProgressPosition(window.width * 0.5f, top - 50);
     addChild(m_timeBar);
 
-    Sprite* icon = GameArt::spriteOrEmpty("playui_score_icon.png");
+    Sprite* icon = gameSprite("playui_score_icon.png");
     icon->setAnchorPoint(Vec2(0.5f, 0));
     icon->setPosition(45, top - 210);
     addChild(icon);

@@ -9,6 +9,7 @@
 #include "CarrotTypeManager.h"
 #include "GameDarkSheet.h"
 #include "GameLotteryLayer.h"
+#include "GameNodeTree.h"
 #include "GameRandom.h"
 #include "GameRankGroupEffects.h"
 #include "GameSceneFlow.h"
@@ -42,23 +43,6 @@ constexpr int kCounterZ = 0;
 constexpr float kCounterY[6] = {224, 273, 316, 362, 410, 454};
 
 float unitDraw() { return static_cast<float>(RandomSource::getInstance().nextUnit()); }
-
-void pauseTree(Node* node) {
-    node->pauseSchedulerAndActions();
-    for (Node* child : node->getChildren()) pauseTree(child);
-}
-
-void resumeTree(Node* node) {
-    node->resumeSchedulerAndActions();
-    for (Node* child : node->getChildren()) resumeTree(child);
-}
-
-MenuItemSprite* makeButton(const char* normal, const char* selected, Object* target,
-                           MenuHandler handler, Vec2 at) {
-    MenuItemSprite* button = gameButton(normal, selected, target, handler);
-    button->setPosition(at);
-    return button;
-}
 
 }  // namespace
 
@@ -153,19 +137,19 @@ bool GameScoreLayer::init() {
     addChild(m_bottleHint);
 
     m_homeButton =
-        makeButton("score_home.png", "score_home_selected.png", this,
+        gameButton("score_home.png", "score_home_selected.png", this,
                    menu_selector(GameScoreLayer::homeButtonDown), Vec2(W / 2 - 240, 240));
     m_retryButton =
-        makeButton("score_retry.png", "score_retry_selected.png", this,
+        gameButton("score_retry.png", "score_retry_selected.png", this,
                    menu_selector(GameScoreLayer::retryButtonDown), Vec2(W / 2 - 100, 360));
     m_shopButton =
-        makeButton("score_shop.png", "score_shop_selected.png", this,
+        gameButton("score_shop.png", "score_shop_selected.png", this,
                    menu_selector(GameScoreLayer::shopButtonDown), Vec2(W / 2 + 100, 360));
     m_rankingButton =
-        makeButton("score_ranking.png", "score_ranking_selected.png", this,
+        gameButton("score_ranking.png", "score_ranking_selected.png", this,
                    menu_selector(GameScoreLayer::rankingButtonDown), Vec2(W / 2 + 240, 240));
     m_albumButton =
-        makeButton("score_album.png", "score_album_selected.png", this,
+        gameButton("score_album.png", "score_album_selected.png", this,
                    menu_selector(GameScoreLayer::albumButtonDown), Vec2(W / 2 + 240, 95));
     m_menu =
         Menu::create({m_homeButton, m_retryButton, m_shopButton, m_rankingButton, m_albumButton});

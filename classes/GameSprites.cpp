@@ -11,7 +11,10 @@ engine::Sprite* gameSprite(const std::string& file) {
 }
 
 engine::MenuItemSprite* gameButton(const std::string& normal, const std::string& selected,
-                                   engine::Object* target, engine::MenuHandler handler) {
-    return engine::MenuItemSprite::create(gameSprite(normal), gameSprite(selected), target,
-                                          handler);
+                                   engine::Object* target, engine::MenuHandler handler,
+                                   engine::Vec2 position) {
+    engine::MenuItemSprite* button =
+        engine::MenuItemSprite::create(gameSprite(normal), gameSprite(selected), target, handler);
+    button->setPosition(position);
+    return button;
 }

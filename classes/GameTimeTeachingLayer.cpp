@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GameArt.h"
 #include "GameFrameAnimation.h"
 #include "GamePlayTimeProgressBar.h"
 #include "GameSceneFlow.h"
 #include "GameSound.h"
+#include "GameSprites.h"
 #include "ItemTypeManager.h"
 #include "UserDataManager.h"
 #include "engine/actions/Actions.h"
@@ -21,7 +21,6 @@
 #include "engine/ui/Menu.h"
 
 using namespace engine;
-using GameArt::spriteOrEmpty;
 
 namespace {
 
@@ -56,7 +55,7 @@ bool GameTimeTeachingLayer::init(bool playAfterwards) {
     m_timeBar->setProgressPosition(Director::getInstance()->getWinSize().width * 0.5f, 985);
     addChild(m_timeBar);
 
-    m_finger = spriteOrEmpty("score_finger.png");
+    m_finger = gameSprite("score_finger.png");
     m_finger->setPosition(0, 0);
     m_finger->setOpacity(0);
     m_finger->setVisible(false);
@@ -82,7 +81,7 @@ bool GameTimeTeachingLayer::init(bool playAfterwards) {
         addChild(m_itemMenu);
     }
 
-    m_useEffect = spriteOrEmpty("add_time_item_effect_1.png");
+    m_useEffect = gameSprite("add_time_item_effect_1.png");
     m_useEffect->setPosition(kItemPosition);
     m_useEffect->setVisible(false);
     addChild(m_useEffect);
