@@ -16,9 +16,9 @@
 #include "BenchSupport.h"
 #include "UserDataManager.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/system/RandomSource.h"
 #include "platform/headless/HeadlessHost.h"
 
 using namespace engine;

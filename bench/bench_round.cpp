@@ -22,12 +22,12 @@
 #include "engine/base/Boxes.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/RandomSource.h"
 #include "platform/headless/HeadlessHost.h"
 
 using namespace engine;

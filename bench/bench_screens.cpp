@@ -22,8 +22,6 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -31,6 +29,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/RandomSource.h"
 #include "platform/headless/HeadlessHost.h"
 
 using namespace engine;

@@ -147,7 +147,7 @@ int gameFirstFrame(int fd) {
     char pattern[] = "/tmp/bench_startup_XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string data = pattern;
-    engine::RunnerOptions runnerOptions;
+    platform::RunnerOptions runnerOptions;
     runnerOptions.resourceRoot = std::string(CF_SOURCE_DIR) + "/resources";
     runnerOptions.dataDirectory = data;
     HostStartOptions options = platform::hostStartOptions(runnerOptions, setUpGameStart, nullptr);

@@ -19,7 +19,6 @@
 
 #include "GameTransitionMask.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/GL.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +26,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/RandomSource.h"
 #include "platform/headless/HeadlessHost.h"
 
 using namespace engine;

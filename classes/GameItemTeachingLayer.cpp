@@ -18,10 +18,10 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
+#include "engine/system/RandomSource.h"
 #include "engine/ui/MenuItem.h"
 
 using namespace engine;

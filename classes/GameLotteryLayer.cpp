@@ -5,10 +5,10 @@
 #include "GameSound.h"
 #include "engine/actions/Actions.h"
 #include "engine/automation/JsonWriter.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/RandomSource.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/system/RandomSource.h"
 
 using namespace engine;
 

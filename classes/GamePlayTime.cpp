@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/DeviceClock.h"
+#include "engine/system/DeviceClock.h"
 
 GamePlayTimeType gamePlayTimeTypeForHour(int hour) {
     if (hour >= 7 && hour <= 13) return GamePlayTimeTypeMorning;

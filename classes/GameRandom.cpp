@@ -1,6 +1,6 @@
 #include "GameRandom.h"
 
-#include "engine/platform/RandomSource.h"
+#include "engine/system/RandomSource.h"
 
 int percentDraw() { return static_cast<int>(engine::RandomSource::getInstance().nextUnit() * 100); }
 

@@ -14,10 +14,10 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/platform/DeviceClock.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
+#include "engine/system/DeviceClock.h"
 #include "engine/ui/Menu.h"
 
 using namespace engine;

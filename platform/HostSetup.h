@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/automation/RunnerOptions.h"
 #include "engine/host/HostRunner.h"
+#include "platform/RunnerOptions.h"
 
 namespace engine {
 class Scene;
@@ -15,15 +15,24 @@ using StartSceneFactory = engine::Scene* (*)();
 /// what it wants ready after the first frame. A host built without the game passes null.
 using GameStart = void (*)(engine::HostStartOptions& options);
 
-/// What every host hands the runner for `options`: the given resources and data folder, the
-/// tree the host was built from, the seed and the clock, then the game's start (unless null or
-/// --gallery), with `startScene` for a run without it.
-engine::HostStartOptions hostStartOptions(const engine::RunnerOptions& options, GameStart game,
+/// Where a run reads its files: `given` when not empty; else a "resources" folder beside the
+/// executable or above it, or an installed "share/carrotfield/resources" above it; else
+/// `sourceTree`/resources. An existing folder is preferred; the last candidate is returned even
+/// when it does not exist (its first missing file is then logged).
+[[nodiscard]] std::string findResourceRoot(const std::string& given, const std::string& sourceTree);
+/// The game's files: `given`, else as findResourceRoot looks from the executable, with the
+/// tree the host was built from last.
+[[nodiscard]] std::string gameResourceRoot(const std::string& given);
+
+/// What every host hands the runner for `options`: the resources (the game's, or without the
+/// game the gallery's own images from the source tree), the data folder, the seed and the clock,
+/// then the game's start (unless null or --gallery), with `startScene` for a run without it.
+engine::HostStartOptions hostStartOptions(const platform::RunnerOptions& options, GameStart game,
                                           StartSceneFactory startScene);
 
 /// Handles --help, --version and --log-level, the same on every host. Returns an exit code
 /// when the run is over (help or version printed), or -1 to go on.
-int handleCommonOptions(const engine::RunnerOptions& options);
+int handleCommonOptions(const platform::RunnerOptions& options);
 
 /// Prints "carrotfield: `message`" on standard error.
 void printHostError(const char* message);

@@ -12,19 +12,19 @@
 #include "engine/automation/DriverScenes.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
-#include "engine/automation/SessionRecorder.h"
 #include "engine/base/LiveObjectRegister.h"
 #include "engine/base/Object.h"
 #include "engine/host/HostRunner.h"
+#include "engine/host/SessionRecorder.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/RandomSource.h"
 
 namespace engine {
 
@@ -135,7 +135,8 @@ LocalDateTime toLocalDateTime(const ScriptDateTime& t) {
 
 void EngineAutomationHost::setClock(const ScriptDateTime& t) {
     DeviceClock::getInstance().setFixedLocalTime(toLocalDateTime(t));
-    if (SessionRecorder* recorder = HostRunner::getInstance().recorder()) recorder->clock(t);
+    if (SessionRecorder* recorder = HostRunner::getInstance().recorder())
+        recorder->clock(toLocalDateTime(t));
 }
 
 void EngineAutomationHost::setSeed(std::uint32_t seed) {

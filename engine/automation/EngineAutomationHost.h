@@ -7,7 +7,7 @@
 
 #include "engine/automation/ScriptExecutor.h"
 #include "engine/base/Log.h"
-#include "engine/platform/DeviceClock.h"
+#include "engine/system/DeviceClock.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/automation/JsonWriter.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeDescription.h"

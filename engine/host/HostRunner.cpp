@@ -9,41 +9,24 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/audio/SoundBackend.h"
-#include "engine/automation/SessionRecorder.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/host/SessionRecorder.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
-#include "engine/platform/PrefaultedHeap.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/PrefaultedHeap.h"
+#include "engine/system/RandomSource.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
-
-std::string findResourceRoot(const std::string& given, const std::string& sourceTree) {
-    if (!given.empty()) return given;
-    std::error_code code;
-    fs::path exe = fs::read_symlink("/proc/self/exe", code);
-    if (!code) {
-        for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
-             dir = dir.parent_path()) {
-            for (const fs::path& candidate :
-                 {dir / "resources", dir / "share" / "carrotfield" / "resources"}) {
-                if (fs::is_directory(candidate, code)) return candidate.string();
-            }
-        }
-    }
-    if (!sourceTree.empty()) return sourceTree + "/resources";
-    return "resources";
-}
 
 HostRunner& HostRunner::getInstance() {
     // Never destroyed: static destruction order would otherwise race the director's.
@@ -58,12 +41,7 @@ HostRunner::~HostRunner() = default;
 bool HostRunner::start(HostStartOptions options) {
     if (m_started) return true;
     m_options = std::move(options);
-    // Without the game, the engine's own demo scene reads its own images.
-    if (!m_options.createApplication && m_options.resourceRoot.empty() &&
-        !m_options.sourceTree.empty())
-        m_resourceRoot = m_options.sourceTree + "/tests/fixtures/render";
-    else
-        m_resourceRoot = findResourceRoot(m_options.resourceRoot, m_options.sourceTree);
+    m_resourceRoot = m_options.resourceRoot.empty() ? "resources" : m_options.resourceRoot;
     FileUtils::getInstance().setResourceRoot(m_resourceRoot);
 
     if (!m_options.dataDirectory.empty()) {
@@ -83,6 +61,8 @@ bool HostRunner::start(HostStartOptions options) {
                          UserDefault::getInstance().getStorePath().c_str());
         return false;
     }
+    // The store saves on the director's frame ends, background and exit.
+    Director::getInstance()->addLifecycleListener(&UserDefault::getInstance());
     if (m_options.soundBackend)
         SoundEngine::getInstance().setBackend(std::move(m_options.soundBackend));
     // Before the application exists: its start may already draw from the source or read the
@@ -279,9 +259,8 @@ bool HostRunner::startRecording(const std::string& path, std::string& error) {
     RandomSource& random = RandomSource::getInstance();
     const auto seed = static_cast<std::uint32_t>(random.getSeed());
     random.setSeed(seed);
-    ScriptDateTime start{now.year, now.month, now.day, now.hour, now.minute, now.second};
     auto recorder = std::make_unique<SessionRecorder>();
-    if (!recorder->open(path, seed, start, error)) return false;
+    if (!recorder->open(path, seed, now, error)) return false;
     m_recorder = std::move(recorder);
     return true;
 }

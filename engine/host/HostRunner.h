@@ -9,9 +9,9 @@
 
 #include "engine/audio/SoundBackend.h"
 #include "engine/math/Geometry.h"
-#include "engine/platform/DeviceClock.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/scene/Director.h"
+#include "engine/system/DeviceClock.h"
 
 namespace engine {
 
@@ -25,12 +25,9 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 /// What a host hands the runner at start. Every field has a working default.
 struct HostStartOptions {
-    /// Folder of the game's files as the user gave it (--resources); empty to look for it
-    /// (see findResourceRoot).
+    /// Folder of the game's files, as the host found it; empty for "resources" in the working
+    /// folder.
     std::string resourceRoot;
-    /// The source tree the host was built from, the last place resources are looked for;
-    /// empty when the host has none.
-    std::string sourceTree;
     /// Where the settings store lives (--data-dir); empty for the store's default folder.
     std::string dataDirectory;
     /// The sound device; null keeps the sound engine's current backend.
@@ -59,12 +56,6 @@ struct HostStartOptions {
     /// clock as it is.
     std::optional<LocalDateTime> clock;
 };
-
-/// Where a run reads its files: `given` when not empty; else a "resources" folder beside the
-/// executable or above it, or an installed "share/carrotfield/resources" above it; else
-/// `sourceTree`/resources. An existing folder is preferred; the last candidate is returned even
-/// when it does not exist (its first missing file is then logged).
-[[nodiscard]] std::string findResourceRoot(const std::string& given, const std::string& sourceTree);
 
 /// The one place that starts, restores and stops the engine for a host. Desktop, headless and
 /// phone hosts only translate their events into these calls, in this order:

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -15,13 +14,8 @@ const char* const UserDefault::kSlotNames[2] = {"settings-a.store", "settings-b.
 const char* const UserDefault::kTemporaryName = "settings.store.tmp";
 
 UserDefault& UserDefault::getInstance() {
-    static UserDefault& instance = []() -> UserDefault& {
-        static UserDefault store;
-        Director::getInstance()->addLifecycleListener(&store);
-        store.m_listening = true;
-        return store;
-    }();
-    return instance;
+    static UserDefault store;
+    return store;
 }
 
 UserDefault::UserDefault(std::shared_ptr<StoreFileSystem> files)
@@ -29,7 +23,6 @@ UserDefault::UserDefault(std::shared_ptr<StoreFileSystem> files)
 
 UserDefault::~UserDefault() {
     // No logging here: the process-wide store may outlive the log sink at exit.
-    if (m_listening) Director::getInstance()->removeLifecycleListener(this);  // never destroyed
     if (m_open) waitFor(handOff(true));
     stopWriter();
     if (m_lockHandle >= 0) m_files->unlockDirectory(m_lockHandle);

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/LifecycleListener.h"
 #include "engine/io/SettingsFormat.h"
 #include "engine/io/StoreFileSystem.h"
-#include "engine/scene/LifecycleListener.h"
 
 namespace engine {
 
@@ -32,7 +32,8 @@ enum class StoreOpenResult {
 /// File format: docs/settings-store.md. All methods are for the main thread.
 class UserDefault : public LifecycleListener {
 public:
-    /// The process-wide store; it listens to the director's frame ends, background and exit.
+    /// The process-wide store. It saves on the director's frame ends, background and exit once
+    /// attached to it (the host's runner attaches it at start).
     static UserDefault& getInstance();
 
     /// A store writing through `files` (the real file layer when null); tests make their own.
@@ -124,7 +125,6 @@ private:
     std::string slotPath(int slot) const;
 
     std::shared_ptr<StoreFileSystem> m_files;
-    bool m_listening = false;
     std::string m_directory;
     bool m_open = false;
     StoreOpenResult m_openResult = StoreOpenResult::NotOpened;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/actions/Animation.h"
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/Quad.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/FrameDisplay.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

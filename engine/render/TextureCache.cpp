@@ -8,9 +8,9 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/io/PropertyList.h"
-#include "engine/platform/PrefaultedHeap.h"
 #include "engine/render/AtlasFile.h"
 #include "engine/render/ResourceLookup.h"
+#include "engine/system/PrefaultedHeap.h"
 
 namespace engine {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/LifecycleListener.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/DeviceClock.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/FrameRenderer.h"
-#include "engine/scene/LifecycleListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/system/DeviceClock.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -409,7 +409,8 @@ void Node::unschedule(SelectorFunction selector) {
 void Node::unscheduleAllSelectors() { m_scheduler->unscheduleAllForTarget(this); }
 
 void Node::scheduleUpdate(int priority) {
-    m_scheduler->scheduleUpdateForTarget(this, priority, !m_running);
+    m_scheduler->scheduleUpdateForTarget(this, schedule_selector(Node::update), priority,
+                                         !m_running);
 }
 
 void Node::unscheduleUpdate() { m_scheduler->unscheduleUpdateForTarget(this); }

@@ -10,6 +10,7 @@
 #include "engine/math/Angle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
+#include "engine/scheduler/Selector.h"
 
 namespace engine {
 
@@ -19,10 +20,6 @@ class Renderer;
 class Scheduler;
 class ActionManager;
 struct NodeDescription;
-
-/// A scheduled member function: receives the seconds accumulated since its last call.
-using SelectorFunction = void (Object::*)(float);
-#define schedule_selector(method) static_cast<::engine::SelectorFunction>(&method)
 
 /// The element of the scene graph.
 ///
@@ -268,8 +265,6 @@ protected:
     Scheduler* m_scheduler;          // the director's; not retained
     ActionManager* m_actionManager;  // the director's; not retained
 };
-
-constexpr unsigned int kRepeatForever = 0xfffffffeu;
 
 inline void Node::updateTurn() const {
     clockwiseTurn(m_rotation, m_turn);

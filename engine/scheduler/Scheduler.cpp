@@ -31,7 +31,8 @@ struct Scheduler::Impl {
     struct TargetEntry;
 
     struct UpdateEntry {
-        Node* target;
+        Object* target;
+        SelectorFunction update;
         int priority;
         TargetEntry* owner;
     };
@@ -157,7 +158,7 @@ void Scheduler::update(float frameDt) {
             if (impl.updates.isRemoved(i)) continue;
             const Impl::UpdateEntry& update = impl.updates[i];
             if (update.owner->paused) continue;
-            update.target->update(static_cast<float>(dt));
+            (update.target->*update.update)(static_cast<float>(dt));
         }
         for (std::size_t i = 0; i < impl.entries.size(); ++i) {
             if (impl.entries.isRemoved(i)) continue;
@@ -218,22 +219,23 @@ void Scheduler::unscheduleSelector(SelectorFunction selector, Object* target) {
         impl.killEntryIfEmpty(entry);
 }
 
-void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused) {
-    if (!target) return;
+void Scheduler::scheduleUpdateForTarget(Object* target, SelectorFunction update, int priority,
+                                        bool paused) {
+    if (!target || !update) return;
     Impl& impl = *m_impl;
     Impl::TargetEntry* entry = impl.findOrCreate(target, paused);
     if (entry->hasUpdate) {
         const auto* current =
             impl.updates.find([entry](const Impl::UpdateEntry& u) { return u.owner == entry; });
-        if (current && current->priority == priority) return;
+        if (current && current->priority == priority && current->update == update) return;
         unscheduleUpdateForTarget(target);
         entry = impl.findOrCreate(target, paused);
     }
     entry->hasUpdate = true;
-    impl.updates.add(Impl::UpdateEntry{target, priority, entry});
+    impl.updates.add(Impl::UpdateEntry{target, update, priority, entry});
 }
 
-void Scheduler::unscheduleUpdateForTarget(Node* target) {
+void Scheduler::unscheduleUpdateForTarget(Object* target) {
     Impl& impl = *m_impl;
     Impl::TargetEntry* entry = impl.find(target);
     if (!entry || !entry->hasUpdate) return;
@@ -260,7 +262,7 @@ bool Scheduler::isScheduled(SelectorFunction selector, Object* target) const {
            entry->timers.find([&](const auto& timer) { return timer.selector == selector; });
 }
 
-bool Scheduler::isUpdateScheduled(const Node* target) const {
+bool Scheduler::isUpdateScheduled(const Object* target) const {
     const Impl::TargetEntry* entry = m_impl->find(target);
     return entry && entry->hasUpdate;
 }

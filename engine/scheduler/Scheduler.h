@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-#include "engine/scene/Node.h"
+#include "engine/scheduler/Selector.h"
 
 namespace engine {
 
@@ -33,14 +33,16 @@ public:
     void scheduleSelector(SelectorFunction selector, Object* target, float interval,
                           unsigned int repeat, float delay, bool paused);
     void unscheduleSelector(SelectorFunction selector, Object* target);
-    /// Schedules target->update(dt) every frame, ordered by ascending priority.
-    void scheduleUpdateForTarget(Node* target, int priority, bool paused);
-    void unscheduleUpdateForTarget(Node* target);
+    /// Schedules (target->*update)(dt) every frame, ordered by ascending priority (a node's
+    /// update, which it passes as its own).
+    void scheduleUpdateForTarget(Object* target, SelectorFunction update, int priority,
+                                 bool paused);
+    void unscheduleUpdateForTarget(Object* target);
     void unscheduleAllForTarget(Object* target);
     void unscheduleAll();
     bool isScheduled(SelectorFunction selector, Object* target) const;
-    /// True while target->update(dt) is scheduled.
-    bool isUpdateScheduled(const Node* target) const;
+    /// True while the update of `target` is scheduled.
+    bool isUpdateScheduled(const Object* target) const;
 
     /// Pauses every selector and the update of `target`; a target scheduled later while
     /// paused stays paused (the `paused` argument of scheduling only applies to a target the

@@ -13,10 +13,9 @@
 #include "GameHostBridge.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
 #include "engine/automation/EngineAutomationHost.h"
-#include "engine/automation/RunnerOptions.h"
-#include "engine/automation/SessionRecorder.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
+#include "engine/host/SessionRecorder.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
@@ -24,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "platform/HostSetup.h"
+#include "platform/RunnerOptions.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/gallery/GalleryScene.h"
 
@@ -226,13 +226,13 @@ bool hasDisplay() {
 
 }  // namespace
 
-int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
+int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
                    const DesktopTestHooks* hooks) {
     if (!hasDisplay()) {
         printHostError(
             "no display (DISPLAY and WAYLAND_DISPLAY are unset); run under a desktop session or "
             "xvfb-run, or use --headless --script FILE");
-        return engine::kExitFailure;
+        return platform::kExitFailure;
     }
     // The window system and the driver keep some set-up allocations until exit.
     std::optional<engine::GLDriverScope> setUp(std::in_place);
@@ -240,7 +240,7 @@ int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::string message = std::string("SDL: ") + SDL_GetError();
         printHostError(message.c_str());
-        return engine::kExitFailure;
+        return platform::kExitFailure;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -256,7 +256,7 @@ int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
         std::string message = std::string("window: ") + SDL_GetError();
         printHostError(message.c_str());
         SDL_Quit();
-        return engine::kExitFailure;
+        return platform::kExitFailure;
     }
     SDL_GLContext context = SDL_GL_CreateContext(host.window);
     if (!context) {
@@ -264,7 +264,7 @@ int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
         printHostError(message.c_str());
         SDL_DestroyWindow(host.window);
         SDL_Quit();
-        return engine::kExitFailure;
+        return platform::kExitFailure;
     }
     SDL_GL_SetSwapInterval(1);
     {
@@ -284,29 +284,29 @@ int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
     start.soundBackend = engine::createSdlMixerSoundBackend();
     // A window of any shape shows the whole portrait picture, undistorted.
     start.policy = engine::ResolutionPolicy::ShowAll;
-    int status = engine::kExitSuccess;
-    if (!runner.start(std::move(start))) status = engine::kExitFailure;
-    if (status == engine::kExitSuccess && !options.record.empty()) {
+    int status = platform::kExitSuccess;
+    if (!runner.start(std::move(start))) status = platform::kExitFailure;
+    if (status == platform::kExitSuccess && !options.record.empty()) {
         std::string error;
         if (!runner.startRecording(options.record, error)) {
             printHostError(error.c_str());
-            status = engine::kExitFailure;
+            status = platform::kExitFailure;
         }
     }
-    if (status == engine::kExitSuccess) {
+    if (status == platform::kExitSuccess) {
         int w = 0, h = 0;
         SDL_GetWindowSize(host.window, &w, &h);
-        if (!runner.surfaceCreated(w, h, host.frame.framebuffer())) status = engine::kExitFailure;
+        if (!runner.surfaceCreated(w, h, host.frame.framebuffer())) status = platform::kExitFailure;
         host.reportSize();
     }
-    if (status == engine::kExitSuccess && hooks && hooks->started) hooks->started(width, height);
+    if (status == platform::kExitSuccess && hooks && hooks->started) hooks->started(width, height);
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 begin = SDL_GetPerformanceCounter();
     Uint64 previous = begin;
     long steps = 0;
     bool last = false;
-    while (status == engine::kExitSuccess && !host.quit && !last) {
+    while (status == platform::kExitSuccess && !host.quit && !last) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) host.handle(event);
         if (host.quit) break;
@@ -334,7 +334,7 @@ int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
             if (!saveScreenshot(options.screenshot, host.frame)) {
                 std::string message = "cannot write the screenshot \"" + options.screenshot + "\"";
                 printHostError(message.c_str());
-                status = engine::kExitFailure;
+                status = platform::kExitFailure;
             } else if (engine::SessionRecorder* recorder = runner.recorder()) {
                 recorder->screenshot(options.screenshot);
             }
@@ -352,7 +352,7 @@ int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
             SDL_Delay(static_cast<Uint32>((HostRunner::kStepSeconds - spent) * 1000));
     }
 
-    if (!runner.stop() && status == engine::kExitSuccess) status = engine::kExitFailure;
+    if (!runner.stop() && status == platform::kExitSuccess) status = platform::kExitFailure;
     host.frame.destroy();
     engine::setGLContextAlive(false);
     SDL_GL_DeleteContext(context);

@@ -20,7 +20,7 @@ struct DesktopTestHooks {
 /// the engine gallery) through the engine's runner until the window closes or the options say
 /// stop, and returns the exit code: 0, 1 for a failed run (no display, no GL, a screenshot that
 /// cannot be written).
-int runDesktopHost(const engine::RunnerOptions& options, GameStart game,
+int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
                    const DesktopTestHooks* hooks = nullptr);
 
 }  // namespace platform

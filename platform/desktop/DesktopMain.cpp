@@ -2,8 +2,8 @@
 #include <string>
 
 #include "GameStartup.h"
-#include "engine/automation/RunnerOptions.h"
 #include "platform/HostSetup.h"
+#include "platform/RunnerOptions.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/headless/HeadlessRunner.h"
 
@@ -11,18 +11,18 @@
 // for its headless runs (platform/SanitizerSuppressions.h, once per executable).
 
 int main(int argc, char** argv) {
-    engine::RunnerOptions options;
+    platform::RunnerOptions options;
     std::string error;
-    if (!engine::parseRunnerOptions(argc, argv, options, error)) {
+    if (!platform::parseRunnerOptions(argc, argv, options, error)) {
         platform::printHostError(error.c_str());
-        std::fputs(engine::runnerUsage(), stderr);
-        return engine::kExitUsage;
+        std::fputs(platform::runnerUsage(), stderr);
+        return platform::kExitUsage;
     }
     if (options.headless || !options.dumpPlist.empty())
         return platform::runHeadless(options, setUpGameStart);
     if (!options.script.empty() || !options.startScene.empty()) {
         platform::printHostError("--script and --start need --headless");
-        return engine::kExitUsage;
+        return platform::kExitUsage;
     }
     if (int code = platform::handleCommonOptions(options); code >= 0) return code;
     return platform::runDesktopHost(options, setUpGameStart);

@@ -3,12 +3,14 @@
 #include "GameStartup.h"
 #include "engine/base/Log.h"
 #include "engine/host/HostRunner.h"
+#include "platform/HostSetup.h"
 
 namespace platform {
 
 engine::HostStartOptions gameStartOptions() {
     engine::HostStartOptions options;
     setUpGameStart(options);
+    options.resourceRoot = gameResourceRoot("");
     options.policy = engine::ResolutionPolicy::ExactFit;
     return options;
 }

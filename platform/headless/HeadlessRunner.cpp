@@ -22,17 +22,17 @@
 
 #include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/PropertyListJson.h"
-#include "engine/automation/RunnerOptions.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptExecutor.h"
-#include "engine/automation/SessionRecorder.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/LiveObjectRegister.h"
 #include "engine/host/HostRunner.h"
+#include "engine/host/SessionRecorder.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/HostSetup.h"
+#include "platform/RunnerOptions.h"
 #include "platform/gallery/GalleryScene.h"
 #include "platform/headless/HeadlessHost.h"
 
@@ -135,8 +135,7 @@ int dumpPlist(std::string path) {
     if (!fs::exists(path, code)) {
         // A bare table name ("CarrotType.plist") is looked up where the game looks for it.
         engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(
-            engine::findResourceRoot("", hostStartOptions({}, nullptr, nullptr).sourceTree));
+        files.setResourceRoot(gameResourceRoot(""));
         if (engine::FileUtils::isSafeRelativeName(path)) {
             std::string found = files.fullPathForFilename(path);
             if (!found.empty()) path = found;
@@ -167,7 +166,8 @@ bool writeScreenshot(HeadlessHost& host, const std::string& path, std::string& e
 
 class Run {
 public:
-    Run(const engine::RunnerOptions& options, GameStart game) : m_options(options), m_game(game) {}
+    Run(const platform::RunnerOptions& options, GameStart game)
+        : m_options(options), m_game(game) {}
 
     int execute() {
         std::string label = m_options.script == "-" ? "standard input" : m_options.script;
@@ -332,7 +332,7 @@ private:
         return saved;
     }
 
-    const engine::RunnerOptions& m_options;
+    const platform::RunnerOptions& m_options;
     GameStart m_game;
     std::optional<std::uint32_t> m_seed;  // from the script's first lines
     std::optional<engine::ScriptDateTime> m_clock;
@@ -345,7 +345,7 @@ private:
 }  // namespace
 
 bool isHeadlessCommandLine(int argc, const char* const* argv) {
-    return engine::wantsHeadlessRunner(argc, argv);
+    return platform::wantsHeadlessRunner(argc, argv);
 }
 
 void setHeadlessStartScene(HeadlessStartScene factory) {
@@ -353,23 +353,23 @@ void setHeadlessStartScene(HeadlessStartScene factory) {
 }
 
 int runHeadless(int argc, char** argv, GameStart game) {
-    engine::RunnerOptions options;
+    platform::RunnerOptions options;
     std::string error;
-    if (!engine::parseRunnerOptions(argc, argv, options, error)) {
+    if (!platform::parseRunnerOptions(argc, argv, options, error)) {
         printError(error);
-        std::cerr << engine::runnerUsage();
-        return engine::kExitUsage;
+        std::cerr << platform::runnerUsage();
+        return platform::kExitUsage;
     }
     return runHeadless(options, game);
 }
 
-int runHeadless(const engine::RunnerOptions& options, GameStart game) {
+int runHeadless(const platform::RunnerOptions& options, GameStart game) {
     if (int code = handleCommonOptions(options); code >= 0) return code;
     if (!options.dumpPlist.empty()) return dumpPlist(options.dumpPlist);
     if (!options.headless || (options.script.empty() && !options.frames && !options.quitAfter)) {
         printError("a headless run needs --headless and --script FILE|- (or --frames N)");
-        std::cerr << engine::runnerUsage();
-        return engine::kExitUsage;
+        std::cerr << platform::runnerUsage();
+        return platform::kExitUsage;
     }
     // Before the game starts, so that `objects classes` sees every object it makes.
     engine::LiveObjectRegister::setEnabled(true);

@@ -21,6 +21,6 @@ bool isHeadlessCommandLine(int argc, const char* const* argv);
 /// or the script failed, 2 for a bad command line.
 int runHeadless(int argc, char** argv, GameStart game);
 /// The same on a command line already parsed.
-int runHeadless(const engine::RunnerOptions& options, GameStart game);
+int runHeadless(const platform::RunnerOptions& options, GameStart game);
 
 }  // namespace platform

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "desktop/DesktopTestEvents.h"
-#include "engine/automation/RunnerOptions.h"
+#include "engine/base/LifecycleListener.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LifecycleListener.h"
+#include "platform/RunnerOptions.h"
 
 // Drives the real window under a virtual display: SDL events go in, and what reaches the
 // engine is checked.
@@ -67,7 +67,7 @@ void pushWindowEvent(Uint8 what) {
 }
 
 TEST(DesktopHost, AMouseDragArrivesAsTouchesAtDesignPointsAndFocusIsTheLifecycle) {
-    engine::RunnerOptions options;
+    platform::RunnerOptions options;
     options.dataDirectory = privateDataFolder();
     options.frames = 600;  // a bound, should the events never arrive
     DragRecorder drag;
@@ -107,7 +107,7 @@ TEST(DesktopHost, AMouseDragArrivesAsTouchesAtDesignPointsAndFocusIsTheLifecycle
 }
 
 TEST(DesktopHost, AScreenshotThatCannotBeWrittenFailsTheRun) {
-    engine::RunnerOptions options;
+    platform::RunnerOptions options;
     options.dataDirectory = privateDataFolder();
     options.frames = 2;
     options.screenshot = "/proc/no-such-folder/shot.png";
@@ -119,7 +119,7 @@ TEST(DesktopHost, AScreenshotThatCannotBeWrittenFailsTheRun) {
 // The window draws off-screen and copies the frame in: after a resize the image follows the
 // window, the screenshot has the new size, and the window shows exactly that picture.
 TEST(DesktopHost, AResizedWindowShowsItsWholeFrameAtTheNewSize) {
-    engine::RunnerOptions options;
+    platform::RunnerOptions options;
     options.dataDirectory = privateDataFolder();
     options.screenshot = options.dataDirectory + "/resized.png";
     options.frames = 600;  // a bound, should the resize never arrive

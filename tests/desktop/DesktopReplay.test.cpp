@@ -15,11 +15,11 @@
 
 #include "GameStartup.h"
 #include "desktop/DesktopTestEvents.h"
-#include "engine/automation/RunnerOptions.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "platform/RunnerOptions.h"
 #include "platform/desktop/DesktopHost.h"
 
 // A session played with the mouse in the real window, recorded, then replayed by the headless
@@ -52,7 +52,7 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPi
         fs::temp_directory_path() / ("cf-desktop-replay-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work);
-    engine::RunnerOptions options;
+    platform::RunnerOptions options;
     options.dataDirectory = (work / "desktop-data").string();
     options.record = (work / "session.txt").string();
     options.screenshot = (work / "last.png").string();

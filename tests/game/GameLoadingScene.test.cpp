@@ -5,8 +5,8 @@
 #include "GameRandom.h"
 #include "GameTransitionMask.h"
 #include "engine/actions/Actions.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
+#include "engine/system/RandomSource.h"
 #include "engine/text/LabelTTF.h"
 
 using namespace engine;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "ResultsTestSupport.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/RandomSource.h"
 #include "engine/ui/Menu.h"
 
 using namespace engine;

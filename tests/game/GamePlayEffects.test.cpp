@@ -5,8 +5,8 @@
 #include "GamePlayEffectLayer.h"
 #include "GamePlayStarEffect.h"
 #include "PlayLayersTestSupport.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
+#include "engine/system/RandomSource.h"
 #include "engine/text/LabelBMFont.h"
 
 using namespace engine;

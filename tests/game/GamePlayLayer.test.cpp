@@ -13,10 +13,10 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/RandomSource.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/Menu.h"
 

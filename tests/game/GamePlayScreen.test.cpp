@@ -6,8 +6,8 @@
 #include "PlayScreenAssembly.h"
 #include "UserDataManager.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/TextureCache.h"
+#include "engine/system/RandomSource.h"
 #include "support/RenderTestSupport.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include "GameRandom.h"
 #include "GameScore.h"
-#include "engine/platform/RandomSource.h"
+#include "engine/system/RandomSource.h"
 
 TEST(GameScore, ComboMultiplierBands) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {

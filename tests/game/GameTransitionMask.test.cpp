@@ -4,12 +4,12 @@
 #include "GameTransitionMask.h"
 #include "PiecesTestSupport.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/RandomSource.h"
 #include "support/RenderTestSupport.h"
 
 using namespace engine;

@@ -9,9 +9,9 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/TextureCache.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/RandomSource.h"
 
 namespace results_test {
 

@@ -7,7 +7,7 @@
 #include "GamePlayTime.h"
 #include "TableFixture.h"
 #include "TableReader.h"
-#include "engine/platform/DeviceClock.h"
+#include "engine/system/DeviceClock.h"
 
 namespace {
 

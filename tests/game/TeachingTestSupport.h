@@ -16,8 +16,8 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
-#include "engine/platform/RandomSource.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/RandomSource.h"
 #include "engine/text/LabelTTF.h"
 
 namespace teaching_test {

@@ -12,9 +12,9 @@
 #include "TableFixture.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/system/DeviceClock.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/FrameRenderer.h"
 #include "engine/scene/Node.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/LifecycleListener.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/LifecycleListener.h"
 #include "support/EngineTest.h"
 
 using namespace engine;

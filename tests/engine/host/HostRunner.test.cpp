@@ -13,13 +13,13 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
-#include "engine/platform/DeviceClock.h"
-#include "engine/platform/RandomSource.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/RandomSource.h"
 #include "support/RenderTestSupport.h"
 
 using namespace engine;
@@ -90,13 +90,16 @@ protected:
         m_data = std::filesystem::temp_directory_path() /
                  ("cf-runner-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(start());
+    }
+    bool start() {
         HostStartOptions options;
         options.resourceRoot = std::string(CF_SOURCE_DIR) + "/tests/fixtures/render";
         options.dataDirectory = m_data.string();
         options.createApplication = makeApplication;
         options.seed = kSeed;
         options.clock = LocalDateTime{2027, 3, 4, 5, 6, 7};
-        ASSERT_TRUE(runner().start(std::move(options)));
+        return runner().start(std::move(options));
     }
     void TearDown() override {
         runner().stop();
@@ -113,8 +116,9 @@ protected:
         return runner().surfaceCreated(host().width(), host().height(), host().framebuffer());
     }
 
-private:
     std::filesystem::path m_data;
+
+private:
     std::string m_previousStore;
 };
 
@@ -165,6 +169,22 @@ TEST_F(HostRunnerTest, BackgroundCancelsFingersAndStopsTheLoopOnce) {
     runner().step();
     EXPECT_EQ(director->getTotalFrames(), frames + 1);
     director->getTouchDispatcher()->removeDelegate(&claimer);
+}
+
+// The store does not find the director by itself: the runner attaches it, so going to the
+// background saves the player's progress.
+TEST_F(HostRunnerTest, StartAttachesTheStoreSoTheBackgroundSavesIt) {
+    runner().stop();
+    Director::getInstance()->reset();  // no listener left
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(surface());
+    UserDefault::getInstance().setIntegerForKey("runner.attached", 5);
+    runner().enterBackground();
+    bool saved = false;
+    for (const char* slot : UserDefault::kSlotNames)
+        saved = saved || std::filesystem::exists(m_data / slot);
+    EXPECT_TRUE(saved) << "the background wrote no settings file into " << m_data;
+    runner().enterForeground();
 }
 
 // The measured time a host hands over becomes whole steps of 1/60 s: fractions add up, a stall
@@ -294,15 +314,6 @@ TEST_F(HostRunnerTest, ShowAllLetterboxesThePictureAndTheTouches) {
     EXPECT_NEAR(claimer.at.y, 568, 0.5f);
     runner().touch(TouchPhase::Ended, 1, Vec2(320, 284));
     director->getTouchDispatcher()->removeDelegate(&claimer);
-}
-
-TEST(HostRunnerResources, TheGivenFolderWinsThenOneBesideOrAboveTheExecutable) {
-    EXPECT_EQ(findResourceRoot("mine", "/tree"), "mine");
-    // The test runs from the build folder inside the source tree: the tree's own folder is the
-    // one found above the executable.
-    std::string found = findResourceRoot("", "/no/such/tree");
-    EXPECT_TRUE(std::filesystem::is_directory(found)) << found;
-    EXPECT_EQ(std::filesystem::path(found).filename(), "resources");
 }
 
 }  // namespace

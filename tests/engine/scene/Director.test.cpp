@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/LifecycleListener.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/platform/DeviceClock.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/LifecycleListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/system/DeviceClock.h"
 #include "support/EngineTest.h"
 
 using namespace engine;

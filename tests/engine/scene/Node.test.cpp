@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"

@@ -23,6 +23,9 @@ struct Call {
 };
 
 // A target whose selectors and update record each call and may run a hook.
+// What a node schedules as its every-frame update.
+const SelectorFunction kUpdate = schedule_selector(Node::update);
+
 class Probe : public Node {
 public:
     static Probe* create(std::string name, std::vector<Call>* log, const int* frame) {
@@ -193,10 +196,10 @@ TEST_F(SchedulerTest, UpdateTargetsRunByAscendingPriorityThenArrival) {
     Probe* first = probe("first");
     Probe* zeroA = probe("zeroA");
     Probe* zeroB = probe("zeroB");
-    m_scheduler->scheduleUpdateForTarget(late, 5, false);
-    m_scheduler->scheduleUpdateForTarget(zeroA, 0, false);
-    m_scheduler->scheduleUpdateForTarget(first, -10, false);
-    m_scheduler->scheduleUpdateForTarget(zeroB, 0, false);
+    m_scheduler->scheduleUpdateForTarget(late, kUpdate, 5, false);
+    m_scheduler->scheduleUpdateForTarget(zeroA, kUpdate, 0, false);
+    m_scheduler->scheduleUpdateForTarget(first, kUpdate, -10, false);
+    m_scheduler->scheduleUpdateForTarget(zeroB, kUpdate, 0, false);
     m_scheduler->scheduleSelector(kTick, late, 0, kRepeatForever, 0, false);
     run(1);
     EXPECT_EQ(whoInFrame(1),
@@ -213,7 +216,7 @@ TEST_F(SchedulerTest, PausedTargetsNeitherRunNorGatherTime) {
     Probe* p = probe("p");
     Probe* other = probe("other");
     m_scheduler->scheduleSelector(kTick, p, 0.1f, kRepeatForever, 0, false);
-    m_scheduler->scheduleUpdateForTarget(p, 0, false);
+    m_scheduler->scheduleUpdateForTarget(p, kUpdate, 0, false);
     m_scheduler->scheduleSelector(kTick, other, 0, kRepeatForever, 0, false);
     run(3);
     m_scheduler->pauseTarget(p);
@@ -238,7 +241,7 @@ TEST_F(SchedulerTest, SchedulingPausedWaitsForResumeAndAPausedTargetStaysPaused)
     // A target paused before it has anything scheduled stays paused too.
     Probe* q = probe("q");
     m_scheduler->pauseTarget(q);
-    m_scheduler->scheduleUpdateForTarget(q, 0, false);
+    m_scheduler->scheduleUpdateForTarget(q, kUpdate, 0, false);
     run(2);
     EXPECT_TRUE(m_log.empty());
     m_scheduler->resumeTarget(p);
@@ -305,7 +308,7 @@ TEST_F(SchedulerTest, CallbacksMayChangeTheSchedulerWhileItIsWalked) {
              every(t.m_scheduler, a, kTick);
              every(t.m_scheduler, a, kTock);
              every(t.m_scheduler, b, kTick);
-             t.m_scheduler->scheduleUpdateForTarget(a, 0, false);
+             t.m_scheduler->scheduleUpdateForTarget(a, kUpdate, 0, false);
              a->onTick = [s = t.m_scheduler.get(), a] { s->unscheduleAllForTarget(a); };
          },
          {"a.update", "a.tick", "b.tick"},
@@ -329,15 +332,15 @@ TEST_F(SchedulerTest, CallbacksMayChangeTheSchedulerWhileItIsWalked) {
                  a->onTick = nullptr;
                  every(s, a, kTock);
                  every(s, b, kTick);
-                 s->scheduleUpdateForTarget(b, -5, false);
+                 s->scheduleUpdateForTarget(b, kUpdate, -5, false);
              };
          },
          {"a.tick"},
          {"b.update", "a.tick", "a.tock", "b.tick"}},
         {"clears everything",
          [&](SchedulerTest& t, Probe* a, Probe* b) {
-             t.m_scheduler->scheduleUpdateForTarget(a, 0, false);
-             t.m_scheduler->scheduleUpdateForTarget(b, 1, false);
+             t.m_scheduler->scheduleUpdateForTarget(a, kUpdate, 0, false);
+             t.m_scheduler->scheduleUpdateForTarget(b, kUpdate, 1, false);
              every(t.m_scheduler, a, kTick);
              a->onUpdate = [s = t.m_scheduler.get()] { s->unscheduleAll(); };
          },
@@ -345,13 +348,13 @@ TEST_F(SchedulerTest, CallbacksMayChangeTheSchedulerWhileItIsWalked) {
          {}},
         {"update removes a later update and reschedules itself",
          [&](SchedulerTest& t, Probe* a, Probe* b) {
-             t.m_scheduler->scheduleUpdateForTarget(a, 0, false);
-             t.m_scheduler->scheduleUpdateForTarget(b, 1, false);
+             t.m_scheduler->scheduleUpdateForTarget(a, kUpdate, 0, false);
+             t.m_scheduler->scheduleUpdateForTarget(b, kUpdate, 1, false);
              a->onUpdate = [s = t.m_scheduler.get(), a, b] {
                  a->onUpdate = nullptr;
                  s->unscheduleUpdateForTarget(b);
                  s->unscheduleUpdateForTarget(a);
-                 s->scheduleUpdateForTarget(a, 2, false);
+                 s->scheduleUpdateForTarget(a, kUpdate, 2, false);
              };
          },
          {"a.update"},

@@ -1,4 +1,4 @@
-#include "engine/platform/PrefaultedHeap.h"
+#include "engine/system/PrefaultedHeap.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/Script.h"
 #include "engine/math/Geometry.h"
+#include "engine/system/DeviceClock.h"
 
 namespace engine {
 
@@ -26,8 +26,8 @@ public:
     ~SessionRecorder() { close(); }
 
     /// Creates `path` and writes the header; false with `error` when it cannot be written.
-    [[nodiscard]] bool open(const std::string& path, std::uint32_t seed,
-                            const ScriptDateTime& clock, std::string& error);
+    [[nodiscard]] bool open(const std::string& path, std::uint32_t seed, const LocalDateTime& clock,
+                            std::string& error);
     bool isOpen() const { return m_out.is_open(); }
 
     /// One frame of 1/60 s passed (in the background too: the device clock moves on).
@@ -40,7 +40,7 @@ public:
     /// A driver `start`; the frame it runs is part of the command, not counted again.
     void startScene(const std::string& name, const std::vector<std::string>& words);
     void seed(std::uint32_t value);
-    void clock(const ScriptDateTime& value);
+    void clock(const LocalDateTime& value);
     void screenshot(const std::string& path);
 
     /// Writes the frames still pending and closes the file; false when it could not be written.
@@ -61,7 +61,7 @@ private:
 };
 
 /// The local time as the `clock` command writes it ("2026-01-01T10:00:00").
-std::string formatScriptDateTime(const ScriptDateTime& time);
+std::string formatScriptDateTime(const LocalDateTime& time);
 /// A coordinate printed with enough digits to read back as the same float.
 std::string formatScriptNumber(float value);
 

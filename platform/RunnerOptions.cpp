@@ -1,4 +1,4 @@
-#include "engine/automation/RunnerOptions.h"
+#include "platform/RunnerOptions.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,10 @@
 #include <limits>
 #include <string_view>
 
-namespace engine {
+namespace platform {
+
+using engine::LogLevel;
+using engine::parseScriptDateTime;
 
 bool wantsHeadlessRunner(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
@@ -167,4 +170,4 @@ std::string runnerVersionLine(const char* version) {
     return std::string("carrotfield ") + (version && *version ? version : "unknown");
 }
 
-}  // namespace engine
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "engine/automation/SessionRecorder.h"
+#include "engine/host/SessionRecorder.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-std::string formatScriptDateTime(const ScriptDateTime& t) {
+std::string formatScriptDateTime(const LocalDateTime& t) {
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
                   t.hour, t.minute, t.second);
@@ -20,7 +20,7 @@ std::string formatScriptNumber(float value) {
     return text;
 }
 
-bool SessionRecorder::open(const std::string& path, std::uint32_t seed, const ScriptDateTime& clock,
+bool SessionRecorder::open(const std::string& path, std::uint32_t seed, const LocalDateTime& clock,
                            std::string& error) {
     close();
     m_out.open(path, std::ios::binary | std::ios::trunc);
@@ -122,7 +122,7 @@ void SessionRecorder::seed(std::uint32_t value) {
     line("seed " + std::to_string(value));
 }
 
-void SessionRecorder::clock(const ScriptDateTime& value) {
+void SessionRecorder::clock(const LocalDateTime& value) {
     if (!m_out.is_open()) return;
     flushFrames();
     line("clock " + formatScriptDateTime(value));

@@ -1,4 +1,4 @@
-#include "engine/platform/DeviceClock.h"
+#include "engine/system/DeviceClock.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Memory reserved and faulted in on the helper is what the next large allocations on the
 // reserving thread get, already resident; releasing early stops the helper at once.
-#include "engine/platform/PrefaultedHeap.h"
+#include "engine/system/PrefaultedHeap.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

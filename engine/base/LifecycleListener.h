@@ -3,7 +3,8 @@
 namespace engine {
 
 /// Engine-wide events for services that must act on them (the settings store saves).
-/// Registered with Director::addLifecycleListener; not retained.
+/// Registered with the director (Director::addLifecycleListener) by whoever sets the service
+/// up; not retained.
 class LifecycleListener {
 public:
     virtual ~LifecycleListener() = default;

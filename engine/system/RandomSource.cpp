@@ -1,4 +1,4 @@
-#include "engine/platform/RandomSource.h"
+#include "engine/system/RandomSource.h"
 
 #include <chrono>
 

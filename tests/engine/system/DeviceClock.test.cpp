@@ -1,10 +1,10 @@
-#include "engine/platform/DeviceClock.h"
+#include "engine/system/DeviceClock.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "engine/platform/RandomSource.h"
+#include "engine/system/RandomSource.h"
 
 using namespace engine;
 

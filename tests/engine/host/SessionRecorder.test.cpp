@@ -1,4 +1,4 @@
-#include "engine/automation/SessionRecorder.h"
+#include "engine/host/SessionRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST(SessionRecorder, WritesAScriptTheDriverAcceptsThatReplaysTheSession) {
              r.frame();
              r.frame();
              r.seed(42);
-             r.clock(ScriptDateTime{2026, 2, 3, 4, 5, 6});
+             r.clock(LocalDateTime{2026, 2, 3, 4, 5, 6});
              r.screenshot("out/a \"b\".png");
          },
          "frames 1\nstart GameScoreScene 1 2\nframes 1\nseed 42\nclock 2026-02-03T04:05:06\n"
@@ -88,7 +88,7 @@ TEST(SessionRecorder, WritesAScriptTheDriverAcceptsThatReplaysTheSession) {
     for (const Case& c : cases) {
         SessionRecorder recorder;
         std::string error;
-        ASSERT_TRUE(recorder.open(path, 7, ScriptDateTime{2026, 1, 1, 10, 0, 0}, error)) << error;
+        ASSERT_TRUE(recorder.open(path, 7, LocalDateTime{2026, 1, 1, 10, 0, 0}, error)) << error;
         c.session(recorder);
         EXPECT_TRUE(recorder.close());
         const std::string text = readFile(path);
@@ -112,7 +112,7 @@ TEST(SessionRecorder, WritesAScriptTheDriverAcceptsThatReplaysTheSession) {
 TEST(SessionRecorder, AFileThatCannotBeMadeIsAnError) {
     SessionRecorder recorder;
     std::string error;
-    EXPECT_FALSE(recorder.open("/proc/no-such-folder/session.txt", 1, ScriptDateTime{}, error));
+    EXPECT_FALSE(recorder.open("/proc/no-such-folder/session.txt", 1, LocalDateTime{}, error));
     EXPECT_NE(error.find("/proc/no-such-folder/session.txt"), std::string::npos);
     EXPECT_FALSE(recorder.isOpen());
 }

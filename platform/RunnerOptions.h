@@ -7,7 +7,7 @@
 #include "engine/automation/Script.h"
 #include "engine/base/Log.h"
 
-namespace engine {
+namespace platform {
 
 /// The command line of every host (desktop window and headless run alike).
 struct RunnerOptions {
@@ -17,7 +17,7 @@ struct RunnerOptions {
     /// Settings-store directory; empty for a fresh temporary one.
     std::string dataDirectory;
     std::optional<std::uint32_t> seed;
-    std::optional<ScriptDateTime> clock;
+    std::optional<engine::ScriptDateTime> clock;
     /// Folder of the game's files; empty for the default.
     std::string resourceRoot;
     /// A registered scene to run in place of the first one (as the `start` command does).
@@ -33,7 +33,7 @@ struct RunnerOptions {
     /// Write the session as a driver script that replays it; empty for none.
     std::string record;
     /// Lowest level written to standard error.
-    std::optional<LogLevel> logLevel;
+    std::optional<engine::LogLevel> logLevel;
     bool help = false;
     bool version = false;
     /// Run the engine's gallery instead of the game (a developer option).
@@ -61,4 +61,4 @@ const char* runnerUsage();
 /// "carrotfield VERSION", printed by --version.
 std::string runnerVersionLine(const char* version);
 
-}  // namespace engine
+}  // namespace platform

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/RunnerOptions.h"
+#include "platform/RunnerOptions.h"
 
 using namespace engine;
+using namespace platform;
 
 namespace {
 
