@@ -1,6 +1,7 @@
 #include "GameScoreLayer.h"
 #include "GameSprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -279,12 +280,15 @@ void GameScoreLayer::calculateScoreSchedule(float dt) {
     const unsigned n = static_cast<unsigned>(m_carrots->count());
     if (m_tallyIndex < n) {
         const float stepTime = m_pressing ? kPressedStepTime : kStepTime;
+        // The tick's interval is shorter than a frame, so it comes once a frame with the time
+        // that passed: the step follows that time (one carrot per tick at most, and no
+        // backlog kept from held ticks).
         if (m_tallyTimer < stepTime) {
             m_tallyTimer += dt;
-            return;
+            if (m_tallyTimer < stepTime) return;
         }
         calculateScoreAnimated();
-        m_tallyTimer = 0;
+        m_tallyTimer = std::min(m_tallyTimer - stepTime, stepTime);
         ++m_tallyIndex;
     }
     if (m_tallyIndex < n || m_showcaseRunning) return;

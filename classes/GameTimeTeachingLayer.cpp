@@ -180,9 +180,11 @@ void GameTimeTeachingLayer::recordTeachingFinished() {
 
 // -- The bar and the item --------------------------------------------------------------------
 
-void GameTimeTeachingLayer::refreshTimeProgressBarPercentage(float) {
+void GameTimeTeachingLayer::refreshTimeProgressBarPercentage(float dt) {
     if (m_timeBar->isInAddTimeAnimated()) return;
-    m_percentage = std::max(kFloorPercentage, m_percentage - kDrainPerTick);
+    // The tick's interval is shorter than a frame, so it comes once a frame: the drain follows
+    // the time that passed, not the number of calls.
+    m_percentage = std::max(kFloorPercentage, m_percentage - kDrainPerSecond * dt);
     m_timeBar->setProgressPercentage(m_percentage);
 }
 

@@ -16,8 +16,9 @@ class Menu;
 /// tap asked for, then a quick double tap (asked again after a tap that came too late).
 class GameTimeTeachingLayer : public GameTeachingFrameLayer {
 public:
-    /// Points the bar loses per drain tick (100 ticks a second) and gains per use.
-    static constexpr float kDrainPerTick = 0.067f;
+    /// Points the bar loses per second (in steps of the time each drain tick is given) and
+    /// gains per use.
+    static constexpr float kDrainPerSecond = 6.7f;
     static constexpr float kFloorPercentage = 10;
     static constexpr float kAddPercentage = 13.333334f;
 

@@ -15,11 +15,12 @@ namespace engine {
 /// since its last call reaches the interval, and receives that accumulated time (so at 60
 /// fps an interval of 0.01 s runs once per frame). A selector runs at most once per frame;
 /// time beyond its interval carries over, so 0.1 s at 60 fps fires every sixth frame for
-/// ever. Each frame runs the update targets first (by priority), then the selectors in the
-/// order their targets were first scheduled. Targets are not retained; a target must
-/// unschedule itself before it dies (Node::cleanup and ~Node do). Scheduling, unscheduling
-/// and pausing from inside a callback are safe; what is scheduled there first runs in the
-/// next frame.
+/// ever. A callback with an interval shorter than a frame therefore counts no time by its
+/// calls: whatever it advances must advance by the time it receives. Each frame runs the update
+/// targets first (by priority), then the selectors in the order their targets were first scheduled.
+/// Targets are not retained; a target must unschedule itself before it dies (Node::cleanup and
+/// ~Node do). Scheduling, unscheduling and pausing from inside a callback are safe; what is
+/// scheduled there first runs in the next frame.
 class Scheduler : public Object {
 public:
     Scheduler();

@@ -211,9 +211,9 @@ TEST_F(ScoreLayerTest, HoldingTheBottleMakesCarrotsFlyFaster) {
         if (held) touchDown(Vec2(290, 150), 4);
         EXPECT_FLOAT_EQ(layer->getBottleFront()->getScaleY(), held ? 1.2f : 1.0f);
         runFrames(12);
-        // The first flies on the first tick; then one on the tick after the timer has passed
-        // 0.07 s (held: 0.01 s), at 1/60 s a tick: every sixth frame (held: every other).
-        EXPECT_EQ(layer->getTallyIndex(), held ? 6u : 2u);
+        // The first flies on the first tick; then one every 0.07 s of the time that passed
+        // (held: every 0.01 s, so one on every tick of 1/60 s).
+        EXPECT_EQ(layer->getTallyIndex(), held ? 12u : 3u);
         if (held) touchUp(Vec2(290, 150), 4);
         EXPECT_FLOAT_EQ(layer->getBottleFront()->getScaleY(), 1.0f);
         resetDirector();
@@ -253,7 +253,8 @@ TEST_F(ScoreLayerTest, HoldingTheBottleDuringAShowcaseStretchesItOnlyWhenTheShow
     };
     for (Case c : {Case{false, 1.2f}, Case{true, 1.0f}}) {
         SCOPED_TRACE(c.liftDuring ? "lifted during the showcase" : "held throughout");
-        GameScoreLayer* layer = start({}, {"602", "101"}, {"3001"});
+        // Carrots after the showcased one keep the tally (and the hold) going past its end.
+        GameScoreLayer* layer = start({}, {"602", "101", "101", "101"}, {"3001"});
         pullCork(60);
         runFrames(2);
         ASSERT_TRUE(layer->isShowcaseRunning());

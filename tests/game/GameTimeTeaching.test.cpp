@@ -44,9 +44,12 @@ TEST_F(TimeTeachingTest, TheBarDrainsToItsFloorWhileTheTapIsAwaited) {
     EXPECT_EQ(layer->getItemButton()->getPosition(), kItemButton);
     EXPECT_FALSE(layer->getItemMenu()->isEnabled());
     EXPECT_FALSE(layer->getFinger()->isVisible());
-    // The 0.01 s tick comes once a frame at 60 frames a second.
-    runSeconds(1);
-    EXPECT_NEAR(layer->getPercentage(), 100 - 60 * GameTimeTeachingLayer::kDrainPerTick, 0.15f);
+    // 6.7 points a second, whatever the frame rate (the 0.01 s tick comes once a frame).
+    for (int fps : {60, 30}) {
+        const float before = layer->getPercentage();
+        for (int i = 0; i < fps; ++i) Director::getInstance()->mainLoop(1.0f / fps);
+        EXPECT_NEAR(layer->getPercentage(), before - 6.7f, 0.05f) << fps << " frames a second";
+    }
     EXPECT_FLOAT_EQ(layer->getTimeBar()->getProgressPercentage(), layer->getPercentage());
     // A tap before step 2 cannot arrive: the menu is off.
     tap(kItemButton);
@@ -72,7 +75,8 @@ TEST_F(TimeTeachingTest, OneTapRefillsAndASecondCannotFollow) {
     touchUp(kItemButton);
     EXPECT_TRUE(played(soundCalls(), "add_time_item_effect.mp3"));
     EXPECT_EQ(layer->getTeachingStep(), 3);
-    EXPECT_NEAR(layer->getPercentage(), before + GameTimeTeachingLayer::kAddPercentage, 0.1f);
+    // One frame of drain (6.7 / 60 points) came before the tap.
+    EXPECT_NEAR(layer->getPercentage(), before + GameTimeTeachingLayer::kAddPercentage, 0.15f);
     EXPECT_TRUE(layer->getTimeBar()->isInAddTimeAnimated());
     EXPECT_FALSE(layer->getItemMenu()->isEnabled());
     EXPECT_FALSE(layer->getFinger()->isVisible());
