@@ -1,30 +1,23 @@
 #!/usr/bin/env bash
 # Builds the game if needed (release, only what playing needs) and plays it. Extra arguments go
-# to the game (see README); relative paths in them are taken from this folder.
+# to the game (see README); relative paths in them are taken from this folder. Everything this
+# script says goes to standard error: standard output is the game's alone (the automation
+# driver's answers). The game checks its command line first, then whether it has a display.
+# CARROTFIELD_PRESET names another build preset (e.g. debug) to run instead of release.
 set -euo pipefail
 cd "$(dirname "$0")"
-headless=0
-for arg in "$@"; do
-  case "$arg" in
-    --headless|--dump-plist|--dump-plist=*|--help|--version) headless=1 ;;
-  esac
-done
-if [ "$headless" -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "run.sh: no display (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
-  echo "  Play in a desktop session, or under a virtual one: xvfb-run -a ./run.sh" >&2
-  echo "  Or run headless: ./run.sh --headless --script FILE (docs/automation.md)" >&2
-  exit 1
+preset="${CARROTFIELD_PRESET:-release}"
+tools/install-deps.sh >&2
+if [ ! -f "build/$preset/build.ninja" ] && [ ! -f "build/$preset/Makefile" ]; then
+  echo "run.sh: configuring the $preset build (first run only)..." >&2
+  # The build itself configures again whenever the CMake files change.
+  cmake --preset "$preset" >/dev/null
 fi
-tools/install-deps.sh
-if [ ! -f build/release/build.ninja ] && [ ! -f build/release/Makefile ]; then
-  echo "run.sh: configuring the release build (first run only)..."
-fi
-cmake --preset release >/dev/null
-echo "run.sh: building the game (release)..."
+echo "run.sh: building the game ($preset)..." >&2
 set +e
-cmake --build --preset release --target carrotfield -j "$(nproc 2>/dev/null || echo 2)" 2>&1 |
-  grep --line-buffered -vE '^ninja: no work to do' | sed -u 's/^/  /'
+cmake --build --preset "$preset" --target carrotfield -j "$(nproc 2>/dev/null || echo 2)" 2>&1 |
+  grep --line-buffered -vE '^ninja: no work to do' | sed -u 's/^/  /' >&2
 status=${PIPESTATUS[0]}
 set -e
 [ "$status" -eq 0 ] || { echo "run.sh: the build failed (see above)" >&2; exit 1; }
-exec build/release/platform/carrotfield "$@"
+exec "build/$preset/platform/carrotfield" "$@"

@@ -75,3 +75,17 @@ if(TARGET carrotfield AND NOT CF_SANITIZE)
                    $<TARGET_FILE:carrotfield> --kills 6 --jobs 2)
   set_tests_properties(automation.kills PROPERTIES TIMEOUT 900)
 endif()
+
+# What the docs tell a newcomer to run, run through ./run.sh on this build (which must then be
+# the preset's own folder, build/<preset>), and run.sh's own promises. Once, not under the
+# sanitizers.
+get_filename_component(CF_PRESET_NAME ${CMAKE_BINARY_DIR} NAME)
+if(TARGET carrotfield AND NOT CF_SANITIZE AND
+   CMAKE_BINARY_DIR STREQUAL "${CMAKE_SOURCE_DIR}/build/${CF_PRESET_NAME}")
+  foreach(case commands run_sh)
+    add_test(NAME docs.${case}
+             COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/docs_commands.py
+                     ${CMAKE_SOURCE_DIR} ${CF_PRESET_NAME} ${case})
+    set_tests_properties(docs.${case} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+  endforeach()
+endif()

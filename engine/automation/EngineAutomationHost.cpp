@@ -17,6 +17,7 @@
 #include "engine/host/HostRunner.h"
 #include "engine/host/SessionRecorder.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -148,14 +149,15 @@ bool EngineAutomationHost::setDataDirectory(const std::string& directory, std::s
     std::error_code code;
     std::filesystem::create_directories(directory, code);
     if (code || !std::filesystem::is_directory(directory, code)) {
-        error = "cannot use \"" + directory + "\" as the data directory" +
-                (code ? ": " + code.message() : std::string());
+        error = "cannot use " + FileUtils::quotedPathForMessage(directory) +
+                " as the data directory" + (code ? ": " + code.message() : std::string());
         return false;
     }
     UserDefault& store = UserDefault::getInstance();
     store.setStorePath(directory);
     if (store.isLockedOut()) {
-        error = "the data directory \"" + directory + "\" is in use by another game";
+        error = "the data directory " + FileUtils::quotedPathForMessage(directory) +
+                " is in use by another game";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ bool SessionRecorder::open(const std::string& path, std::uint32_t seed, const Lo
     close();
     m_out.open(path, std::ios::binary | std::ios::trunc);
     if (!m_out) {
-        error = "cannot write the recording \"" + path + "\"";
+        error = "cannot write the recording " + FileUtils::quotedPathForMessage(path);
         return false;
     }
     m_path = path;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/io/RegularFile.h"
@@ -13,6 +14,14 @@ namespace engine {
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
     return instance;
+}
+
+std::string FileUtils::quotedPathForMessage(const std::string& path) {
+    std::string quoted = "\"" + path + "\"";
+    if (path.empty() || path.front() == '/') return quoted;
+    std::error_code code;
+    const std::filesystem::path folder = std::filesystem::current_path(code);
+    return code ? quoted : quoted + " (in " + folder.string() + ")";
 }
 
 bool FileUtils::isSafeRelativeName(const std::string& name) {

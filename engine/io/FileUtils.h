@@ -41,6 +41,9 @@ public:
 
     /// True when `name` is relative and has no `..` part, so it stays below the root.
     static bool isSafeRelativeName(const std::string& name);
+    /// `path` in double quotes for a message, followed by "(in DIR)", the working folder, when
+    /// it is relative: the reader of the message learns where it was looked for.
+    static std::string quotedPathForMessage(const std::string& path);
 
 private:
     std::string joinPath(const std::string& searchPath, const std::string& fileName) const;

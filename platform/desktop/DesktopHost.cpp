@@ -16,6 +16,7 @@
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
 #include "engine/host/SessionRecorder.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
@@ -332,7 +333,8 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         // Read before the copy and the swap: the off-screen image holds the frame as drawn.
         if (last && !options.screenshot.empty()) {
             if (!saveScreenshot(options.screenshot, host.frame)) {
-                std::string message = "cannot write the screenshot \"" + options.screenshot + "\"";
+                std::string message = "cannot write the screenshot " +
+                                      engine::FileUtils::quotedPathForMessage(options.screenshot);
                 printHostError(message.c_str());
                 status = platform::kExitFailure;
             } else if (engine::SessionRecorder* recorder = runner.recorder()) {

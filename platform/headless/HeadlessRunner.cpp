@@ -156,7 +156,7 @@ bool writeScreenshot(HeadlessHost& host, const std::string& path, std::string& e
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, code);
     if (!host.saveScreenshot(path)) {
-        error = "cannot write the screenshot \"" + path + "\"";
+        error = "cannot write the screenshot " + engine::FileUtils::quotedPathForMessage(path);
         return false;
     }
     width = host.width();
@@ -177,7 +177,8 @@ public:
             // depend on the script alone), so a mistake near the end does not cost a long run.
             std::ifstream file(m_options.script, std::ios::binary);
             if (!file) {
-                printError("cannot open the script \"" + m_options.script + "\"");
+                printError("cannot open the script " +
+                           engine::FileUtils::quotedPathForMessage(m_options.script));
                 return 1;
             }
             std::ostringstream text;

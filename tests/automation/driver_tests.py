@@ -112,6 +112,22 @@ def case_bad_scripts(exe, work):
     result = run(exe, ["--headless"], os.path.join(work, "missing.txt"))
     if result.returncode == 0 or b"cannot open the script" not in result.stderr:
         fail("a missing script: exit %d, %s" % (result.returncode, result.stderr))
+    # Files named by a relative path say which folder they were looked for in (a regular file
+    # stands where a folder would have to be made).
+    with open(os.path.join(work, "blocker"), "w") as blocker:
+        blocker.write("a file, not a folder")
+    for args, expected in (
+            (["--script", "missing.txt"], 'cannot open the script "missing.txt"'),
+            (["--frames", "1", "--screenshot", "blocker/shot.png"],
+             'cannot write the screenshot "blocker/shot.png"'),
+            (["--frames", "1", "--record", "blocker/run.txt"],
+             'cannot write the recording "blocker/run.txt"')):
+        expected += " (in %s)" % os.path.realpath(work)
+        result = subprocess.run([exe, "--headless"] + args, cwd=work, capture_output=True,
+                                timeout=120)
+        if result.returncode != 1 or expected.encode() not in result.stderr:
+            fail("%s: exit %d, expected %r in %s" % (args, result.returncode, expected,
+                                                     result.stderr))
 
 
 def case_queries(exe, work):
