@@ -3,11 +3,15 @@
 AlbumCardInfoData* AlbumCardInfoData::create(engine::String* cardTypeID,
                                              engine::Vec2 displayPosition,
                                              engine::Vec2 sealPosition, engine::Rect touchRect) {
-    auto* info = new AlbumCardInfoData();
-    info->autorelease();
-    info->m_cardTypeID = cardTypeID;
-    info->m_displayPosition = displayPosition;
-    info->m_sealPosition = sealPosition;
-    info->m_touchRect = touchRect;
-    return info;
+    return engine::createAutoreleasedBy<AlbumCardInfoData>(
+        &AlbumCardInfoData::init, cardTypeID, displayPosition, sealPosition, touchRect);
+}
+
+bool AlbumCardInfoData::init(engine::String* cardTypeID, engine::Vec2 displayPosition,
+                             engine::Vec2 sealPosition, engine::Rect touchRect) {
+    m_cardTypeID = cardTypeID;
+    m_displayPosition = displayPosition;
+    m_sealPosition = sealPosition;
+    m_touchRect = touchRect;
+    return true;
 }

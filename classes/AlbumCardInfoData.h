@@ -21,6 +21,9 @@ public:
     engine::Rect getTouchRect() const { return m_touchRect; }
 
 private:
+    bool init(engine::String* cardTypeID, engine::Vec2 displayPosition, engine::Vec2 sealPosition,
+              engine::Rect touchRect);
+
     engine::Ref<engine::String> m_cardTypeID;
     engine::Vec2 m_displayPosition;
     engine::Vec2 m_sealPosition;

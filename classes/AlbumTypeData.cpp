@@ -1,10 +1,13 @@
 #include "AlbumTypeData.h"
 
 AlbumTypeData* AlbumTypeData::create(engine::String* albumTypeID, std::uint32_t exchangeValue) {
-    auto* album = new AlbumTypeData();
-    album->autorelease();
-    album->m_albumTypeID = albumTypeID;
-    album->m_exchangeValue = exchangeValue;
-    album->m_infos = engine::Array::create();
-    return album;
+    return engine::createAutoreleasedBy<AlbumTypeData>(&AlbumTypeData::init, albumTypeID,
+                                                       exchangeValue);
+}
+
+bool AlbumTypeData::init(engine::String* albumTypeID, std::uint32_t exchangeValue) {
+    m_albumTypeID = albumTypeID;
+    m_exchangeValue = exchangeValue;
+    m_infos = engine::Array::create();
+    return true;
 }

@@ -23,6 +23,8 @@ public:
     }
 
 private:
+    bool init(engine::String* albumTypeID, std::uint32_t exchangeValue);
+
     engine::Ref<engine::String> m_albumTypeID;
     std::uint32_t m_exchangeValue = 0;
     engine::Ref<engine::Array> m_infos;

@@ -4,15 +4,22 @@ CardTypeData* CardTypeData::create(engine::String* cardTypeID, std::uint32_t exc
                                    engine::String* albumImage, engine::String* detailImage,
                                    engine::String* cardName, engine::String* cardIntroduction,
                                    engine::String* cardCollectWay) {
-    if (!cardTypeID) return nullptr;
-    auto* card = new CardTypeData();
-    card->autorelease();
-    card->m_cardTypeID = cardTypeID;
-    card->m_exchangeValue = exchangeValue;
-    card->m_albumImage = albumImage;
-    card->m_detailImage = detailImage;
-    card->m_cardName = cardName;
-    card->m_cardIntroduction = cardIntroduction;
-    card->m_cardCollectWay = cardCollectWay;
-    return card;
+    return engine::createAutoreleasedBy<CardTypeData>(&CardTypeData::init, cardTypeID,
+                                                      exchangeValue, albumImage, detailImage,
+                                                      cardName, cardIntroduction, cardCollectWay);
+}
+
+bool CardTypeData::init(engine::String* cardTypeID, std::uint32_t exchangeValue,
+                        engine::String* albumImage, engine::String* detailImage,
+                        engine::String* cardName, engine::String* cardIntroduction,
+                        engine::String* cardCollectWay) {
+    if (!cardTypeID) return false;
+    m_cardTypeID = cardTypeID;
+    m_exchangeValue = exchangeValue;
+    m_albumImage = albumImage;
+    m_detailImage = detailImage;
+    m_cardName = cardName;
+    m_cardIntroduction = cardIntroduction;
+    m_cardCollectWay = cardCollectWay;
+    return true;
 }

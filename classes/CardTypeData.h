@@ -24,6 +24,10 @@ public:
     engine::String* getCardCollectWay() const { return m_cardCollectWay; }
 
 private:
+    bool init(engine::String* cardTypeID, std::uint32_t exchangeValue, engine::String* albumImage,
+              engine::String* detailImage, engine::String* cardName,
+              engine::String* cardIntroduction, engine::String* cardCollectWay);
+
     engine::Ref<engine::String> m_cardTypeID;
     std::uint32_t m_exchangeValue = 0;
     engine::Ref<engine::String> m_albumImage;

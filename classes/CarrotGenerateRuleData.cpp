@@ -2,9 +2,12 @@
 
 CarrotGenerateRuleData* CarrotGenerateRuleData::create(CarrotGenerateRuleType type,
                                                        engine::String* value) {
-    auto* rule = new CarrotGenerateRuleData();
-    rule->autorelease();
-    rule->m_type = type;
-    rule->m_value = value;
-    return rule;
+    return engine::createAutoreleasedBy<CarrotGenerateRuleData>(&CarrotGenerateRuleData::init, type,
+                                                                value);
+}
+
+bool CarrotGenerateRuleData::init(CarrotGenerateRuleType type, engine::String* value) {
+    m_type = type;
+    m_value = value;
+    return true;
 }

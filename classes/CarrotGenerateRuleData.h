@@ -16,6 +16,8 @@ public:
     engine::String* getCarrotGenerateRuleValue() const { return m_value; }
 
 private:
+    bool init(CarrotGenerateRuleType type, engine::String* value);
+
     CarrotGenerateRuleType m_type = CarrotGenerateRuleTypeDefault;
     engine::Ref<engine::String> m_value;
 };

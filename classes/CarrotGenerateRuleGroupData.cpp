@@ -2,10 +2,14 @@
 
 CarrotGenerateRuleGroupData* CarrotGenerateRuleGroupData::create(
     engine::String* ruleGroupTypeID, engine::String* carrotSeedlingTypeID) {
-    auto* group = new CarrotGenerateRuleGroupData();
-    group->autorelease();
-    group->m_ruleGroupTypeID = ruleGroupTypeID;
-    group->m_carrotSeedlingTypeID = carrotSeedlingTypeID;
-    group->m_rules = engine::Array::create();
-    return group;
+    return engine::createAutoreleasedBy<CarrotGenerateRuleGroupData>(
+        &CarrotGenerateRuleGroupData::init, ruleGroupTypeID, carrotSeedlingTypeID);
+}
+
+bool CarrotGenerateRuleGroupData::init(engine::String* ruleGroupTypeID,
+                                       engine::String* carrotSeedlingTypeID) {
+    m_ruleGroupTypeID = ruleGroupTypeID;
+    m_carrotSeedlingTypeID = carrotSeedlingTypeID;
+    m_rules = engine::Array::create();
+    return true;
 }

@@ -22,6 +22,8 @@ public:
     }
 
 private:
+    bool init(engine::String* ruleGroupTypeID, engine::String* carrotSeedlingTypeID);
+
     engine::Ref<engine::String> m_ruleGroupTypeID;
     engine::Ref<engine::String> m_carrotSeedlingTypeID;
     engine::Ref<engine::Array> m_rules;

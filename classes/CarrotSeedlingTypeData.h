@@ -48,6 +48,8 @@ public:
     bool isNeedSpecialEffect() const { return m_needSpecialEffect; }
 
 private:
+    bool init(const engine::Dictionary* row);
+
     static unsigned count(const engine::Ref<engine::Array>& frames) {
         return frames ? static_cast<unsigned>(frames->count()) : 0;
     }

@@ -4,17 +4,19 @@
 #include "engine/base/Dictionary.h"
 
 CarrotTypeData* CarrotTypeData::createFromDictionary(const engine::Dictionary* row) {
+    return engine::createAutoreleasedBy<CarrotTypeData>(&CarrotTypeData::init, row);
+}
+
+bool CarrotTypeData::init(const engine::Dictionary* row) {
     engine::String* id = tableString(row, "carrotTypeID");
-    if (!id) return nullptr;
-    auto* data = new CarrotTypeData();
-    data->autorelease();
-    data->m_carrotTypeID = id;
-    data->m_metaName = tableString(row, "metaName");
-    data->m_growthStage = static_cast<CarrotGrowthStageType>(tableUnsigned(row, "growthStage"));
-    data->m_score = tableUnsigned(row, "score");
+    if (!id) return false;
+    m_carrotTypeID = id;
+    m_metaName = tableString(row, "metaName");
+    m_growthStage = static_cast<CarrotGrowthStageType>(tableUnsigned(row, "growthStage"));
+    m_score = tableUnsigned(row, "score");
     engine::String* card = tableString(row, "cardTypeID");
-    data->m_cardTypeID = card ? card : engine::String::create("0");
-    return data;
+    m_cardTypeID = card ? card : engine::String::create("0");
+    return true;
 }
 
 bool CarrotTypeData::isDropCard() const { return tableUnsigned(m_cardTypeID) != 0; }

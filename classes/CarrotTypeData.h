@@ -36,6 +36,8 @@ public:
     void addSpecialEffect(CarrotSpecialEffectType effect) { m_effects.push_back(effect); }
 
 private:
+    bool init(const engine::Dictionary* row);
+
     engine::Ref<engine::String> m_carrotTypeID;
     engine::Ref<engine::String> m_metaName;
     CarrotGrowthStageType m_growthStage = CarrotGrowthStageTypeSeedling;

@@ -10,13 +10,7 @@
 using namespace engine;
 
 GamePlayBackLayer* GamePlayBackLayer::layer(GamePlayTimeType timeType) {
-    auto* layer = new GamePlayBackLayer();
-    if (!layer->init(timeType)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<GamePlayBackLayer>(timeType);
 }
 
 bool GamePlayBackLayer::init(GamePlayTimeType timeType) {

@@ -9,13 +9,7 @@
 using namespace engine;
 
 GamePlayHoleBackLayer* GamePlayHoleBackLayer::layer(GamePlayTimeType timeType) {
-    auto* layer = new GamePlayHoleBackLayer();
-    if (!layer->init(timeType)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<GamePlayHoleBackLayer>(timeType);
 }
 
 bool GamePlayHoleBackLayer::init(GamePlayTimeType timeType) {

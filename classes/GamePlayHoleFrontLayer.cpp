@@ -12,13 +12,7 @@ using namespace engine;
 
 GamePlayHoleFrontLayer* GamePlayHoleFrontLayer::layer(GamePlayTimeType timeType,
                                                       std::uint32_t row) {
-    auto* layer = new GamePlayHoleFrontLayer();
-    if (!layer->init(timeType, row)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<GamePlayHoleFrontLayer>(timeType, row);
 }
 
 bool GamePlayHoleFrontLayer::init(GamePlayTimeType timeType, std::uint32_t row) {

@@ -36,13 +36,7 @@ float unit() { return static_cast<float>(RandomSource::getInstance().nextUnit())
 }  // namespace
 
 GamePlayStarEffect* GamePlayStarEffect::starEffect(StarEffectType type) {
-    auto* effect = new GamePlayStarEffect();
-    if (!effect->init(type)) {
-        delete effect;
-        return nullptr;
-    }
-    effect->autorelease();
-    return effect;
+    return engine::createAutoreleased<GamePlayStarEffect>(type);
 }
 
 bool GamePlayStarEffect::init(StarEffectType type) {

@@ -26,6 +26,8 @@ public:
     float getScale() const { return m_scale; }
 
 private:
+    bool init(const engine::Dictionary* row);
+
     engine::Vec2 m_frontPos;
     engine::Vec2 m_backPos;
     engine::Vec2 m_carrotPos;

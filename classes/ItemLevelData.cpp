@@ -4,13 +4,15 @@
 
 ItemLevelData* ItemLevelData::createFromDictionary(engine::String* itemTypeID,
                                                    const engine::Dictionary* row) {
-    auto* data = new ItemLevelData();
-    data->autorelease();
-    data->m_itemTypeID = itemTypeID;
-    data->m_level = tableUnsigned(row, "level");
-    data->m_functionValue = tableString(row, "functionValue");
-    data->m_levelUpCost = tableUnsigned(row, "levelUpCost");
-    data->m_rankNeed = tableUnsigned(row, "rankNeed");
-    data->m_upgradeDescription = tableString(row, "upgradeDescription");
-    return data;
+    return engine::createAutoreleasedBy<ItemLevelData>(&ItemLevelData::init, itemTypeID, row);
+}
+
+bool ItemLevelData::init(engine::String* itemTypeID, const engine::Dictionary* row) {
+    m_itemTypeID = itemTypeID;
+    m_level = tableUnsigned(row, "level");
+    m_functionValue = tableString(row, "functionValue");
+    m_levelUpCost = tableUnsigned(row, "levelUpCost");
+    m_rankNeed = tableUnsigned(row, "rankNeed");
+    m_upgradeDescription = tableString(row, "upgradeDescription");
+    return true;
 }

@@ -26,6 +26,8 @@ public:
     engine::String* getUpgradeDescription() const { return m_upgradeDescription; }
 
 private:
+    bool init(engine::String* itemTypeID, const engine::Dictionary* row);
+
     engine::Ref<engine::String> m_itemTypeID;
     std::uint32_t m_level = 0;
     engine::Ref<engine::String> m_functionValue;

@@ -36,6 +36,8 @@ public:
     void addItemLevelData(ItemLevelData* row);
 
 private:
+    bool init(const engine::Dictionary* row);
+
     engine::Ref<engine::String> m_itemTypeID;
     ItemGainType m_gainType = ItemGainTypePlain;
     ItemFunctionType m_functionType = ItemFunctionTypeStatus;

@@ -1,13 +1,15 @@
 #include "MapTypeData.h"
 
 MapTypeData* MapTypeData::create(engine::String* mapTypeID) {
-    auto* map = new MapTypeData();
-    map->autorelease();
-    map->m_mapTypeID = mapTypeID;
-    map->m_holes = engine::Array::create();
-    map->m_rows = engine::Dictionary::create();
-    map->m_loci = engine::Array::create();
-    return map;
+    return engine::createAutoreleasedBy<MapTypeData>(&MapTypeData::init, mapTypeID);
+}
+
+bool MapTypeData::init(engine::String* mapTypeID) {
+    m_mapTypeID = mapTypeID;
+    m_holes = engine::Array::create();
+    m_rows = engine::Dictionary::create();
+    m_loci = engine::Array::create();
+    return true;
 }
 
 void MapTypeData::addHole(HoleTypeData* hole) {

@@ -38,6 +38,8 @@ public:
     void addPowerModelLocus(engine::Array* locus) { m_loci->addObject(locus); }
 
 private:
+    bool init(engine::String* mapTypeID);
+
     engine::Ref<engine::String> m_mapTypeID;
     engine::Ref<engine::Array> m_holes;
     engine::Ref<engine::Dictionary> m_rows;  // row number as text -> Array of Integer

@@ -3,13 +3,15 @@
 #include "TableReader.h"
 
 RankTypeData* RankTypeData::createFromDictionary(const engine::Dictionary* row) {
-    auto* data = new RankTypeData();
-    data->autorelease();
-    data->m_scoreLowerBound = tableUnsigned(row, "scoreLowerBound");
-    data->m_scoreUpperBound = tableUnsigned(row, "scoreUpperBound");
-    data->m_rankDescription = tableString(row, "rankDescription");
-    data->m_mapTypeID = tableString(row, "mapTypeID");
-    data->m_addTimeItemAutoAddMax = tableUnsigned(row, "addTimeItemAutoAddMax");
-    data->m_rankGroupIndex = tableUnsigned(row, "rankGroupIndex");
-    return data;
+    return engine::createAutoreleasedBy<RankTypeData>(&RankTypeData::init, row);
+}
+
+bool RankTypeData::init(const engine::Dictionary* row) {
+    m_scoreLowerBound = tableUnsigned(row, "scoreLowerBound");
+    m_scoreUpperBound = tableUnsigned(row, "scoreUpperBound");
+    m_rankDescription = tableString(row, "rankDescription");
+    m_mapTypeID = tableString(row, "mapTypeID");
+    m_addTimeItemAutoAddMax = tableUnsigned(row, "addTimeItemAutoAddMax");
+    m_rankGroupIndex = tableUnsigned(row, "rankGroupIndex");
+    return true;
 }

@@ -24,6 +24,8 @@ public:
     std::uint32_t getRankGroupIndex() const { return m_rankGroupIndex; }
 
 private:
+    bool init(const engine::Dictionary* row);
+
     std::uint32_t m_scoreLowerBound = 0;
     std::uint32_t m_scoreUpperBound = 0;
     engine::Ref<engine::String> m_rankDescription;

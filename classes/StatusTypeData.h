@@ -27,6 +27,8 @@ public:
     bool getAmount() const { return m_amount; }
 
 private:
+    bool init(const engine::Dictionary* row);
+
     engine::Ref<engine::String> m_statusTypeID;
     StatusEffectType m_effectType = StatusEffectTypeMultipleScore;
     engine::Ref<engine::String> m_iconImage;

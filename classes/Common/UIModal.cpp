@@ -13,10 +13,8 @@ constexpr int kModalPriority = -128;
 }  // namespace
 
 UIModal* UIModal::create(bool dimmed) {
-    auto* modal = new UIModal();
-    bool initialized = modal->init(dimmed);
-    ENGINE_ASSERT(initialized, "UIModal::create initialize return false");
-    modal->autorelease();
+    UIModal* modal = createAutoreleased<UIModal>(dimmed);
+    ENGINE_ASSERT(modal, "UIModal::create initialize return false");
     return modal;
 }
 
