@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test, in the normal and the sanitizer build. It reuses build/debug and
-# build/asan-ubsan when they exist (only what changed is rebuilt); --clean removes them first,
-# for a build from scratch.
+# Builds and runs every test, in the normal and the sanitizer build, and the fuzz targets for a
+# short while. It reuses build/debug, build/asan-ubsan and build/fuzz when they exist (only what
+# changed is rebuilt); --clean removes them first, for a build from scratch.
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--clean" ]; then
-  rm -rf build/debug build/asan-ubsan
+  rm -rf build/debug build/asan-ubsan build/fuzz
 fi
 tools/install-deps.sh
 
@@ -16,6 +16,12 @@ git ls-files -- '*.h' '*.cpp' | grep -v '^third_party/' | xargs -r clang-format 
 phase_time() { TIMEFORMAT="   ($1: %0R s wall, %0U s user, %0S s sys)"; }
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The fuzz targets build with clang and run 30 s each beside the two suites (fuzz/check.sh);
+# their result is waited for at the end.
+fuzz_log=$(mktemp)
+fuzz/check.sh >"$fuzz_log" 2>&1 &
+fuzz_pid=$!
 for preset in debug asan-ubsan; do
   echo "== $preset: configure and build"
   phase_time "$preset build"
@@ -34,6 +40,15 @@ for preset in debug asan-ubsan; do
   time env "${gl_threads[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1 ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz targets: build and 30 s each"
+if ! wait "$fuzz_pid"; then
+  cat "$fuzz_log"
+  rm -f "$fuzz_log"
+  echo "The fuzz targets failed."
+  exit 1
+fi
+grep '_fuzzer' "$fuzz_log" || true
+rm -f "$fuzz_log"
 if [ -x tests/extra-checks.sh ]; then
   echo "== extra checks"
   phase_time "extra checks"
