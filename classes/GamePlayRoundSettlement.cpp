@@ -4,6 +4,7 @@
 #include "UserDataManager.h"
 #include "engine/base/Boxes.h"
 #include "engine/base/Dictionary.h"
+#include "engine/io/UserDefault.h"
 
 std::uint32_t GamePlayRoundSettlement::settle(const GamePlayRoundTally& tally,
                                               UserDataManager& record,
@@ -22,5 +23,8 @@ std::uint32_t GamePlayRoundSettlement::settle(const GamePlayRoundTally& tally,
         }
         record.addCardHoldCountWithTypeID(cardID, count);
     }
+    // On disk before the caller goes on: the frame that settles also makes the score screen,
+    // and nothing that goes wrong there may cost the round.
+    engine::UserDefault::getInstance().flush();
     return total;
 }

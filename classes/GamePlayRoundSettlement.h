@@ -10,7 +10,8 @@ class Dictionary;
 }
 
 /// Settles a finished round into the player record: the final score as diamonds, the rank it
-/// reaches, its local-ranking entry and the cards it won.
+/// reaches, its local-ranking entry and the cards it won; then flushes the store, so the
+/// settlement is durable before anything else runs.
 class GamePlayRoundSettlement {
 public:
     /// Returns the final score. Cards collected for the first time are set in

@@ -431,6 +431,16 @@ TEST_F(PlayRoundTest, TimeOutSettlesOnceIntoTheRecord) {
     play->getTally().addGainedDiamond(10);
     const std::uint32_t total = play->getTally().getFinalScore();
     play->onTimeOut();
+    // On disk before any later frame: a second reader of the folder already sees it.
+    {
+        pieces_test::LogCapture log;  // the reader is refused the folder's lock: it only reads
+        UserDefault disk;
+        disk.setStorePath(UserDefault::getInstance().getStorePath());
+        EXPECT_EQ(disk.getStringForKey("gameUserDefaultDiamondKey"),
+                  std::to_string(diamonds + total));
+        EXPECT_EQ(disk.getStringForKey("gameUserDefaultLocalRankScoreKey_0"),
+                  std::to_string(total));
+    }
     play->onTimeOut();
     EXPECT_EQ(record()->getDiamondCount(), diamonds + total);
     EXPECT_EQ(record()->localRankCount(), 1u);
