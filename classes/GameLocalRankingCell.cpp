@@ -2,6 +2,8 @@
 #include "GameSprites.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -14,11 +16,16 @@ namespace {
 
 constexpr const char* kFont = "Marker Felt";
 
-LabelTTF* makeLabel(float size, Size box, TextAlignment alignment, Color3B color, Vec2 at) {
+// A label added to `cell`; null (logged) without a readable font, and the cell then shows
+// its pictures only.
+LabelTTF* addLabel(Node* cell, float size, Size box, TextAlignment alignment, Color3B color,
+                   Vec2 at) {
     LabelTTF* label = LabelTTF::create("", kFont, size, box, alignment);
+    if (!label) return nullptr;
     label->setColor(color);
     label->setAnchorPoint(Vec2(0, 0.5f));
     label->setPosition(at);
+    cell->addChild(label);
     return label;
 }
 
@@ -48,14 +55,11 @@ bool GameLocalRankingCell::init() {
     m_medal->setPosition(emblemX, 57 - 23);
     addChild(m_medal);
     m_scoreLabel =
-        makeLabel(36, Size(250, 40), TextAlignment::Left, Color3B::white(), Vec2(120, 96));
-    addChild(m_scoreLabel);
+        addLabel(this, 36, Size(250, 40), TextAlignment::Left, Color3B::white(), Vec2(120, 96));
     m_titleLabel =
-        makeLabel(22, Size(355, 35), TextAlignment::Left, Color3B::black(), Vec2(120, 50));
-    addChild(m_titleLabel);
+        addLabel(this, 22, Size(355, 35), TextAlignment::Left, Color3B::black(), Vec2(120, 50));
     m_dateLabel =
-        makeLabel(22, Size(150, 30), TextAlignment::Right, Color3B::black(), Vec2(316, 32));
-    addChild(m_dateLabel);
+        addLabel(this, 22, Size(150, 30), TextAlignment::Right, Color3B::black(), Vec2(316, 32));
     return true;
 }
 
@@ -63,9 +67,10 @@ void GameLocalRankingCell::displayLocalRanking(unsigned rankNumber, unsigned sco
                                                const std::string& title, unsigned groupIndex,
                                                const std::string& date) {
     m_rankNumber = rankNumber;
-    m_scoreLabel->setString(std::to_string(score));
-    m_titleLabel->setString(title);
-    m_dateLabel->setString(date);
+    const std::pair<LabelTTF*, std::string> texts[] = {
+        {m_scoreLabel, std::to_string(score)}, {m_titleLabel, title}, {m_dateLabel, date}};
+    for (const auto& [label, text] : texts)
+        if (label) label->setString(text);
     const unsigned d = groupIndex == 0 ? 0 : groupIndex - 1;
     char name[64];
     if (rankNumber >= 1 && rankNumber <= 3) {

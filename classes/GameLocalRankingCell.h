@@ -26,6 +26,7 @@ public:
 
     engine::Sprite* getEmblem() const { return m_emblem; }
     engine::Sprite* getMedal() const { return m_medal; }
+    /// Null when the font could not be read.
     engine::LabelTTF* getScoreLabel() const { return m_scoreLabel; }
     engine::LabelTTF* getTitleLabel() const { return m_titleLabel; }
     engine::LabelTTF* getDateLabel() const { return m_dateLabel; }

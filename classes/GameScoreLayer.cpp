@@ -79,13 +79,16 @@ bool GameScoreLayer::init() {
     m_rankPlate->setPosition(W / 2, H / 2 - 22);
     m_rankPlate->setOpacity(0);
     addChild(m_rankPlate);
+    // Without a readable font (logged) the screen goes on without its rank's title.
     m_rankLabel = LabelTTF::create("", "Marker Felt", 24);
-    m_rankLabel->setHorizontalAlignment(TextAlignment::Center);
-    m_rankLabel->setVerticalAlignment(VerticalTextAlignment::Center);
-    m_rankLabel->setPosition(W / 2 + 130, H / 2 - 22);
-    m_rankLabel->setColor(Color3B::white());
-    m_rankLabel->setOpacity(0);
-    addChild(m_rankLabel);
+    if (m_rankLabel) {
+        m_rankLabel->setHorizontalAlignment(TextAlignment::Center);
+        m_rankLabel->setVerticalAlignment(VerticalTextAlignment::Center);
+        m_rankLabel->setPosition(W / 2 + 130, H / 2 - 22);
+        m_rankLabel->setColor(Color3B::white());
+        m_rankLabel->setOpacity(0);
+        addChild(m_rankLabel);
+    }
     m_groupEmblem = gameSprite("local_rank_group_0_unlock_icon.png");
     m_groupEmblem->setPosition(W / 2, H / 2 - 2);
     m_groupEmblem->setOpacity(0);
@@ -180,7 +183,7 @@ void GameScoreLayer::onEnterTransitionDidFinish() {
     m_finalScore = finalScore(m_totals.pullScore, m_totals.gainedDiamondCount, m_totals.maxCombo);
     if (RankTypeData* rank =
             RankTypeManager::sharedRankTypeManager()->rankTypeDataWithScore(m_finalScore)) {
-        if (rank->getRankDescription())
+        if (rank->getRankDescription() && m_rankLabel)
             m_rankLabel->setString(rank->getRankDescription()->getString());
     }
     setTouchMode(TouchMode::OneByOne);
@@ -487,7 +490,7 @@ void GameScoreLayer::menuShowAnimatedEnd(Node*) {
     m_mouthFlash->setVisible(true);
     runFlashPulse(m_mouthFlash, true);
     for (Node* node : std::initializer_list<Node*>{m_rankPlate, m_rankLabel, m_groupEmblem})
-        node->runAction(FadeIn::create(0.2f));
+        if (node) node->runAction(FadeIn::create(0.2f));
 
     RankTypeData* rank =
         RankTypeManager::sharedRankTypeManager()->rankTypeDataWithScore(m_finalScore);
@@ -603,6 +606,6 @@ void GameScoreLayer::writeDriverState(JsonWriter& json) const {
     for (const LabelBMFont* counter : m_counters) json.value(counter->getString());
     json.endArray();
     json.key("finalScore").value(m_finalScore);
-    json.key("rankDescription").value(m_rankLabel->getString());
+    json.key("rankDescription").value(m_rankLabel ? m_rankLabel->getString() : std::string());
     json.key("menuVisible").value(m_menu->isVisible());
 }

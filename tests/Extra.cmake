@@ -68,6 +68,15 @@ if(TARGET carrotfield AND CF_SANITIZE)
   set_tests_properties(automation.monkey PROPERTIES TIMEOUT 900)
 endif()
 
+# Every screen, a round and the gallery on damaged copies of their files, in the sanitizer build
+# (where a use of a factory's missing result is reported even when it happens not to crash).
+if(TARGET carrotfield AND CF_SANITIZE)
+  add_test(NAME automation.damaged_assets
+           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/damaged_assets.py
+                   $<TARGET_FILE:carrotfield> ${CMAKE_CURRENT_BINARY_DIR}/automation-out)
+  set_tests_properties(automation.damaged_assets PROPERTIES TIMEOUT 900)
+endif()
+
 # Kills during a scripted round: a few in the normal build (the 200-kill run: bench/README.md).
 if(TARGET carrotfield AND NOT CF_SANITIZE)
   add_test(NAME automation.kills
