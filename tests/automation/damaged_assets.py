@@ -72,7 +72,7 @@ def damaged_copy(work, name):
     return root
 
 
-def game(exe, resources, work, timeout):
+def game(exe, resources, work, data, timeout):
     os.makedirs(work, exist_ok=True)
     runner = monkey.Game.__new__(monkey.Game)
     runner.timeout = timeout
@@ -80,7 +80,7 @@ def game(exe, resources, work, timeout):
     runner.stderr = open(runner.stderr_path, "wb")
     runner.process = subprocess.Popen(
         [exe, "--headless", "--script", "-", "--seed", "5", "--data-dir",
-         os.path.join(work, "data"), "--resources", resources, "--log-level", "warning"],
+         data, "--resources", resources, "--log-level", "warning"],
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=runner.stderr, cwd=work)
     runner.buffer = b""
     runner.fingers = {}
@@ -99,10 +99,10 @@ def check_stderr(path, what):
     return text
 
 
-def visit(exe, resources, work, name, words, rng):
+def visit(exe, resources, work, data, name, words, rng):
     """One screen in a run of its own (a screen that refuses to start ends its run): let it
     play out, press each of its buttons in turn, poke around, come back."""
-    runner = game(exe, resources, work, 120)
+    runner = game(exe, resources, work, data, 120)
     start = " ".join(["start", name] + words)
     refused = False
     try:
@@ -139,10 +139,9 @@ def visit(exe, resources, work, name, words, rng):
     return refused
 
 
-def round_settles(exe, resources, work):
+def round_settles(exe, resources, data):
     """The scripted round of a new player: whatever the damage, the store holds its diamonds
     and its ranking entry at the end."""
-    data = os.path.join(work, "data")
     result = subprocess.run(
         [exe, "--headless", "--script", os.path.join(HERE, "round_new_player.txt"), "--seed",
          "3", "--clock", "2025-05-05T08:30:00", "--data-dir", data, "--resources", resources,
@@ -194,12 +193,15 @@ def main():
             gallery_goes_on(exe, work)
             continue
         resources = damaged_copy(work, name)
+        # The round first: the screens then show its ranking entry and its cards.
+        data = os.path.join(work, name, "data")
+        round_settles(exe, resources, data)
         refused = []
         for index, (screen, words) in enumerate(monkey.SCREENS):
             words = monkey.score_words(rng) if words is None else words
-            if visit(exe, resources, os.path.join(work, name, str(index)), screen, words, rng):
+            if visit(exe, resources, os.path.join(work, name, str(index)), data, screen, words,
+                     rng):
                 refused.append(screen)
-        round_settles(exe, resources, os.path.join(work, name, "round"))
         shutil.rmtree(os.path.join(work, name), ignore_errors=True)
         print("ok: %s%s" % (name, " (refused: %s)" % ", ".join(refused) if refused else ""))
 
