@@ -74,20 +74,7 @@ def damaged_copy(work, name):
 
 def game(exe, resources, work, data, timeout):
     os.makedirs(work, exist_ok=True)
-    runner = monkey.Game.__new__(monkey.Game)
-    runner.timeout = timeout
-    runner.stderr_path = os.path.join(work, "stderr.txt")
-    runner.stderr = open(runner.stderr_path, "wb")
-    runner.process = subprocess.Popen(
-        [exe, "--headless", "--script", "-", "--seed", "5", "--data-dir",
-         data, "--resources", resources, "--log-level", "warning"],
-        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=runner.stderr, cwd=work)
-    runner.buffer = b""
-    runner.fingers = {}
-    runner.background = False
-    runner.events = 0
-    runner.classes_log = None
-    return runner
+    return monkey.Game(exe, work, 5, timeout, data, ["--resources", resources])
 
 
 def check_stderr(path, what):
@@ -97,6 +84,16 @@ def check_stderr(path, what):
         if mark in text:
             fail("%s: %s\n%s" % (what, mark, text[-4000:]))
     return text
+
+
+def check_run(result, what):
+    """A finished run: no sanitizer report, and a clean exit."""
+    text = result.stderr.decode("utf-8", "replace")
+    for mark in SANITIZER_MARKS:
+        if mark in text:
+            fail("%s: %s\n%s" % (what, mark, text[-4000:]))
+    if result.returncode != 0:
+        fail("%s exited %d\n%s" % (what, result.returncode, text[-3000:]))
 
 
 def visit(exe, resources, work, data, name, words, rng):
@@ -146,12 +143,7 @@ def round_settles(exe, resources, data):
         [exe, "--headless", "--script", os.path.join(HERE, "round_new_player.txt"), "--seed",
          "3", "--clock", "2025-05-05T08:30:00", "--data-dir", data, "--resources", resources,
          "--log-level", "warning"], capture_output=True, timeout=600)
-    text = result.stderr.decode("utf-8", "replace")
-    for mark in SANITIZER_MARKS:
-        if mark in text:
-            fail("the round: %s\n%s" % (mark, text[-4000:]))
-    if result.returncode != 0:
-        fail("the round exited %d\n%s" % (result.returncode, text[-3000:]))
+    check_run(result, "the round")
     store = subprocess.run([exe, "--headless", "--script", "-", "--data-dir", data,
                             "--resources", resources, "--log-level", "error"],
                            input=b"store\n", capture_output=True, timeout=120)
@@ -174,12 +166,7 @@ def gallery_goes_on(exe, work):
     result = subprocess.run([exe, "--headless", "--gallery", "--script", "-", "--resources", root,
                              "--data-dir", os.path.join(work, "gallery", "data"), "--log-level",
                              "error"], input=script, capture_output=True, timeout=300)
-    text = result.stderr.decode("utf-8", "replace")
-    for mark in SANITIZER_MARKS:
-        if mark in text:
-            fail("the gallery: %s\n%s" % (mark, text[-4000:]))
-    if result.returncode != 0:
-        fail("the gallery exited %d\n%s" % (result.returncode, text[-3000:]))
+    check_run(result, "the gallery")
     shutil.rmtree(os.path.dirname(root), ignore_errors=True)
     print("ok: gallery")
 

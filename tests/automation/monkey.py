@@ -57,13 +57,13 @@ class Failure(Exception):
 class Game:
     """The headless runner on the other end of a pipe."""
 
-    def __init__(self, exe, work, seed, timeout):
+    def __init__(self, exe, work, seed, timeout, data=None, extra=()):
         self.timeout = timeout
         self.stderr_path = os.path.join(work, "stderr.txt")
         self.stderr = open(self.stderr_path, "wb")
         self.process = subprocess.Popen(
             [exe, "--headless", "--script", "-", "--seed", str(seed), "--data-dir",
-             os.path.join(work, "data"), "--log-level", "warning"],
+             data or os.path.join(work, "data"), "--log-level", "warning"] + list(extra),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr, cwd=work)
         self.buffer = b""
         self.fingers = {}
