@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test, in the normal and the sanitizer build, and the fuzz targets for a
-# short while. It reuses build/debug, build/asan-ubsan and build/fuzz when they exist (only what
-# changed is rebuilt); --clean removes them first, for a build from scratch.
+# Builds and runs every test, in the normal and the sanitizer build, the fuzz targets for a
+# short while, and tests the desktop package made from the release build. It reuses build/debug,
+# build/asan-ubsan, build/fuzz and build/release when they exist (only what changed is rebuilt);
+# --clean removes them first, for a build from scratch.
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--clean" ]; then
-  rm -rf build/debug build/asan-ubsan build/fuzz
+  rm -rf build/debug build/asan-ubsan build/fuzz build/release
 fi
 tools/install-deps.sh
 
@@ -49,6 +50,11 @@ if ! wait "$fuzz_pid"; then
 fi
 grep '_fuzzer' "$fuzz_log" || true
 rm -f "$fuzz_log"
+# The desktop package from the release build of the game alone: made, unpacked, run,
+# validated, installed and removed (tests/package/deb-test.sh).
+echo "== package"
+phase_time "package"
+time tests/package/deb-test.sh
 if [ -x tests/extra-checks.sh ]; then
   echo "== extra checks"
   phase_time "extra checks"

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -32,6 +35,12 @@ std::string UserDefault::defaultStorePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/carrotfield";
     const char* home = std::getenv("HOME");
+    // A game started without HOME (a service, some launchers) still finds the player's home,
+    // rather than writing beside whatever folder it was started in.
+    if (!home || home[0] != '/') {
+        const passwd* entry = ::getpwuid(::getuid());
+        home = entry ? entry->pw_dir : nullptr;
+    }
     if (home && home[0] == '/') return std::string(home) + "/.local/share/carrotfield";
     return "carrotfield-data";
 }

@@ -43,7 +43,8 @@ public:
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
-    /// Desktop default folder: $XDG_DATA_HOME/carrotfield, else ~/.local/share/carrotfield.
+    /// Desktop default folder: $XDG_DATA_HOME/carrotfield, else ~/.local/share/carrotfield
+    /// (the account's home folder when HOME is unset).
     static std::string defaultStorePath();
     /// Moves the store to `directory` (the hosts' --data-dir). Pending changes are saved to
     /// the old place first; the new place is read on the next access.

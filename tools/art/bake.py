@@ -1,6 +1,7 @@
 """Bakes every picture, atlas, font and sound into a resource folder, and writes the manifest.
 
-Usage: bake.py OUT_DIR [--manifest PATH]
+Usage: bake.py OUT_DIR [--manifest PATH] [--icons DIR]
+--icons also writes the application's icons (hicolor/<n>x<n>/apps/) into DIR.
 The data tables (*.plist at the top of resources/) are read, never written.
 """
 import argparse
@@ -14,6 +15,7 @@ import plistlib  # noqa: E402
 
 import pack  # noqa: E402
 import fonts  # noqa: E402
+import icon  # noqa: E402
 import sound  # noqa: E402
 from registry import RECIPES, CARROT_PAGE, HOME_PAGE, TRIMMED  # noqa: E402
 
@@ -54,6 +56,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--manifest", default=None)
     ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--icons", default=None)
     args = ap.parse_args()
     out = os.path.abspath(args.out)
     os.makedirs(out, exist_ok=True)
@@ -151,6 +154,8 @@ def main():
     for name, kind in sound.bake(out):
         desc = {"music": "looping background music", "loop": "looping sound effect"}.get(kind, "sound effect")
         manifest.append((name, "sound" if kind == "effect" else kind, name, desc))
+    if args.icons:
+        icon.bake(os.path.abspath(args.icons))
     if args.manifest:
         with open(args.manifest, "w", encoding="utf-8", newline="\n") as f:
             f.write("# Every asset the game names, baked by tools/bake-assets.sh (regenerated; do not edit).\n")

@@ -1,5 +1,5 @@
-"""Copies a fresh bake into resources/ (or, with --check, compares them), leaving the data
-tables alone and removing baked files that the bake no longer makes."""
+"""Copies a fresh bake into resources/ or the icons' folder (or, with --check, compares them),
+leaving the data tables alone and removing baked files that the bake no longer makes."""
 import filecmp
 import os
 import shutil
@@ -41,14 +41,13 @@ def main():
         same = os.path.exists(b) and filecmp.cmp(a, b, shallow=False)
         if check:
             if not same:
-                problems.append("differs from a fresh bake: resources/" + rel if os.path.exists(b)
-                                else "missing: resources/" + rel)
+                problems.append("differs from a fresh bake: " + b if os.path.exists(b) else "missing: " + b)
         elif not same:
             os.makedirs(os.path.dirname(b) or ".", exist_ok=True)
             shutil.copyfile(a, b)
     for rel in sorted(old - new):
         if check:
-            problems.append("not made by the bake (stale): resources/" + rel)
+            problems.append("not made by the bake (stale): " + os.path.join(dst, rel))
         else:
             os.remove(os.path.join(dst, rel))
     for p in problems:

@@ -1,7 +1,9 @@
 #include "engine/io/UserDefault.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -224,8 +226,17 @@ TEST_F(UserDefaultTest, StoreLocation) {
     ::setenv("XDG_DATA_HOME", "/xdg/data", 1);
     EXPECT_EQ(UserDefault::defaultStorePath(), "/xdg/data/carrotfield");
     ::setenv("XDG_DATA_HOME", "relative", 1);  // must be absolute to count
+    const char* savedHome = std::getenv("HOME");
+    std::string home = savedHome ? savedHome : "";
     ::setenv("HOME", "/home/player", 1);
     EXPECT_EQ(UserDefault::defaultStorePath(), "/home/player/.local/share/carrotfield");
+    // Without HOME the account's home folder is used, never the current folder.
+    ::unsetenv("HOME");
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(UserDefault::defaultStorePath(),
+              std::string(account->pw_dir) + "/.local/share/carrotfield");
+    if (savedHome) ::setenv("HOME", home.c_str(), 1);
     if (savedXdg)
         ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
