@@ -10,5 +10,11 @@ GLStateCache& glStateCache();
 /// deleted. Hosts set it.
 bool isGLContextAlive();
 void setGLContextAlive(bool alive);
+/// Counts the changes to what a texture shows that its GL name does not reveal: a name deleted
+/// (GL may hand it to the next texture), pixels uploaded again into a texture, its sampling
+/// changed, an off-screen image drawn into. A screen kept from the last frame is drawn again in
+/// full when it moved.
+unsigned textureContentVersion();
+void noteTextureContentChanged();
 
 }  // namespace engine

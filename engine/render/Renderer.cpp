@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 
 #include "engine/base/Log.h"
@@ -18,6 +19,29 @@ namespace engine {
 
 namespace {
 Renderer* g_current = nullptr;
+
+Rect quadBounds(const Quad& q) {
+    const float x0 = std::min(std::min(q.bl.x, q.br.x), std::min(q.tl.x, q.tr.x));
+    const float x1 = std::max(std::max(q.bl.x, q.br.x), std::max(q.tl.x, q.tr.x));
+    const float y0 = std::min(std::min(q.bl.y, q.br.y), std::min(q.tl.y, q.tr.y));
+    const float y1 = std::max(std::max(q.bl.y, q.br.y), std::max(q.tl.y, q.tr.y));
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// The smallest rectangle holding both; an empty `into` takes `add` as it is.
+void grow(Rect& into, bool& any, const Rect& add) {
+    if (!any) {
+        into = add;
+        any = true;
+        return;
+    }
+    const float x0 = std::min(into.getMinX(), add.getMinX());
+    const float y0 = std::min(into.getMinY(), add.getMinY());
+    const float x1 = std::max(into.getMaxX(), add.getMaxX());
+    const float y1 = std::max(into.getMaxY(), add.getMaxY());
+    into = Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 }  // namespace
 
 Renderer::Renderer() : m_batch(static_cast<std::size_t>(kMaxBatchQuads)) {}
@@ -84,6 +108,7 @@ bool Renderer::createBuffers() {
 GLuint Renderer::whiteTexture() const { return m_white ? m_white->getName() : 0; }
 
 void Renderer::setFramebuffer(GLuint framebuffer, int widthPixels, int heightPixels) {
+    m_lastRecordValid = false;
     m_screen.framebuffer = framebuffer;
     m_framebufferWidth = widthPixels;
     m_framebufferHeight = heightPixels;
@@ -91,6 +116,7 @@ void Renderer::setFramebuffer(GLuint framebuffer, int widthPixels, int heightPix
 }
 
 void Renderer::setScreenViewport(int x, int y, int widthPixels, int heightPixels) {
+    m_lastRecordValid = false;
     m_screen.x = x;
     m_screen.y = y;
     m_screen.width = widthPixels;
@@ -136,9 +162,95 @@ void Renderer::beginFrame() {
     m_inFrame = true;
     // The director owns the design size; the screen target follows it every frame.
     m_screen.area = Director::getInstance()->getWinSize();
+    m_recording = m_screenKept && m_glSubmission && m_screenSubmission;
+    m_record.clear();
     if (m_glSubmission) GL_CHECK(glDisable(GL_SCISSOR_TEST));
     bindTarget(m_screen);
     clear(m_clearColor);
+}
+
+void Renderer::setScreenKept(bool kept) {
+    if (m_inFrame) return;
+    m_screenKept = kept;
+    m_lastRecordValid = false;
+}
+
+void Renderer::recordOp(ScreenOp op, const Quad* quads, int count) {
+    op.clipped = !m_clips.empty();
+    if (op.clipped) op.clip = m_clips.back();
+    op.first = static_cast<std::uint32_t>(m_record.quads.size());
+    op.count = static_cast<std::uint32_t>(count);
+    m_record.quads.insert(m_record.quads.end(), quads, quads + count);
+    m_record.ops.push_back(op);
+}
+
+void Renderer::stopRecording() {
+    m_recording = false;
+    m_lastRecordValid = false;
+    submitRecord(nullptr);
+    applyClip();
+}
+
+Rect Renderer::opBounds(const ScreenOp& op, const std::vector<Quad>& quads) const {
+    if (op.isClear)
+        return op.clipped ? op.clip : Rect(0, 0, m_screen.area.width, m_screen.area.height);
+    Rect bounds;
+    bool any = false;
+    for (std::uint32_t i = 0; i < op.count; ++i) grow(bounds, any, quadBounds(quads[op.first + i]));
+    return bounds;
+}
+
+// 0: the same frame; 1: differs inside `dirty` (world points); 2: to be drawn in full.
+int Renderer::compareWithLastRecord(Rect& dirty) const {
+    const ScreenRecord& last = m_lastRecord;
+    const ScreenRecord& now = m_record;
+    if (!m_lastRecordValid || last.contentVersion != textureContentVersion() ||
+        last.ops.size() != now.ops.size() || last.x != m_screen.x || last.y != m_screen.y ||
+        last.width != m_screen.width || last.height != m_screen.height ||
+        !(last.area == m_screen.area))
+        return 2;
+    bool any = false;
+    for (std::size_t i = 0; i < now.ops.size(); ++i) {
+        const ScreenOp& a = last.ops[i];
+        const ScreenOp& b = now.ops[i];
+        const bool sameOp = a.isClear == b.isClear && a.clipped == b.clipped &&
+                            (!a.clipped || a.clip == b.clip) && a.texture == b.texture &&
+                            a.blend == b.blend && a.count == b.count && a.color.r == b.color.r &&
+                            a.color.g == b.color.g && a.color.b == b.color.b &&
+                            a.color.a == b.color.a;
+        if (!sameOp) {
+            grow(dirty, any, opBounds(a, last.quads));
+            grow(dirty, any, opBounds(b, now.quads));
+            continue;
+        }
+        const Quad* qa = &last.quads[a.first];
+        const Quad* qb = &now.quads[b.first];
+        if (a.count == 0 || std::memcmp(qa, qb, a.count * sizeof(Quad)) == 0) continue;
+        for (std::uint32_t k = 0; k < a.count; ++k) {
+            if (std::memcmp(&qa[k], &qb[k], sizeof(Quad)) == 0) continue;
+            grow(dirty, any, quadBounds(qa[k]));
+            grow(dirty, any, quadBounds(qb[k]));
+        }
+    }
+    return any ? 1 : 0;
+}
+
+void Renderer::submitRecord(const Rect* dirty) {
+    GL_DRIVER_SCOPE;
+    bindTarget(m_screen);
+    for (const ScreenOp& op : m_record.ops) {
+        if (dirty && !opBounds(op, m_record.quads).intersectsRect(*dirty)) continue;
+        applyScissor(m_screen, op.clipped ? &op.clip : nullptr, dirty);
+        if (op.isClear) {
+            GL_CHECK(glClearColor(op.color.r, op.color.g, op.color.b, op.color.a));
+            GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
+        } else {
+            submitQuads(&m_record.quads[op.first], static_cast<int>(op.count), op.texture,
+                        op.blend);
+        }
+    }
+    GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    ++m_screenVersion;
 }
 
 void Renderer::endFrame() {
@@ -151,6 +263,26 @@ void Renderer::endFrame() {
         flush();
     }
     m_lastStats = m_stats;
+    if (m_recording) {
+        m_recording = false;
+        Rect dirty;
+        const int change = compareWithLastRecord(dirty);
+        if (change != 0) submitRecord(change == 1 ? &dirty : nullptr);
+        m_redrawn = change == 0   ? Rect()
+                    : change == 1 ? dirty
+                                  : Rect(0, 0, m_screen.area.width, m_screen.area.height);
+        m_record.contentVersion = textureContentVersion();
+        m_record.x = m_screen.x;
+        m_record.y = m_screen.y;
+        m_record.width = m_screen.width;
+        m_record.height = m_screen.height;
+        m_record.area = m_screen.area;
+        std::swap(m_record, m_lastRecord);
+        m_lastRecordValid = true;
+    } else if (m_glSubmission && m_screenSubmission) {
+        ++m_screenVersion;
+        m_redrawn = Rect(0, 0, m_screen.area.width, m_screen.area.height);
+    }
     // A frame with GL off draws nothing anywhere: the screen keeps what it had.
     if (m_glSubmission) m_screenStale = !m_screenSubmission;
     m_inFrame = false;
@@ -200,6 +332,7 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
                             const AffineTransform& transform, Color4B color) {
     if (count < 2) return;
     flush();
+    if (m_recording && m_targets.empty()) stopRecording();
     if (!submitting()) {
         ++m_stats.drawCalls;
         m_stats.vertexBytes += static_cast<long>(count) * 12;
@@ -243,23 +376,32 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
 void Renderer::flush() {
     if (m_batchCount == 0) return;
     const auto count = static_cast<std::size_t>(m_batchCount);
-    if (!submitting()) {
-        ++m_stats.drawCalls;
-        m_stats.quads += m_batchCount;
-        m_stats.vertexBytes += static_cast<long>(count * sizeof(Quad));
-        m_batchCount = 0;
-        return;
+    ++m_stats.drawCalls;
+    m_stats.quads += m_batchCount;
+    m_stats.vertexBytes += static_cast<long>(count * sizeof(Quad));
+    if (m_recording && m_targets.empty()) {
+        ScreenOp op;
+        op.texture = m_batchTexture;
+        op.blend = m_batchBlend;
+        recordOp(op, m_batch.data(), m_batchCount);
+    } else if (submitting()) {
+        submitQuads(m_batch.data(), m_batchCount, m_batchTexture, m_batchBlend);
     }
+    m_batchCount = 0;
+}
+
+void Renderer::submitQuads(const Quad* quads, int quadCount, GLuint texture, BlendFunc blend) {
+    const auto count = static_cast<std::size_t>(quadCount);
     GL_DRIVER_SCOPE;
     glStateCache().useProgram(m_textureProgram->program());
     applyProjection(*m_textureProgram);
-    glStateCache().bindTexture2D(m_batchTexture);
-    glStateCache().blendFunc(m_batchBlend);
+    glStateCache().bindTexture2D(texture);
+    glStateCache().blendFunc(blend);
     glStateCache().bindArrayBuffer(m_vertexBuffer);
     glStateCache().bindElementBuffer(m_indexBuffer);
     auto bytes = static_cast<GLsizeiptr>(count * sizeof(Quad));
     // Orphan the previous contents so the driver need not wait for the last draw.
-    GL_CHECK(glBufferData(GL_ARRAY_BUFFER, bytes, m_batch.data(), GL_STREAM_DRAW));
+    GL_CHECK(glBufferData(GL_ARRAY_BUFFER, bytes, quads, GL_STREAM_DRAW));
     GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kPosition));
     GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kTexCoord));
     GL_CHECK(glEnableVertexAttribArray(ShaderProgram::kColor));
@@ -273,14 +415,13 @@ void Renderer::flush() {
                                    reinterpret_cast<void*>(offsetof(QuadVertex, color))));
     GL_CHECK(
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr));
-    ++m_stats.drawCalls;
-    m_stats.quads += m_batchCount;
-    m_stats.vertexBytes += static_cast<long>(bytes);
-    m_batchCount = 0;
 }
 
 void Renderer::pushRenderTarget(GLuint framebuffer, int width, int height) {
     flush();
+    // The image may be on the screen: what it showed in the last frame is no guide.
+    noteTextureContentChanged();
+    if (m_recording) stopRecording();
     Target target;
     target.framebuffer = framebuffer;
     target.width = width;
@@ -328,26 +469,49 @@ void Renderer::popClipRect() {
 }
 
 void Renderer::applyClip() {
-    if (!m_glSubmission) return;
+    // A recorded screen's clips are applied as it is sent.
+    if (!m_glSubmission || (m_recording && m_targets.empty())) return;
+    applyScissor(m_targets.empty() ? m_screen : m_targets.back(),
+                 m_clips.empty() ? nullptr : &m_clips.back(), nullptr);
+}
+
+void Renderer::applyScissor(const Target& target, const Rect* clip, const Rect* area) {
     GL_DRIVER_SCOPE;
-    if (m_clips.empty()) {
+    if (!clip && !area) {
         GL_CHECK(glDisable(GL_SCISSOR_TEST));
         return;
     }
-    const Target& target = m_targets.empty() ? m_screen : m_targets.back();
     const float sx = target.width / (target.area.width > 0 ? target.area.width : 1);
     const float sy = target.height / (target.area.height > 0 ? target.area.height : 1);
-    const Rect& clip = m_clips.back();
-    auto x0 = target.x + static_cast<GLint>(std::floor(clip.getMinX() * sx + 0.5f));
-    auto y0 = target.y + static_cast<GLint>(std::floor(clip.getMinY() * sy + 0.5f));
-    auto x1 = target.x + static_cast<GLint>(std::floor(clip.getMaxX() * sx + 0.5f));
-    auto y1 = target.y + static_cast<GLint>(std::floor(clip.getMaxY() * sy + 0.5f));
+    GLint x0 = target.x, y0 = target.y;
+    GLint x1 = target.x + target.width, y1 = target.y + target.height;
+    if (clip) {
+        // A clip's edges go to the nearest pixel edge, as they always have.
+        x0 = target.x + static_cast<GLint>(std::floor(clip->getMinX() * sx + 0.5f));
+        y0 = target.y + static_cast<GLint>(std::floor(clip->getMinY() * sy + 0.5f));
+        x1 = target.x + static_cast<GLint>(std::floor(clip->getMaxX() * sx + 0.5f));
+        y1 = target.y + static_cast<GLint>(std::floor(clip->getMaxY() * sy + 0.5f));
+    }
+    if (area) {
+        // A changed area takes every pixel it touches.
+        x0 = std::max(x0, target.x + static_cast<GLint>(std::floor(area->getMinX() * sx)));
+        y0 = std::max(y0, target.y + static_cast<GLint>(std::floor(area->getMinY() * sy)));
+        x1 = std::min(x1, target.x + static_cast<GLint>(std::ceil(area->getMaxX() * sx)));
+        y1 = std::min(y1, target.y + static_cast<GLint>(std::ceil(area->getMaxY() * sy)));
+    }
     GL_CHECK(glEnable(GL_SCISSOR_TEST));
     GL_CHECK(glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)));
 }
 
 void Renderer::clear(Color4F color) {
     flush();
+    if (m_recording && m_targets.empty()) {
+        ScreenOp op;
+        op.isClear = true;
+        op.color = color;
+        recordOp(op, nullptr, 0);
+        return;
+    }
     if (!submitting()) return;
     GL_DRIVER_SCOPE;
     GL_CHECK(glClearColor(color.r, color.g, color.b, color.a));
@@ -369,6 +533,7 @@ void Renderer::warmBlendFunctions(const std::vector<BlendFunc>& blends) {
 
 void Renderer::restoreContext() {
     m_batchCount = 0;
+    m_lastRecordValid = false;
     setGLContextAlive(true);
     glStateCache().invalidate();
     // Everything below was created in the lost context: take new names, delete nothing.

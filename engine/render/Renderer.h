@@ -138,6 +138,18 @@ public:
     void setScreenSubmission(bool submit) { m_screenSubmission = submit; }
     /// Whether the last frame drawn with GL on left the screen without its pixels.
     bool isScreenStale() const { return m_screenStale; }
+    /// True when the screen's framebuffer keeps its pixels from one frame to the next (an
+    /// off-screen image a host shows): a frame then draws only where it differs from the last
+    /// one drawn, and nothing at all when it is the same. Off by default (a window's buffers
+    /// do not keep their pixels). Frames that draw into an off-screen image, or lines, are
+    /// drawn in full.
+    void setScreenKept(bool kept);
+    /// Goes up with every frame that changes pixels of the screen (every frame drawn in full
+    /// does): a host that showed the screen at this count has nothing new to show.
+    std::uint64_t screenVersion() const { return m_screenVersion; }
+    /// The part of the screen the last frame drew again, in framebuffer pixels (empty when it
+    /// changed nothing); the whole framebuffer for a frame drawn in full.
+    const Rect& lastRedrawnArea() const { return m_redrawn; }
 
     /// The GL context was lost and a new one is current: forget cached state, build shaders
     /// and buffers again, re-initialise primitive drawing and reload every texture.
@@ -186,6 +198,44 @@ private:
     std::vector<Target> m_targets;
     std::vector<Rect> m_clips;
     void applyClip();
+    void applyScissor(const Target& target, const Rect* clip, const Rect* area);
+
+    // A kept screen's frame, recorded as it is drawn and sent to GL at its end, only where it
+    // differs from the frame before it.
+    struct ScreenOp {
+        bool isClear = false;
+        bool clipped = false;
+        Rect clip;  // world points, when clipped
+        GLuint texture = 0;
+        BlendFunc blend;
+        Color4F color;                       // of a clear
+        std::uint32_t first = 0, count = 0;  // quads, in m_recordedQuads
+    };
+    struct ScreenRecord {
+        std::vector<ScreenOp> ops;
+        std::vector<Quad> quads;
+        unsigned contentVersion = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        Size area;
+        void clear() {
+            ops.clear();
+            quads.clear();
+        }
+    };
+    void recordOp(ScreenOp op, const Quad* quads, int count);
+    void submitQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend);
+    // Sends what was recorded so far as it stands and draws the rest of the frame directly.
+    void stopRecording();
+    void submitRecord(const Rect* dirty);
+    int compareWithLastRecord(Rect& dirty) const;
+    Rect opBounds(const ScreenOp& op, const std::vector<Quad>& quads) const;
+    bool m_screenKept = false;
+    bool m_recording = false;  // this frame's screen is being recorded
+    ScreenRecord m_record, m_lastRecord;
+    bool m_lastRecordValid = false;
+    std::uint64_t m_screenVersion = 0;
+    Rect m_redrawn;
+
     int m_framebufferWidth = 0;
     int m_framebufferHeight = 0;
     Color4F m_clearColor{0, 0, 0, 1};

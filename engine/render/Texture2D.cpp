@@ -46,6 +46,7 @@ Texture2D::~Texture2D() {
 
 void Texture2D::release_gl() {
     if (!m_name) return;
+    noteTextureContentChanged();
     glStateCache().forgetTexture(m_name);
     if (isGLContextAlive()) glDeleteTextures(1, &m_name);
     m_name = 0;
@@ -165,6 +166,7 @@ void Texture2D::markClearedTo(const float color[4]) {
 void Texture2D::setAntiAliasTexParameters() {
     m_smooth = true;
     if (!m_name) return;
+    noteTextureContentChanged();
     glStateCache().bindTexture2D(m_name);
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
@@ -173,6 +175,7 @@ void Texture2D::setAntiAliasTexParameters() {
 void Texture2D::setAliasTexParameters() {
     m_smooth = false;
     if (!m_name) return;
+    noteTextureContentChanged();
     glStateCache().bindTexture2D(m_name);
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));

@@ -67,6 +67,8 @@ public:
     SDL_Window* window = nullptr;
     WindowFrame frame;
     bool quit = false;
+    // The window system lost what the window showed: the frame is shown again.
+    bool exposed = false;
 
     void reportSize() {
         int w = 0, h = 0, pw = 0, ph = 0;
@@ -90,6 +92,7 @@ public:
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED: runner.enterForeground(); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: reportSize(); break;
+                    case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
                     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
                     default: break;
                 }
@@ -299,6 +302,9 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         SDL_GetWindowSize(host.window, &w, &h);
         if (!runner.surfaceCreated(w, h, host.frame.framebuffer())) status = platform::kExitFailure;
         host.reportSize();
+        // The off-screen frame keeps its pixels: a frame draws only what changed, and one that
+        // changed nothing is not shown again.
+        if (runner.renderer()) runner.renderer()->setScreenKept(host.frame.isCreated());
     }
     if (status == platform::kExitSuccess && hooks && hooks->started) hooks->started(width, height);
 
@@ -307,6 +313,8 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
     Uint64 previous = begin;
     long steps = 0;
     bool last = false;
+    std::uint64_t shownVersion = 0;
+    bool shownOnce = false;
     while (status == platform::kExitSuccess && !host.quit && !last) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) host.handle(event);
@@ -324,8 +332,12 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         last = ran > 0 && ((options.frames && steps >= *options.frames) ||
                            (options.quitAfter && (now - begin) / frequency >= *options.quitAfter) ||
                            (hooks && hooks->done && hooks->done()));
-        if (ran == 0 || !running) {
-            // Nothing new to show (in the background, or the next step is not due yet).
+        const engine::Renderer* drawer = runner.renderer();
+        const bool unchanged = shownOnce && !host.exposed && host.frame.isCreated() && drawer &&
+                               drawer->screenVersion() == shownVersion;
+        if (ran == 0 || !running || (unchanged && !last)) {
+            // Nothing new to show (in the background, the next step not due yet, or the steps
+            // changed nothing on the screen).
             double wait = runner.secondsUntilNextStep();
             if (!last && wait > 0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000)));
             continue;
@@ -342,6 +354,9 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
             }
         }
         host.frame.present();
+        host.exposed = false;
+        shownOnce = true;
+        if (drawer) shownVersion = drawer->screenVersion();
         if (hooks && hooks->presented) hooks->presented(last);
         {
             engine::GLDriverScope swap;

@@ -137,6 +137,15 @@ bool HeadlessHost::start(int widthPixels, int heightPixels) {
     return true;
 }
 
+void HeadlessHost::setScreenOnDemand(bool onDemand) {
+    m_screenOnDemand = onDemand;
+    if (engine::Renderer* frameRenderer = renderer()) {
+        frameRenderer->setScreenSubmission(!onDemand);
+        // The frame buffer keeps its pixels: a frame draws only what changed.
+        frameRenderer->setScreenKept(true);
+    }
+}
+
 engine::Renderer* HeadlessHost::renderer() const {
     return m_started ? engine::HostRunner::getInstance().renderer() : nullptr;
 }
@@ -185,11 +194,6 @@ void HeadlessHost::dropFrameFence() {
     const FenceCalls& calls = fenceCalls(m_display);
     if (calls.destroy) calls.destroy(m_display, m_frameFence);
     m_frameFence = nullptr;
-}
-
-void HeadlessHost::setScreenOnDemand(bool onDemand) {
-    m_screenOnDemand = onDemand;
-    if (engine::Renderer* frameRenderer = renderer()) frameRenderer->setScreenSubmission(!onDemand);
 }
 
 std::vector<std::uint8_t> HeadlessHost::readPixels() {

@@ -273,4 +273,74 @@ TEST_F(StatsTest, TheDirectorsFlagSwitchesTheStatisticsOverlay) {
     EXPECT_EQ(pixelAt(140, 2), rgba(255, 255, 255, 255));
 }
 
+// A kept screen draws only where a frame differs from the last one; every picture must be the
+// one a frame drawn in full gives. Each step changes the scene, then the frame is read.
+TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
+    struct Step {
+        const char* what;
+        std::function<void(Sprite* back, Sprite* moving)> change;
+        bool changesScreen;
+    };
+    const Step steps[] = {
+        {"nothing", [](Sprite*, Sprite*) {}, false},
+        {"a move", [](Sprite*, Sprite* m) { m->setPosition(140, 220); }, true},
+        {"a fade", [](Sprite*, Sprite* m) { m->setOpacity(100); }, true},
+        {"a turn", [](Sprite*, Sprite* m) { m->setRotation(30); }, true},
+        {"hidden", [](Sprite*, Sprite* m) { m->setVisible(false); }, true},
+        {"nothing again", [](Sprite*, Sprite*) {}, false},
+        {"shown below",
+         [](Sprite*, Sprite* m) {
+             m->setVisible(true);
+             m->getParent()->reorderChild(m, -1);
+         },
+         true},
+        {"another picture",
+         [](Sprite* b, Sprite*) {
+             b->setTexture(TextureCache::getInstance()->addImage("quad.png"));
+         },
+         true},
+    };
+    Renderer* renderer = host().renderer();
+    auto run = [&](bool kept, std::vector<Rect>* redrawn) {
+        Scene* scene = runScene();
+        Sprite* back = Sprite::create("tiles.jpg");
+        Sprite* moving = Sprite::create("carrot.png");
+        EXPECT_TRUE(back && moving);
+        back->setPosition(320, 568);
+        back->setScale(4);
+        moving->setPosition(100, 200);
+        scene->addChild(back);
+        scene->addChild(moving);
+        renderer->setScreenKept(kept);
+        drawFrame();
+        host().readPixels();
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (const Step& step : steps) {
+            step.change(back, moving);
+            const std::uint64_t version = renderer->screenVersion();
+            drawFrame();
+            pictures.push_back(host().readPixels());
+            if (!redrawn) continue;
+            redrawn->push_back(renderer->lastRedrawnArea());
+            EXPECT_EQ(renderer->screenVersion() != version, step.changesScreen) << step.what;
+        }
+        return pictures;
+    };
+    std::vector<Rect> redrawn;
+    const auto partial = run(true, &redrawn);
+    const auto full = run(false, nullptr);
+    renderer->setScreenKept(true);
+    ASSERT_EQ(partial.size(), full.size());
+    const Size win = Director::getInstance()->getWinSize();
+    for (std::size_t i = 0; i < partial.size(); ++i) {
+        EXPECT_EQ(partial[i], full[i]) << steps[i].what;
+        const float area = redrawn[i].size.width * redrawn[i].size.height;
+        if (!steps[i].changesScreen) {
+            EXPECT_EQ(area, 0) << steps[i].what;
+        }
+    }
+    // A sprite's change redraws about the sprite, not the screen.
+    EXPECT_LT(redrawn[1].size.width * redrawn[1].size.height, win.width * win.height / 20);
+}
+
 }  // namespace
