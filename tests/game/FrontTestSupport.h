@@ -31,9 +31,7 @@ protected:
             engine::TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist"));
         resetTableManagers();
         UserDataManager::resetForTesting();
-        char pattern[] = "/tmp/front_test_XXXXXX";
-        m_storeDirectory = mkdtemp(pattern);
-        store().setStorePath(m_storeDirectory);
+        m_storeDirectory = testsupport::storeFolder();
         auto backend = std::make_unique<engine::RecordingSoundBackend>();
         sound = backend.get();
         engine::SoundEngine::getInstance().setBackend(std::move(backend));
@@ -43,9 +41,6 @@ protected:
         SceneTest::TearDown();
         engine::TextureCache::getInstance()->removeImageRegionIndex();
         resetTableManagers();
-        // Closed for real: its writer thread ends before the process does.
-        store().close();
-        std::filesystem::remove_all(m_storeDirectory);
         engine::SoundEngine::getInstance().setBackend(nullptr);
     }
 

@@ -1,6 +1,5 @@
 #include "PiecesTestSupport.h"
 
-#include "GameStartup.h"
 #include "engine/input/TouchDispatcher.h"
 
 namespace pieces_test {
@@ -28,9 +27,6 @@ public:
 
 const ::testing::Environment* const kHostShutdown =
     ::testing::AddGlobalTestEnvironment(new HostShutdown);
-
-// Tests in the test world reset the game's managers and record too.
-const bool kGameWorldReset = (testsupport::addWorldReset(resetGameSingletons), true);
 
 }  // namespace
 

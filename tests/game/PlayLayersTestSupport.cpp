@@ -30,9 +30,7 @@ void indexShippedPages() {
 
 void PlayLayersTest::SetUp() {
     SceneTest::SetUp();
-    char pattern[] = "/tmp/play_layers_test_XXXXXX";
-    m_storeDirectory = mkdtemp(pattern);
-    UserDefault::getInstance().setStorePath(m_storeDirectory);
+    m_storeDirectory = testsupport::storeFolder();
     SoundEngine::getInstance().setBackend(std::make_unique<RecordingSoundBackend>());
     useFixture("");
     indexShippedPages();
@@ -42,8 +40,6 @@ void PlayLayersTest::TearDown() {
     UserDataManager::resetForTesting();
     SceneTest::TearDown();
     SoundEngine::getInstance().setBackend(nullptr);
-    UserDefault::getInstance().setStorePath(m_storeDirectory + "/elsewhere");
-    std::filesystem::remove_all(m_storeDirectory);
     FileUtils::getInstance().removeAllSearchPaths();
     resetTableManagers();
 }

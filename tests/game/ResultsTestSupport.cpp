@@ -22,9 +22,7 @@ void ResultsTest::SetUp() {
     files.addSearchPath("resources");
     ASSERT_TRUE(engine::TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist"));
     resetTableManagers();
-    char pattern[] = "/tmp/results_test_XXXXXX";
-    m_storeDirectory = mkdtemp(pattern);
-    engine::UserDefault::getInstance().setStorePath(m_storeDirectory);
+    m_storeDirectory = testsupport::storeFolder();
     engine::DeviceClock::getInstance().setFixedTime(1394193600);  // 2014-03-07 12:00 UTC
     UserDataManager::resetForTesting();
     auto sounds = std::make_unique<engine::RecordingSoundBackend>();
@@ -38,8 +36,6 @@ void ResultsTest::TearDown() {
     UserDataManager::resetForTesting();
     engine::SoundEngine::getInstance().setBackend(
         std::make_unique<engine::RecordingSoundBackend>());
-    engine::UserDefault::getInstance().setStorePath(m_storeDirectory + "/elsewhere");
-    std::filesystem::remove_all(m_storeDirectory);
     engine::DeviceClock::getInstance().useRealClock();
     resetTableManagers();
     SceneTest::TearDown();

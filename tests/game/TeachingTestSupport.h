@@ -35,9 +35,7 @@ protected:
         files.removeAllSearchPaths();
         files.addSearchPath("resources");
         indexPages();
-        char pattern[] = "/tmp/teaching_test_XXXXXX";
-        m_storeDirectory = mkdtemp(pattern);
-        engine::UserDefault::getInstance().setStorePath(m_storeDirectory);
+        m_storeDirectory = testsupport::storeFolder();
         engine::DeviceClock::getInstance().setFixedTime(1394193600);  // 2014-03-07 12:00 UTC
         engine::RandomSource::getInstance().setSeed(1);
         auto backend = std::make_unique<engine::RecordingSoundBackend>();
@@ -53,8 +51,6 @@ protected:
         UserDataManager::resetForTesting();
         resetTableManagers();
         engine::SoundEngine::getInstance().setBackend(nullptr);
-        engine::UserDefault::getInstance().setStorePath(m_storeDirectory + "/elsewhere");
-        std::filesystem::remove_all(m_storeDirectory);
         engine::DeviceClock::getInstance().useRealClock();
         SceneTest::TearDown();
     }

@@ -37,16 +37,12 @@ protected:
     void SetUp() override {
         TableTest::SetUp();
         useFixture("basic");
-        char pattern[] = "/tmp/record_test_XXXXXX";
-        m_storeDirectory = mkdtemp(pattern);
-        store().setStorePath(m_storeDirectory);
+        m_storeDirectory = testsupport::storeFolder();
         engine::DeviceClock::getInstance().setFixedTime(kNow);
     }
     void TearDown() override {
         UserDataManager::resetForTesting();
         engine::Director::getInstance()->reset();
-        store().setStorePath(m_storeDirectory + "/elsewhere");
-        std::filesystem::remove_all(m_storeDirectory);
         engine::DeviceClock::getInstance().useRealClock();
         TableTest::TearDown();
     }

@@ -20,7 +20,13 @@ platform::HeadlessHost& headlessHost() {
     if (!host.isStarted()) {
         // Tests read few of the frames they run: only those are filled (readPixels).
         host.setScreenOnDemand(true);
+        const long before = engine::Object::liveObjectCount();
         if (!host.start(320, 568)) ADD_FAILURE() << "no off-screen GL context";
+        // The renderer's own objects, made by the run's first start, live beyond the test that
+        // made them; a test that stops and starts the host again answers for what it makes.
+        static bool first = true;
+        if (first) keptForTheRun(engine::Object::liveObjectCount() - before);
+        first = false;
         // The renderer keeps window images for reuse; a test's images go back with its world.
         static const bool registered = (addWorldReset([] {
                                             if (host.renderer())
@@ -33,9 +39,7 @@ platform::HeadlessHost& headlessHost() {
 }
 
 void RenderTest::SetUp() {
-    // Started before the world counts its objects: the host lives for the whole run.
     platform::HeadlessHost& h = headlessHost();
-    TestWorld::SetUp();
     engine::FileUtils::getInstance().setResourceRoot(std::string(CF_SOURCE_DIR) +
                                                      "/tests/fixtures/render");
     engine::Director::getInstance()->setRenderer(h.renderer());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "support/TestWorld.h"
+
 #include <filesystem>
 #include <string>
 #if defined(__SANITIZE_ADDRESS__)
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/cf-test-data-XXXXXX";
     std::string dataHome = ::mkdtemp(pattern) ? pattern : "/tmp/cf-test-data";
     ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    // Every test runs in a fresh world and leaves nothing behind. Appended after the result
+    // printer, so its end-of-test checks still count to the test.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::TestWorldListener);
     int result = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)
     // Check for leaks before static hosts shut the GL driver down: its one-time allocations

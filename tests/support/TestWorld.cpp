@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "engine/base/AutoreleasePool.h"
@@ -68,24 +69,66 @@ void resetWorld() {
     engine::AutoreleasePool::current().drain();
 }
 
-void TestWorld::SetUp() {
-    resetWorld();
-    engine::AutoreleasePool::push();
-    m_baseline = engine::Object::liveObjectCount();
-    m_previousSink = engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
-        if (line.rfind("Assert failed: ", 0) == 0) m_unexpected.push_back(line);
-        if (m_previousSink) m_previousSink(level, line);
-    });
+namespace {
+
+struct WorldState {
+    long baseline = 0;
+    engine::LogSink previousSink;
+    std::mutex mutex;  // the log sink may be called from worker threads
+    std::vector<std::string> unexpected;
+};
+
+WorldState& worldState() {
+    static WorldState state;
+    return state;
 }
 
-void TestWorld::TearDown() {
-    engine::setLogSink(m_previousSink);
+}  // namespace
+
+long liveObjectBaseline() { return worldState().baseline; }
+
+void keptForTheRun(long count) { worldState().baseline += count; }
+
+std::string storeFolder() {
+    std::string folder = engine::UserDefault::getInstance().getStorePath();
+    // There for a test that writes a file into it before the store does.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+void TestWorldListener::OnTestStart(const ::testing::TestInfo&) {
+    WorldState& state = worldState();
+    resetWorld();
+    engine::AutoreleasePool::push();
+    state.baseline = engine::Object::liveObjectCount();
+    state.previousSink =
+        engine::setLogSink([&state](engine::LogLevel level, const std::string& line) {
+            if (line.rfind("Assert failed: ", 0) == 0) {
+                std::lock_guard<std::mutex> lock(state.mutex);
+                state.unexpected.push_back(line);
+            }
+            if (state.previousSink) state.previousSink(level, line);
+        });
+}
+
+void TestWorldListener::OnTestEnd(const ::testing::TestInfo&) {
+    WorldState& state = worldState();
+    engine::setLogSink(state.previousSink);
+    state.previousSink = nullptr;
     resetWorld();
     engine::AutoreleasePool::pop();
-    EXPECT_EQ(engine::Object::liveObjectCount(), m_baseline) << "engine objects leaked";
-    for (const std::string& line : m_unexpected) ADD_FAILURE() << "unexpected " << line;
-    m_unexpected.clear();
+    // Still counted to the test: the runner reports its result after this.
+    EXPECT_EQ(engine::Object::liveObjectCount(), state.baseline) << "engine objects leaked";
+    std::vector<std::string> unexpected;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        unexpected.swap(state.unexpected);
+    }
+    for (const std::string& line : unexpected) ADD_FAILURE() << "unexpected " << line;
 }
+
+void TestWorld::TearDown() { resetWorld(); }
 
 void TestWorld::frame(int count) {
     for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60);

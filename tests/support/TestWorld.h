@@ -23,21 +23,35 @@ void resetWorld();
 /// registers the game's one reset of its managers.
 void addWorldReset(void (*reset)());
 
-/// The test world: resetWorld before and after each test, and at the end no engine object
-/// alive that was not alive before, and no failed assertion that the test did not capture
-/// (a LogCapture installed by the test takes the lines it expects).
+/// The test world around every test of a binary whose main installs it (support/TestMain.cpp):
+/// resetWorld before and after each test, and at the end no engine object alive that was not
+/// alive before, and no failed assertion that the test did not capture (a LogCapture installed
+/// by the test takes the lines it expects). Both checks fail the test they ran around.
+class TestWorldListener : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo& test) override;
+    void OnTestEnd(const ::testing::TestInfo& test) override;
+};
+
+/// Engine objects alive when the running test started (after the world was reset), plus those
+/// the run keeps that the test happened to make first (keptForTheRun).
+long liveObjectBaseline();
+/// `count` objects just made are the run's, not the running test's (the shared off-screen host
+/// a first render test starts): the leak check does not count them.
+void keptForTheRun(long count);
+
+/// The settings-store folder the world made for the running test (the process's store points
+/// there when the test starts; the world moves it away and a fresh one comes with the next test).
+std::string storeFolder();
+
+/// A fixture's base: the world itself is the listener's. This resets it once more at TearDown,
+/// while the fixture's members still exist (scenes the director ends there may write into
+/// them), and steps the director.
 class TestWorld : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
     /// Frames of 1/60 s through the director.
     void frame(int count = 1);
-
-    long m_baseline = 0;
-
-private:
-    engine::LogSink m_previousSink;
-    std::vector<std::string> m_unexpected;
 };
 
 }  // namespace testsupport

@@ -11,20 +11,13 @@ namespace engine::testing {
 
 constexpr float kFrame = 1.0f / 60;
 
-// Running nodes on the director's action manager, stepped at 1/60 s; checks for leaks.
+// Running nodes on the director's action manager, stepped at 1/60 s (the test world checks
+// for leaks).
 class ActionTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        Director::getInstance()->reset();
-        AutoreleasePool::push();
-        m_baseline = Object::liveObjectCount();
-    }
     void TearDown() override {
         for (auto& node : m_nodes) node->cleanup();
         m_nodes.clear();
-        Director::getInstance()->reset();
-        AutoreleasePool::pop();
-        EXPECT_EQ(Object::liveObjectCount(), m_baseline) << "objects leaked";
     }
 
     ActionManager* manager() const { return Director::getInstance()->getActionManager(); }
@@ -57,7 +50,6 @@ public:
 
     std::vector<Ref<Node>> m_nodes;
     int m_frame = 0;
-    long m_baseline = 0;
 };
 
 }  // namespace engine::testing

@@ -19,18 +19,8 @@ std::vector<std::string> keysOf(const Dictionary& dictionary) {
     return keys;
 }
 
-class ContainersTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        AutoreleasePool::push();
-        m_baseline = Object::liveObjectCount();
-    }
-    void TearDown() override {
-        AutoreleasePool::pop();
-        EXPECT_EQ(Object::liveObjectCount(), m_baseline) << "objects leaked";
-    }
-    long m_baseline = 0;
-};
+// The containers on their own; the test world counts what they leave alive.
+using ContainersTest = ::testing::Test;
 
 }  // namespace
 

@@ -92,7 +92,7 @@ TEST_F(DirectorTest, ThePoolDrainsEveryFrameAndReplacedScenesLeaveNothingBehind)
     }
     director->removeLifecycleListener(&listener);
     director->reset();
-    EXPECT_EQ(Object::liveObjectCount(), m_baseline);
+    EXPECT_EQ(Object::liveObjectCount(), testsupport::liveObjectBaseline());
 }
 
 TEST_F(DirectorTest, ASceneReplacedBeforeItRanIsCleanedUpAndFreed) {

@@ -64,17 +64,12 @@ const SelectorFunction kTock = schedule_selector(Probe::tock);
 class SchedulerTest : public ::testing::Test {
 public:
     void SetUp() override {
-        Director::getInstance();
-        AutoreleasePool::push();
-        m_baseline = Object::liveObjectCount();
         m_scheduler = new Scheduler();
         m_scheduler->release();  // the Ref holds it
     }
     void TearDown() override {
         m_probes.clear();
         m_scheduler = nullptr;
-        AutoreleasePool::pop();
-        EXPECT_EQ(Object::liveObjectCount(), m_baseline) << "objects leaked";
     }
 
     Probe* probe(const std::string& name) {
@@ -110,7 +105,6 @@ public:
     std::vector<Ref<Probe>> m_probes;
     std::vector<Call> m_log;
     int m_frameNumber = 0;
-    long m_baseline = 0;
 };
 
 std::vector<int> everyNth(int n, int last) {
