@@ -23,12 +23,9 @@ bool AlbumTypeManager::isSharedAlbumTypeManagerCreated() { return s_sharedAlbumT
 void AlbumTypeManager::resetForTesting() { s_sharedAlbumType.reset(); }
 
 void AlbumTypeManager::load() {
-    engine::Array* rows = tableRootArray(loadTableFile(kAlbumTypeFile), "albums", kAlbumTypeFile);
-    if (!rows) return;
-    for (const auto& element : *rows) {
-        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+    readTableRows(kAlbumTypeFile, "albums", [this](const engine::Dictionary* row) {
         engine::String* id = tableString(row, "albumTypeID");
-        if (!id) continue;
+        if (!id) return;
         AlbumTypeData* album = AlbumTypeData::create(id, tableUnsigned(row, "exchangeValue"));
         if (engine::Array* infos = tableArray(row, "albumCardInfos")) {
             for (const auto& infoElement : *infos) {
@@ -43,7 +40,7 @@ void AlbumTypeManager::load() {
             }
         }
         m_albums->addObject(album);
-    }
+    });
 }
 
 AlbumTypeData* AlbumTypeManager::albumTypeDataByID(const std::string& id) const {

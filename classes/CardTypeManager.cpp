@@ -20,15 +20,12 @@ CardTypeManager* CardTypeManager::sharedCardTypeManager() {
 void CardTypeManager::resetForTesting() { s_sharedCardType.reset(); }
 
 void CardTypeManager::load() {
-    engine::Array* rows = tableRootArray(loadTableFile(kCardTypeFile), "cards", kCardTypeFile);
-    if (!rows) return;
-    for (const auto& element : *rows) {
-        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+    readTableRows(kCardTypeFile, "cards", [this](const engine::Dictionary* row) {
         CardTypeData* card = CardTypeData::create(
             tableString(row, "cardTypeID"), tableUnsigned(row, "exchangeValue"),
             tableString(row, "albumImage"), tableString(row, "detailImage"),
             tableString(row, "cardName"), tableString(row, "cardIntroduction"),
             tableString(row, "cardCollectWay"));
         if (card) m_cards->setObject(card, card->getCardTypeID()->getString());
-    }
+    });
 }

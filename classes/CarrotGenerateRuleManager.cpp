@@ -42,12 +42,11 @@ void CarrotGenerateRuleManager::load() {
     const std::pair<const char*, engine::Dictionary*> times[] = {
         {"morningRules", m_morning}, {"eveningRules", m_evening}, {"nightRules", m_night}};
     for (const auto& [key, groups] : times) {
-        engine::Array* rows = tableRootArray(root, key, kCarrotGenerateRuleFile);
-        if (!rows) continue;
-        for (const auto& element : *rows) {
-            auto* group = carrotGenerateRuleGroupDataFromDictionary(
-                dynamic_cast<engine::Dictionary*>(element.get()));
-            if (group) groups->setObject(group, group->getRuleGroupTypeID()->getString());
-        }
+        readTableRows(root, key, kCarrotGenerateRuleFile,
+                      [groups = groups](const engine::Dictionary* row) {
+                          auto* group = carrotGenerateRuleGroupDataFromDictionary(row);
+                          if (group)
+                              groups->setObject(group, group->getRuleGroupTypeID()->getString());
+                      });
     }
 }

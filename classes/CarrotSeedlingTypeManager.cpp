@@ -18,14 +18,12 @@ void CarrotSeedlingTypeManager::resetForTesting() { s_sharedCarrotSeedlingType.r
 
 void CarrotSeedlingTypeManager::load() {
     m_rows = engine::Dictionary::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kCarrotSeedlingTypeFile), "carrotSeedlings",
-                                         kCarrotSeedlingTypeFile);
-    if (!rows) return;
-    for (const auto& element : *rows) {
-        auto* data = CarrotSeedlingTypeData::createFromDictionary(
-            dynamic_cast<engine::Dictionary*>(element.get()));
-        if (data) m_rows->setObject(data, data->getCarrotSeedlingTypeID()->getString());
-    }
+    readTableRows(kCarrotSeedlingTypeFile, "carrotSeedlings",
+                  [this](const engine::Dictionary* row) {
+                      auto* data = CarrotSeedlingTypeData::createFromDictionary(row);
+                      if (data)
+                          m_rows->setObject(data, data->getCarrotSeedlingTypeID()->getString());
+                  });
 }
 
 CarrotSeedlingTypeData* CarrotSeedlingTypeManager::carrotSeedlingTypeDataByID(

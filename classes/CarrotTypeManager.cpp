@@ -19,13 +19,9 @@ void CarrotTypeManager::resetForTesting() { s_sharedCarrotType.reset(); }
 
 void CarrotTypeManager::load() {
     m_rows = engine::Dictionary::create();
-    engine::Array* rows =
-        tableRootArray(loadTableFile(kCarrotTypeFile), "carrots", kCarrotTypeFile);
-    if (!rows) return;
-    for (const auto& element : *rows) {
-        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+    readTableRows(kCarrotTypeFile, "carrots", [this](const engine::Dictionary* row) {
         CarrotTypeData* data = CarrotTypeData::createFromDictionary(row);
-        if (!data) continue;
+        if (!data) return;
         if (engine::Array* effects = tableArray(row, "specialEffect")) {
             for (const auto& effect : *effects) {
                 data->addSpecialEffect(static_cast<CarrotSpecialEffectType>(
@@ -33,7 +29,7 @@ void CarrotTypeManager::load() {
             }
         }
         m_rows->setObject(data, data->getCarrotTypeID()->getString());
-    }
+    });
 }
 
 CarrotTypeData* CarrotTypeManager::carrotTypeDataByID(const std::string& id) const {

@@ -47,12 +47,9 @@ void ItemTypeManager::load() {
     m_plain = engine::Dictionary::create();
     m_random = engine::Dictionary::create();
     m_index = engine::Array::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kItemTypeFile), "items", kItemTypeFile);
-    if (!rows) return;
-    for (const auto& element : *rows) {
-        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+    readTableRows(kItemTypeFile, "items", [this](const engine::Dictionary* row) {
         ItemTypeData* item = ItemTypeData::createFromDictionary(row);
-        if (!item) continue;
+        if (!item) return;
         addLevelRows(item, tableDictionary(row, "levelData"));
         const std::string& id = item->getItemTypeID()->getString();
         if (item->getItemGainType() == ItemGainTypePlain) {
@@ -61,7 +58,7 @@ void ItemTypeManager::load() {
             m_random->setObject(item, id);
         }
         m_index->addObject(item->getItemTypeID());
-    }
+    });
 }
 
 ItemTypeData* ItemTypeManager::itemTypeDataAtIndex(unsigned index) const {

@@ -18,12 +18,9 @@ void MapTypeManager::resetForTesting() { s_sharedMapType.reset(); }
 
 void MapTypeManager::load() {
     m_maps = engine::Dictionary::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kMapTypeFile), "maps", kMapTypeFile);
-    if (!rows) return;
-    for (const auto& element : *rows) {
-        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
+    readTableRows(kMapTypeFile, "maps", [this](const engine::Dictionary* row) {
         engine::String* id = tableString(row, "mapTypeID");
-        if (!id) continue;
+        if (!id) return;
         MapTypeData* map = MapTypeData::create(id);
         if (engine::Array* holes = tableArray(row, "holes")) {
             for (const auto& hole : *holes) {
@@ -39,5 +36,5 @@ void MapTypeManager::load() {
             }
         }
         m_maps->setObject(map, id->getString());
-    }
+    });
 }

@@ -19,12 +19,9 @@ void RankTypeManager::resetForTesting() { s_sharedRankType.reset(); }
 
 void RankTypeManager::load() {
     m_ranks = engine::Array::create();
-    engine::Array* rows = tableRootArray(loadTableFile(kRankTypeFile), "ranks", kRankTypeFile);
-    if (!rows) return;
-    for (const auto& element : *rows) {
-        auto* row = dynamic_cast<engine::Dictionary*>(element.get());
-        if (row) m_ranks->addObject(RankTypeData::createFromDictionary(row));
-    }
+    readTableRows(kRankTypeFile, "ranks", [this](const engine::Dictionary* row) {
+        m_ranks->addObject(RankTypeData::createFromDictionary(row));
+    });
 }
 
 long RankTypeManager::findIndex(std::uint32_t score) const {

@@ -19,12 +19,8 @@ void StatusTypeManager::resetForTesting() { s_sharedStatusType.reset(); }
 
 void StatusTypeManager::load() {
     m_rows = engine::Dictionary::create();
-    engine::Array* rows =
-        tableRootArray(loadTableFile(kStatusTypeFile), "statuses", kStatusTypeFile);
-    if (!rows) return;
-    for (const auto& element : *rows) {
-        auto* data =
-            StatusTypeData::createFromDictionary(dynamic_cast<engine::Dictionary*>(element.get()));
+    readTableRows(kStatusTypeFile, "statuses", [this](const engine::Dictionary* row) {
+        auto* data = StatusTypeData::createFromDictionary(row);
         if (data) m_rows->setObject(data, data->getStatusTypeID()->getString());
-    }
+    });
 }

@@ -81,9 +81,19 @@ Dictionary* loadTableFile(const std::string& fileName) {
     return engine::dictionaryWithContentsOfFile(fullPath);
 }
 
-Array* tableRootArray(const Dictionary* root, const char* key, const std::string& fileName) {
-    if (!root) return nullptr;
+void readTableRows(const Dictionary* root, const char* key, const std::string& fileName,
+                   const TableRowReader& readRow) {
+    if (!root) return;
     Array* rows = root->valueForKey<Array>(key);
-    if (!rows) ENGINE_LOG_ERROR("table %s has no array \"%s\"", fileName.c_str(), key);
-    return rows;
+    if (!rows) {
+        ENGINE_LOG_ERROR("table %s has no array \"%s\"", fileName.c_str(), key);
+        return;
+    }
+    for (const auto& element : *rows) {
+        if (auto* row = dynamic_cast<const Dictionary*>(element.get())) readRow(row);
+    }
+}
+
+void readTableRows(const std::string& fileName, const char* key, const TableRowReader& readRow) {
+    readTableRows(loadTableFile(fileName), key, fileName, readRow);
 }

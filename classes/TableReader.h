@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -33,7 +34,14 @@ bool tableBool(const engine::Dictionary* row, const char* key);
 /// Finds `fileName` on the search paths and reads it as a property list (autoreleased), or
 /// logs an error and returns nullptr when the file is missing or malformed.
 [[nodiscard]] engine::Dictionary* loadTableFile(const std::string& fileName);
-/// The array under `key` of a table's root, or logs an error naming the file and returns
-/// nullptr.
-[[nodiscard]] engine::Array* tableRootArray(const engine::Dictionary* root, const char* key,
-                                            const std::string& fileName);
+
+/// Told each row of a table in file order.
+using TableRowReader = std::function<void(const engine::Dictionary* row)>;
+/// The load of every table manager: calls `readRow` with each dictionary row of the array
+/// under `key` of `root` (the table `fileName` read by loadTableFile), in file order; an
+/// element that is no dictionary is passed over. A missing root reads nothing; a missing array
+/// is logged, naming the file and the key, and reads nothing.
+void readTableRows(const engine::Dictionary* root, const char* key, const std::string& fileName,
+                   const TableRowReader& readRow);
+/// The same for a table with one array of rows: loads `fileName` first.
+void readTableRows(const std::string& fileName, const char* key, const TableRowReader& readRow);
