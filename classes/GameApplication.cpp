@@ -68,13 +68,13 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     if (UserDataManager::sharedUserDataManager()->isPlayMusic()) GameSound::pauseBackgroundMusic();
-    NotificationCenter::getInstance()->postNotification("GameApplicationDidEnterBackground");
+    NotificationCenter::getInstance()->postNotification(kDidEnterBackground);
 }
 
 void GameApplication::applicationWillEnterForeground() {
     Director::getInstance()->startAnimation();
     if (UserDataManager::sharedUserDataManager()->isPlayMusic()) GameSound::resumeBackgroundMusic();
-    NotificationCenter::getInstance()->postNotification("GameApplicationWillEnterForeground");
+    NotificationCenter::getInstance()->postNotification(kWillEnterForeground);
 }
 
 void GameApplication::applicationDidPressBack() {

@@ -4,10 +4,13 @@
 
 /// The game's application object: start-up sets the director up, runs the home screen and
 /// loads every table; going to the background stops the loop and pauses the music, coming
-/// back undoes both. Each also posts "GameApplicationDidEnterBackground" /
-/// "GameApplicationWillEnterForeground" for the screens that pause themselves.
+/// back undoes both. Each also posts kDidEnterBackground / kWillEnterForeground for the screens
+/// that pause themselves.
 class GameApplication : public engine::Application {
 public:
+    static constexpr const char* kDidEnterBackground = "GameApplicationDidEnterBackground";
+    static constexpr const char* kWillEnterForeground = "GameApplicationWillEnterForeground";
+
     /// Adds the search paths, registers the page index and queues the home screen's first
     /// frame's pictures for decoding on worker threads. Launching does it when no runner did.
     void applicationWillLaunch() override;

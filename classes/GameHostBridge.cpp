@@ -6,23 +6,23 @@
 
 namespace {
 
-void callVoid(const char* method) {
-    engine::HostCall::callStaticVoidMethod(kGameHostBridgeClass, method, "()V");
+void callVoid(const GameHostBridgeMethod& method) {
+    engine::HostCall::callStaticVoidMethod(kGameHostBridgeClass, method.name, method.signature);
 }
 
 }  // namespace
 
 extern "C" {
 
-void platformExitGame() { callVoid("exitGame"); }
+void platformExitGame() { callVoid(GameHostBridge::kExitGame); }
 
-void platformAbout() { callVoid("gameAbout"); }
+void platformAbout() { callVoid(GameHostBridge::kAbout); }
 
-void platformMoreGame() { callVoid("moreGame"); }
+void platformMoreGame() { callVoid(GameHostBridge::kMoreGame); }
 
 bool platformMusic() {
-    std::optional<bool> answer =
-        engine::HostCall::callStaticBooleanMethod(kGameHostBridgeClass, "isJniMusic", "()Z");
+    std::optional<bool> answer = engine::HostCall::callStaticBooleanMethod(
+        kGameHostBridgeClass, GameHostBridge::kMusic.name, GameHostBridge::kMusic.signature);
     return answer.value_or(true);
 }
 }

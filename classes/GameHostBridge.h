@@ -7,14 +7,29 @@
 /// The host's bridge class, in the host VM's notation.
 inline constexpr const char* kGameHostBridgeClass = "org/carrotfield/app/GameBridge";
 
+/// One static method of the bridge class: its name and its signature in the host VM's notation.
+struct GameHostBridgeMethod {
+    const char* name;
+    const char* signature;
+};
+
+/// The bridge's methods, spelled here only: the calls below and every host that answers them
+/// use these.
+namespace GameHostBridge {
+inline constexpr GameHostBridgeMethod kExitGame{"exitGame", "()V"};
+inline constexpr GameHostBridgeMethod kAbout{"gameAbout", "()V"};
+inline constexpr GameHostBridgeMethod kMoreGame{"moreGame", "()V"};
+inline constexpr GameHostBridgeMethod kMusic{"isJniMusic", "()Z"};
+}  // namespace GameHostBridge
+
 extern "C" {
 
-/// "exitGame" "()V": the host asks whether to quit and quits on yes.
+/// kExitGame: the host asks whether to quit and quits on yes.
 void platformExitGame();
-/// "gameAbout" "()V": the host shows its about page.
+/// kAbout: the host shows its about page.
 void platformAbout();
-/// "moreGame" "()V": the host shows its more-games page.
+/// kMoreGame: the host shows its more-games page.
 void platformMoreGame();
-/// "isJniMusic" "()Z": the host's default for background music; true when the host lacks it.
+/// kMusic: the host's default for background music; true when the host lacks it.
 bool platformMusic();
 }

@@ -17,7 +17,6 @@
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
@@ -91,20 +90,7 @@ bool GameItemTeachingLayer::init(bool playAfterwards) {
     addTeachingButtons({"to_teaching_button_normal.png", Vec2(172, 202), Teaching::Basic, -1},
                        {"to_time_teaching_button_normal.png", Vec2(472, 214), Teaching::Time, 9});
 
-    NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->addObserver(
-        this, notification_selector(GameItemTeachingLayer::GameApplicationDidEnterBackground),
-        "GameApplicationDidEnterBackground");
-    centre->addObserver(
-        this, notification_selector(GameItemTeachingLayer::GameApplicationWillEnterForeground),
-        "GameApplicationWillEnterForeground");
     return true;
-}
-
-GameItemTeachingLayer::~GameItemTeachingLayer() {
-    NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->removeObserver(this, "GameApplicationDidEnterBackground");
-    centre->removeObserver(this, "GameApplicationWillEnterForeground");
 }
 
 void GameItemTeachingLayer::onExit() {

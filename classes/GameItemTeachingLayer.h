@@ -20,7 +20,6 @@ public:
     static GameItemTeachingLayer* layer(bool playAfterwards);
     using Layer::init;
     bool init(bool playAfterwards);
-    ~GameItemTeachingLayer() override;
 
     void startTeachingStep1();
     void startTeachingStep2();
@@ -42,8 +41,8 @@ public:
     void cleanStatus();
     void clearUseRandomItemSprite(engine::Node* node);
 
-    void GameApplicationDidEnterBackground(engine::Object* object);
-    void GameApplicationWillEnterForeground(engine::Object* object);
+    void GameApplicationDidEnterBackground(engine::Object* object) override;
+    void GameApplicationWillEnterForeground(engine::Object* object) override;
 
     bool touchBegan(engine::Touch* touch) override;
 

@@ -5,6 +5,7 @@
 
 #include "CarrotSeedlingTypeManager.h"
 #include "CarrotTypeManager.h"
+#include "GameApplication.h"
 #include "GameBox.h"
 #include "GameGlobalData.h"
 #include "GameNodeTree.h"
@@ -65,8 +66,8 @@ CarrotTypeData* carrotKindOf(const GamePlayCarrot* carrot, bool forcedMature = f
 GamePlayLayer* GamePlayLayer::layer() { return createAutoreleased<GamePlayLayer>(); }
 
 GamePlayLayer::~GamePlayLayer() {
-    NotificationCenter::getInstance()->removeObserver(this, "GameApplicationDidEnterBackground");
-    NotificationCenter::getInstance()->removeObserver(this, "GameApplicationWillEnterForeground");
+    NotificationCenter::getInstance()->removeObserver(this, GameApplication::kDidEnterBackground);
+    NotificationCenter::getInstance()->removeObserver(this, GameApplication::kWillEnterForeground);
     if (m_statusManager) {
         // Running statuses keep their own timers; end them with the round, untold.
         m_statusManager->delegate = nullptr;
@@ -137,10 +138,10 @@ bool GamePlayLayer::init() {
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(this,
                         notification_selector(GamePlayLayer::GameApplicationDidEnterBackground),
-                        "GameApplicationDidEnterBackground", nullptr);
+                        GameApplication::kDidEnterBackground, nullptr);
     center->addObserver(this,
                         notification_selector(GamePlayLayer::GameApplicationWillEnterForeground),
-                        "GameApplicationWillEnterForeground", nullptr);
+                        GameApplication::kWillEnterForeground, nullptr);
     return true;
 }
 

@@ -1,11 +1,13 @@
 #include "GameTeachingFrameLayer.h"
 
+#include "GameApplication.h"
 #include "GameSceneFlow.h"
 #include "GameSound.h"
 #include "UserDataManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/text/LabelTTF.h"
@@ -38,9 +40,22 @@ LabelTTF* infoLabelAt(Size box, float fontSize, Vec2 position) {
 
 }  // namespace
 
+GameTeachingFrameLayer::~GameTeachingFrameLayer() {
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->removeObserver(this, GameApplication::kDidEnterBackground);
+    centre->removeObserver(this, GameApplication::kWillEnterForeground);
+}
+
 bool GameTeachingFrameLayer::initFrame(bool playAfterwards, const char* background) {
     if (!Layer::init()) return false;
     m_playAfterwards = playAfterwards;
+    NotificationCenter* centre = NotificationCenter::getInstance();
+    centre->addObserver(
+        this, notification_selector(GameTeachingFrameLayer::GameApplicationDidEnterBackground),
+        GameApplication::kDidEnterBackground);
+    centre->addObserver(
+        this, notification_selector(GameTeachingFrameLayer::GameApplicationWillEnterForeground),
+        GameApplication::kWillEnterForeground);
     Size window = Director::getInstance()->getWinSize();
     if (Sprite* back = Sprite::create(background)) {
         back->setPosition(window.width * 0.5f, window.height * 0.5f);

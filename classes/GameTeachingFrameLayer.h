@@ -55,6 +55,13 @@ public:
     void changeTimeTeaching();
     void changeTimeTeachingButtonDown(engine::Object* sender);
 
+    ~GameTeachingFrameLayer() override;
+
+    /// Told when the game goes to the background and comes back (a tutorial with moving
+    /// pieces pauses them); nothing by default.
+    virtual void GameApplicationDidEnterBackground(engine::Object* object) {}
+    virtual void GameApplicationWillEnterForeground(engine::Object* object) {}
+
     /// Plays the tutorials' music, then starts the script.
     void onEnterTransitionDidFinish() override;
     /// Stops the music.

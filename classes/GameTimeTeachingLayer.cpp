@@ -13,7 +13,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/automation/JsonWriter.h"
-#include "engine/base/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
@@ -94,20 +93,7 @@ bool GameTimeTeachingLayer::init(bool playAfterwards) {
                        {"to_item_teaching_button_normal.png", Vec2(472, 218), Teaching::Item,
                         static_cast<long>(kItemTeachingFromRank) - 1});
 
-    NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->addObserver(
-        this, notification_selector(GameTimeTeachingLayer::GameApplicationDidEnterBackground),
-        "GameApplicationDidEnterBackground");
-    centre->addObserver(
-        this, notification_selector(GameTimeTeachingLayer::GameApplicationWillEnterForeground),
-        "GameApplicationWillEnterForeground");
     return true;
-}
-
-GameTimeTeachingLayer::~GameTimeTeachingLayer() {
-    NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->removeObserver(this, "GameApplicationDidEnterBackground");
-    centre->removeObserver(this, "GameApplicationWillEnterForeground");
 }
 
 // -- The script ------------------------------------------------------------------------------

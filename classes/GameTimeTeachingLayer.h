@@ -26,7 +26,6 @@ public:
     static GameTimeTeachingLayer* layer(bool playAfterwards);
     using Layer::init;
     bool init(bool playAfterwards);
-    ~GameTimeTeachingLayer() override;
 
     void startTeachingStep1();
     void startTeachingStep2();
@@ -43,8 +42,8 @@ public:
     /// Judges a double tap whose second tap did not come in time.
     void doubleTapFailed();
 
-    void GameApplicationDidEnterBackground(engine::Object* object);
-    void GameApplicationWillEnterForeground(engine::Object* object);
+    void GameApplicationDidEnterBackground(engine::Object* object) override;
+    void GameApplicationWillEnterForeground(engine::Object* object) override;
 
     float getPercentage() const { return m_percentage; }
     GamePlayTimeProgressBar* getTimeBar() const { return m_timeBar; }

@@ -218,8 +218,7 @@ std::uint32_t UserDataManager::getAddTimeItemAutoAddMaxCount() const {
 // ---------------------------------------------------------------- diamonds
 
 void UserDataManager::postDiamondChange() {
-    engine::NotificationCenter::getInstance()->postNotification(
-        "GameApplicationPlayerDiamondDidChange");
+    engine::NotificationCenter::getInstance()->postNotification(kDiamondDidChange);
 }
 
 void UserDataManager::addDiamond(std::uint32_t count) {

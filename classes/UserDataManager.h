@@ -55,7 +55,7 @@ public:
     /// Refill cap of the add-time item at the user rank; 5 without such a row.
     std::uint32_t getAddTimeItemAutoAddMaxCount() const;
 
-    // -- Diamonds; every change posts "GameApplicationPlayerDiamondDidChange" after saving.
+    // -- Diamonds; every change posts kDiamondDidChange after saving.
     std::uint32_t getDiamondCount() const { return m_diamondCount; }
     void addDiamond(std::uint32_t count);
     /// False and no change when fewer than `count` are held.
@@ -84,6 +84,7 @@ public:
     void unlockItemUpgradeWithRank();
     /// Posted after every change of an item count, the refill's included.
     static constexpr const char* kItemCountDidChange = "GameApplicationPlayerItemDidChange";
+    static constexpr const char* kDiamondDidChange = "GameApplicationPlayerDiamondDidChange";
     std::uint32_t itemCount(const TypeID& id) const;
     /// Count + `count`; a sum of 100 or more becomes 99.
     void addItem(const TypeID& id, std::uint32_t count);

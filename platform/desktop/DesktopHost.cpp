@@ -159,25 +159,29 @@ class DesktopBridge {
 public:
     explicit DesktopBridge(Window& host) : m_host(host) {
         engine::HostCallRegistry& registry = engine::HostCall::registry();
-        registry.registerStaticVoidMethod(kGameHostBridgeClass, "exitGame", "()V",
-                                          [this] { askToQuit(); });
-        registry.registerStaticVoidMethod(kGameHostBridgeClass, "gameAbout", "()V",
-                                          [this] { showAbout(); });
-        registry.registerStaticVoidMethod(kGameHostBridgeClass, "moreGame", "()V", [] {});
-        registry.registerStaticBooleanMethod(kGameHostBridgeClass, "isJniMusic", "()Z",
-                                             [] { return true; });
+        registerVoid(registry, GameHostBridge::kExitGame, [this] { askToQuit(); });
+        registerVoid(registry, GameHostBridge::kAbout, [this] { showAbout(); });
+        registerVoid(registry, GameHostBridge::kMoreGame, [] {});
+        registry.registerStaticBooleanMethod(kGameHostBridgeClass, GameHostBridge::kMusic.name,
+                                             GameHostBridge::kMusic.signature, [] { return true; });
     }
     ~DesktopBridge() {
         engine::HostCallRegistry& registry = engine::HostCall::registry();
-        registry.unregisterStaticMethod(kGameHostBridgeClass, "exitGame", "()V");
-        registry.unregisterStaticMethod(kGameHostBridgeClass, "gameAbout", "()V");
-        registry.unregisterStaticMethod(kGameHostBridgeClass, "moreGame", "()V");
-        registry.unregisterStaticMethod(kGameHostBridgeClass, "isJniMusic", "()Z");
+        for (const GameHostBridgeMethod& method :
+             {GameHostBridge::kExitGame, GameHostBridge::kAbout, GameHostBridge::kMoreGame,
+              GameHostBridge::kMusic})
+            registry.unregisterStaticMethod(kGameHostBridgeClass, method.name, method.signature);
     }
     DesktopBridge(const DesktopBridge&) = delete;
     DesktopBridge& operator=(const DesktopBridge&) = delete;
 
 private:
+    static void registerVoid(engine::HostCallRegistry& registry, const GameHostBridgeMethod& method,
+                             std::function<void()> call) {
+        registry.registerStaticVoidMethod(kGameHostBridgeClass, method.name, method.signature,
+                                          std::move(call));
+    }
+
     void askToQuit() {
         const SDL_MessageBoxButtonData buttons[] = {
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},

@@ -28,17 +28,17 @@ public:
     GameAlbumLayer* closed = nullptr;
 };
 
-/// Counts "GameApplicationPlayerDiamondDidChange" posts while alive.
+/// Counts UserDataManager::kDiamondDidChange posts while alive.
 class DiamondWatch : public engine::Object {
 public:
     DiamondWatch() {
         engine::NotificationCenter::getInstance()->addObserver(
             this, notification_selector(DiamondWatch::onChange),
-            "GameApplicationPlayerDiamondDidChange");
+            UserDataManager::kDiamondDidChange);
     }
     ~DiamondWatch() override {
         engine::NotificationCenter::getInstance()->removeObserver(
-            this, "GameApplicationPlayerDiamondDidChange");
+            this, UserDataManager::kDiamondDidChange);
     }
     void onChange(engine::Object*) { ++posts; }
     int posts = 0;

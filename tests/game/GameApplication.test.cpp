@@ -232,8 +232,9 @@ TEST_F(GameApplicationTest, DamagedOrMissingFilesAreNamedAndHomeIsStillReached) 
 TEST_F(GameApplicationTest, BackPausesARunningRoundAndAsksToQuitAtHome) {
     store().setBoolForKey("Free_Box", true);
     int asked = 0;
-    HostCall::registry().registerStaticVoidMethod(kGameHostBridgeClass, "exitGame", "()V",
-                                                  [&asked] { ++asked; });
+    HostCall::registry().registerStaticVoidMethod(
+        kGameHostBridgeClass, GameHostBridge::kExitGame.name, GameHostBridge::kExitGame.signature,
+        [&asked] { ++asked; });
     GameApplication app;
     ASSERT_EQ(app.run(), 0);
     runFrames(2);

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "GameApplication.h"
 #include "GameItemTeachingLayer.h"
 #include "GameItemTeachingScene.h"
 #include "GamePlayStatusView.h"
@@ -143,13 +144,13 @@ TEST_F(ItemTeachingTest, BackgroundPausesTheStatusSoundAndTheMusicWaitsForItsEnd
     layer->addStatusWithTypeID(String::create("1"));
     soundCalls();
     NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->postNotification("GameApplicationDidEnterBackground");
+    centre->postNotification(GameApplication::kDidEnterBackground);
     EXPECT_EQ(soundCalls(), std::vector<std::string>{"pauseAllEffects"});
-    centre->postNotification("GameApplicationWillEnterForeground");
+    centre->postNotification(GameApplication::kWillEnterForeground);
     EXPECT_EQ(soundCalls(), (std::vector<std::string>{"resumeAllEffects", "pauseBackgroundMusic"}));
     layer->cleanStatus();
     soundCalls();
-    centre->postNotification("GameApplicationWillEnterForeground");
+    centre->postNotification(GameApplication::kWillEnterForeground);
     EXPECT_EQ(soundCalls(), std::vector<std::string>{"resumeAllEffects"});
 }
 

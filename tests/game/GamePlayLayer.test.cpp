@@ -281,11 +281,11 @@ TEST_F(PlayRoundTest, ItemBarTaps) {
 TEST_F(PlayRoundTest, BackgroundPausesTheRoundUnderItsMenu) {
     startRound();
     runSeconds(2);
-    NotificationCenter::getInstance()->postNotification("GameApplicationDidEnterBackground");
+    NotificationCenter::getInstance()->postNotification(GameApplication::kDidEnterBackground);
     EXPECT_EQ(play->getRoundState(), GamePlayRoundState::Paused);
     const float clock = play->getRemainTime();
     runSeconds(1);
-    NotificationCenter::getInstance()->postNotification("GameApplicationWillEnterForeground");
+    NotificationCenter::getInstance()->postNotification(GameApplication::kWillEnterForeground);
     runSeconds(1);
     EXPECT_FLOAT_EQ(play->getRemainTime(), clock);
     EXPECT_TRUE(play->getPauseMenuLayer()->isVisible());

@@ -117,7 +117,7 @@ TEST_F(RecordTest, DiamondsAreCappedRefusedAndAnnounced) {
     DiamondObserver observer;
     engine::NotificationCenter::getInstance()->addObserver(
         &observer, notification_selector(DiamondObserver::onChange),
-        "GameApplicationPlayerDiamondDidChange");
+        UserDataManager::kDiamondDidChange);
     UserDataManager* data = record();
     data->setDiamondCount(3);
     EXPECT_FALSE(data->useDiamond(5));
