@@ -421,7 +421,8 @@ void GamePlayLayer::onTimeOut() {
                                  m_tally.getMatureCount(),       m_tally.getWitherCount(),
                                  m_tally.getCardCount(),         m_tally.getMaxCombo(),
                                  m_tally.getGainedDiamondCount()};
-    leaveRound(GameSceneFlow::goScore(totals, pulled, m_firstGainCards));
+    // A score screen that cannot be made (logged) must not leave the settled round standing.
+    leaveRound(GameSceneFlow::goScore(totals, pulled, m_firstGainCards) || GameSceneFlow::goHome());
 }
 
 void GamePlayLayer::settleRound() {

@@ -7,6 +7,7 @@ The engine's gallery, on its own files all cut short, goes on as well.
 
 usage: damaged_assets.py EXECUTABLE WORK_DIR [DAMAGE ...]
 """
+import json
 import os
 import random
 import shutil
@@ -144,6 +145,9 @@ def round_settles(exe, resources, data):
          "3", "--clock", "2025-05-05T08:30:00", "--data-dir", data, "--resources", resources,
          "--log-level", "warning"], capture_output=True, timeout=600)
     check_run(result, "the round")
+    scene = json.loads(result.stdout.decode().splitlines()[-3])
+    if scene["scene"] == "GamePlayScene" or scene["incoming"] == "GamePlayScene":
+        fail("the settled round is still on screen: %s" % scene)
     store = subprocess.run([exe, "--headless", "--script", "-", "--data-dir", data,
                             "--resources", resources, "--log-level", "error"],
                            input=b"store\n", capture_output=True, timeout=120)
