@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
         glClearColor(0.2f, 0.4f, 0.2f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
+        if (frame == 0) std::fputs("info/engine: window: the first frame is shown\n", stderr);
         if (frames > 0 && frame + 1 >= frames) break;
         if (seconds > 0 && (SDL_GetPerformanceCounter() - begin) / frequency >= seconds) break;
         const double spent = (SDL_GetPerformanceCounter() - start) / frequency;

@@ -13,7 +13,8 @@ one Xvfb display this script starts, and prints the medians over the rounds:
 - RSS and CPU in the window: the home screen idle (no input) and a round (a store that has seen
   the gift and the help, then a click on start), sampled over three seconds of each, all the
   process's threads; the minimal program looping in a window of the same size.
-- The window's cold start: spawn to exit of a run of one frame (`--frames 1`), game and minimal.
+- The window's cold start: spawn to the line the window host logs (at `--log-level info`) after
+  its first buffer swap, and the minimal program after its own.
 
 Nothing here is a test: the figures move with the machine's load, so run builds in one session.
 """
@@ -87,10 +88,18 @@ def windowed(command, env, settle, span, action=None):
     return rss / 1024, 100 * (cpu1 - cpu0) / (t1 - t0)
 
 
-def spawn_to_exit(command, env):
+def spawn_to_first_frame(command, env):
+    """Spawn to the line the window host (and the minimal program) writes after its first swap."""
     begin = time.monotonic()
-    subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return 1000 * (time.monotonic() - begin)
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    shown = float("nan")
+    for line in process.stderr:
+        if b"window: the first frame is shown" in line:
+            shown = 1000 * (time.monotonic() - begin)
+            break
+    process.kill()
+    process.wait()
+    return shown
 
 
 def click_start(env):
@@ -130,8 +139,8 @@ def main():
             rss, cpu = windowed([minimal, "--seconds", "9"], env, 3, 3)
             note("minimal", "window RSS MB", rss)
             note("minimal", "window CPU %", cpu)
-            note("minimal", "window start to exit, 1 frame, ms",
-                 spawn_to_exit([minimal, "--frames", "1"], env))
+            note("minimal", "window start to its first frame shown, ms",
+                 spawn_to_first_frame([minimal, "--seconds", "5"], env))
             for i, game in enumerate(games):
                 name = names[i + 1]
                 fresh = os.path.join(scratch, f"fresh-{r}-{i}")
@@ -155,8 +164,9 @@ def main():
                                     lambda: click_start(env))
                 note(name, "window round RSS MB", rss)
                 note(name, "window round CPU %", cpu)
-                note(name, "window start to exit, 1 frame, ms",
-                     spawn_to_exit([game, "--data-dir", home, "--frames", "1"], env))
+                note(name, "window start to its first frame shown, ms",
+                     spawn_to_first_frame([game, "--data-dir", home, "--log-level", "info",
+                                           "--quit-after", "5"], env))
             print(f"round {r + 1} of {rounds} done", file=sys.stderr)
     finally:
         xvfb.kill()

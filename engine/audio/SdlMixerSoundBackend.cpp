@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -17,27 +18,12 @@ constexpr int kChannels = 32;
 
 class SdlMixerSoundBackend : public SoundBackend {
 public:
-    SdlMixerSoundBackend() {
-        if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                ENGINE_LOG_ERROR("SoundEngine: no audio (%s); sound is off", SDL_GetError());
-                return;
-            }
-            m_initialisedSdl = true;
-        }
-        if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-            ENGINE_LOG_WARNING("SoundEngine: no mp3 decoder (%s)", Mix_GetError());
-        }
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            ENGINE_LOG_ERROR("SoundEngine: cannot open the audio device (%s); sound is off",
-                             Mix_GetError());
-            return;
-        }
-        m_open = true;
-        m_idOnChannel.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
-    }
+    // The device opens on a helper thread: a window's start need not wait for the sound
+    // system's probing. Every call waits for it first.
+    SdlMixerSoundBackend() : m_opening([this] { open(); }) {}
 
     ~SdlMixerSoundBackend() override {
+        ready();
         if (m_open) {
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
@@ -52,6 +38,7 @@ public:
     bool preloadEffect(const SoundFile& file) override { return !m_open || chunkFor(file); }
 
     void unloadEffect(const SoundFile& file) override {
+        ready();
         auto found = m_chunks.find(file.path);
         if (found == m_chunks.end()) return;
         for (int channel = 0; channel < static_cast<int>(m_idOnChannel.size()); ++channel) {
@@ -62,6 +49,7 @@ public:
     }
 
     bool playEffect(unsigned id, const SoundFile& file, bool loop) override {
+        ready();
         if (!m_open) return true;
         Mix_Chunk* chunk = chunkFor(file);
         if (!chunk) return false;
@@ -77,24 +65,30 @@ public:
     }
 
     void pauseEffect(unsigned id) override {
+        ready();
         int channel = channelOf(id);
         if (channel >= 0) Mix_Pause(channel);
     }
     void resumeEffect(unsigned id) override {
+        ready();
         int channel = channelOf(id);
         if (channel >= 0) Mix_Resume(channel);
     }
     void stopEffect(unsigned id) override {
+        ready();
         int channel = channelOf(id);
         if (channel >= 0) stopChannel(channel);
     }
     void pauseAllEffects() override {
+        ready();
         if (m_open) Mix_Pause(-1);
     }
     void resumeAllEffects() override {
+        ready();
         if (m_open) Mix_Resume(-1);
     }
     void stopAllEffects() override {
+        ready();
         if (!m_open) return;
         Mix_HaltChannel(-1);
         m_channelOfId.clear();
@@ -102,6 +96,7 @@ public:
     }
 
     bool playBackgroundMusic(const SoundFile& file, bool loop) override {
+        ready();
         if (!m_open) return true;
         Mix_Music* music = Mix_LoadMUS(file.path.c_str());
         if (!music) {
@@ -120,26 +115,58 @@ public:
         return true;
     }
     void stopBackgroundMusic() override {
+        ready();
         if (m_open) Mix_HaltMusic();
     }
     void pauseBackgroundMusic() override {
+        ready();
         if (m_open) Mix_PauseMusic();
     }
     void resumeBackgroundMusic() override {
+        ready();
         if (m_open) Mix_ResumeMusic();
     }
     bool isBackgroundMusicPlaying() override {
+        ready();
         return m_open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
     }
 
     void setEffectsVolume(float volume) override {
+        ready();
         if (m_open) Mix_Volume(-1, static_cast<int>(volume * MIX_MAX_VOLUME));
     }
     void setBackgroundMusicVolume(float volume) override {
+        ready();
         if (m_open) Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME));
     }
 
 private:
+    // On the helper: what went wrong is logged by ready(), on the thread that uses sound.
+    void open() {
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                m_openError = std::string("no audio (") + SDL_GetError() + "); sound is off";
+                return;
+            }
+            m_initialisedSdl = true;
+        }
+        if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
+            m_openWarning = std::string("no mp3 decoder (") + Mix_GetError() + ")";
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            m_openError =
+                std::string("cannot open the audio device (") + Mix_GetError() + "); sound is off";
+            return;
+        }
+        m_open = true;
+        m_idOnChannel.assign(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)), 0);
+    }
+    void ready() {
+        if (!m_opening.joinable()) return;
+        m_opening.join();
+        if (!m_openWarning.empty()) ENGINE_LOG_WARNING("SoundEngine: %s", m_openWarning.c_str());
+        if (!m_openError.empty()) ENGINE_LOG_ERROR("SoundEngine: %s", m_openError.c_str());
+    }
+
     Mix_Chunk* chunkFor(const SoundFile& file) {
         auto found = m_chunks.find(file.path);
         if (found != m_chunks.end()) return found->second;
@@ -172,6 +199,8 @@ private:
     std::unordered_map<unsigned, int> m_channelOfId;
     std::vector<unsigned> m_idOnChannel;
     Mix_Music* m_music = nullptr;
+    std::string m_openError, m_openWarning;
+    std::thread m_opening;  // last: it starts once the members it sets are made
 };
 
 }  // namespace

@@ -69,7 +69,8 @@ bool HostRunner::start(HostStartOptions options) {
     // clock.
     if (m_options.seed) RandomSource::getInstance().setSeed(*m_options.seed);
     if (m_options.clock) DeviceClock::getInstance().setFixedLocalTime(*m_options.clock);
-    m_owedSeconds = 0;
+    // The first step is due at once: a host's first picture waits for no step to pass.
+    m_owedSeconds = kStepSeconds;
     m_started = true;
     // Made before the GL context so its first screen's files decode while the host makes it.
     Application* application = Application::getInstance();

@@ -13,6 +13,7 @@
 #include "GameHostBridge.h"
 #include "engine/audio/SdlMixerSoundBackend.h"
 #include "engine/automation/EngineAutomationHost.h"
+#include "engine/base/Log.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
 #include "engine/host/SessionRecorder.h"
@@ -256,23 +257,42 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     int width = 0, height = 0;
     fitWindow(width, height);
+    setUp.reset();
+
     Window host;
+    DesktopBridge bridge(host);
+    HostRunner& runner = HostRunner::getInstance();
+    engine::HostStartOptions start = hostStartOptions(options, game, galleryStartScene);
+    start.soundBackend = engine::createSdlMixerSoundBackend();
+    // A window of any shape shows the whole portrait picture, undistorted.
+    start.policy = engine::ResolutionPolicy::ShowAll;
+    // Started before the window, as the headless host starts before its context: the first
+    // screen's pictures decode while the window system and the driver make the window.
+    int status = platform::kExitSuccess;
+    if (!runner.start(std::move(start))) status = platform::kExitFailure;
+    if (status == platform::kExitSuccess && !options.record.empty()) {
+        std::string error;
+        if (!runner.startRecording(options.record, error)) {
+            printHostError(error.c_str());
+            status = platform::kExitFailure;
+        }
+    }
+    auto fail = [&runner](const char* what) {
+        std::string message = std::string(what) + SDL_GetError();
+        printHostError(message.c_str());
+        (void)runner.stop();
+        SDL_Quit();
+        return platform::kExitFailure;
+    };
+    setUp.emplace();
     host.window = SDL_CreateWindow(
         "Carrot Field", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!host.window) {
-        std::string message = std::string("window: ") + SDL_GetError();
-        printHostError(message.c_str());
-        SDL_Quit();
-        return platform::kExitFailure;
-    }
+    if (!host.window) return fail("window: ");
     SDL_GLContext context = SDL_GL_CreateContext(host.window);
     if (!context) {
-        std::string message = std::string("GLES2 context: ") + SDL_GetError();
-        printHostError(message.c_str());
         SDL_DestroyWindow(host.window);
-        SDL_Quit();
-        return platform::kExitFailure;
+        return fail("GLES2 context: ");
     }
     SDL_GL_SetSwapInterval(1);
     {
@@ -286,21 +306,6 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
     }
     setUp.reset();
 
-    DesktopBridge bridge(host);
-    HostRunner& runner = HostRunner::getInstance();
-    engine::HostStartOptions start = hostStartOptions(options, game, galleryStartScene);
-    start.soundBackend = engine::createSdlMixerSoundBackend();
-    // A window of any shape shows the whole portrait picture, undistorted.
-    start.policy = engine::ResolutionPolicy::ShowAll;
-    int status = platform::kExitSuccess;
-    if (!runner.start(std::move(start))) status = platform::kExitFailure;
-    if (status == platform::kExitSuccess && !options.record.empty()) {
-        std::string error;
-        if (!runner.startRecording(options.record, error)) {
-            printHostError(error.c_str());
-            status = platform::kExitFailure;
-        }
-    }
     if (status == platform::kExitSuccess) {
         int w = 0, h = 0;
         SDL_GetWindowSize(host.window, &w, &h);
@@ -359,6 +364,7 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         }
         host.frame.present();
         host.exposed = false;
+        const bool first = !shownOnce;
         shownOnce = true;
         if (drawer) shownVersion = drawer->screenVersion();
         if (hooks && hooks->presented) hooks->presented(last);
@@ -366,6 +372,8 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
             engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
         }
+        // Benchmarks time the window's start by this line (bench/light.py).
+        if (first) ENGINE_LOG_INFO("window: the first frame is shown");
         // A swap that waited for vsync has used the frame up; one that did not (a virtual
         // display accepts the swap interval and still returns at once) sleeps to the next step.
         double spent = (SDL_GetPerformanceCounter() - now) / frequency;

@@ -192,6 +192,9 @@ TEST_F(HostRunnerTest, StartAttachesTheStoreSoTheBackgroundSavesIt) {
 TEST_F(HostRunnerTest, FrameTurnsMeasuredTimeIntoWholeSteps) {
     ASSERT_TRUE(surface());
     constexpr double step = HostRunner::kStepSeconds;
+    // The first picture waits for no step to pass.
+    EXPECT_EQ(runner().secondsUntilNextStep(), 0);
+    EXPECT_EQ(runner().frame(0), 1);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Call {
