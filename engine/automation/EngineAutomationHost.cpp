@@ -14,6 +14,7 @@
 #include "engine/automation/NodeJson.h"
 #include "engine/base/LiveObjectRegister.h"
 #include "engine/base/Object.h"
+#include "engine/base/ParseNumber.h"
 #include "engine/host/HostRunner.h"
 #include "engine/host/SessionRecorder.h"
 #include "engine/input/TouchDispatcher.h"
@@ -75,11 +76,10 @@ void writeSoundCall(JsonWriter& json, std::string_view line) {
         std::string_view value = line.substr(valueStart, end - valueStart);
         json.key(key);
         double number = 0;
-        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        const bool whole = !value.empty() && parseDoublePrefix(value, number) == value.size();
         if (key != "file" && (value == "true" || value == "false")) {
             json.value(value == "true");
-        } else if (key != "file" && !value.empty() && ec == std::errc() &&
-                   ptr == value.data() + value.size()) {
+        } else if (key != "file" && whole) {
             json.value(number);
         } else {
             json.value(value);
@@ -205,7 +205,7 @@ void writeDriverStates(JsonWriter& json, const Node* node) {
 
 }  // namespace
 
-void EngineAutomationHost::writeGame(JsonWriter& json) {
+void writeGameJson(JsonWriter& json) {
     Scene* scene = Director::getInstance()->getRunningScene();
     json.beginObject().key("scene");
     writeClassName(json, scene);
@@ -223,7 +223,7 @@ void EngineAutomationHost::writeTree(JsonWriter& json) {
     json.endObject();
 }
 
-void EngineAutomationHost::writeFind(JsonWriter& json, bool byImage, const std::string& what) {
+void writeFindJson(JsonWriter& json, bool byImage, const std::string& what) {
     const Node* root = Director::getInstance()->getRunningScene();
     std::vector<const Node*> found =
         byImage ? findNodesByImage(root, what) : findNodesByText(root, what);
@@ -252,7 +252,7 @@ void EngineAutomationHost::writeLog(JsonWriter& json) {
     json.endArray().endObject();
 }
 
-void EngineAutomationHost::writeStore(JsonWriter& json) {
+void writeStoreJson(JsonWriter& json) {
     json.beginObject().key("store").beginObject();
     for (const auto& [key, value] : UserDefault::getInstance().entries()) {
         json.key(key).beginObject().key("type");
@@ -326,5 +326,13 @@ bool EngineAutomationHost::writeScreenshot(const std::string& path, std::string&
         recorder->screenshot(path);
     return true;
 }
+
+void EngineAutomationHost::writeGame(JsonWriter& json) { writeGameJson(json); }
+
+void EngineAutomationHost::writeFind(JsonWriter& json, bool byImage, const std::string& what) {
+    writeFindJson(json, byImage, what);
+}
+
+void EngineAutomationHost::writeStore(JsonWriter& json) { writeStoreJson(json); }
 
 }  // namespace engine

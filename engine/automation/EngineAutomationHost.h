@@ -14,6 +14,12 @@ namespace engine {
 /// A script's local time (`clock`, `--clock`) as the device clock takes it.
 LocalDateTime toLocalDateTime(const ScriptDateTime& localTime);
 
+/// The driver's `game`, `find` and `store` answers, which need no automation host (a browser
+/// page's test hook asks them of the running game).
+void writeGameJson(JsonWriter& json);
+void writeFindJson(JsonWriter& json, bool byImage, const std::string& what);
+void writeStoreJson(JsonWriter& json);
+
 /// Binds the script executor to the engine: frames through Director::mainLoop, touches
 /// through the director's touch dispatcher, the device clock, the random source, the
 /// settings store, the sound engine's recording and the log.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/ParseNumber.h"
+
 namespace engine {
 
 namespace {
@@ -80,9 +82,8 @@ struct Parser {
     }
 
     bool number(std::string_view word, double& value) {
-        const char* end = word.data() + word.size();
-        auto [ptr, ec] = std::from_chars(word.data(), end, value);
-        return ec == std::errc() && ptr == end && std::isfinite(value);
+        return !word.empty() && parseDoublePrefix(word, value) == word.size() &&
+               std::isfinite(value);
     }
 
     bool coordinate(std::string_view word, float& out) {

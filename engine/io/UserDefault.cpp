@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/system/Threads.h"
 
 namespace engine {
 
@@ -49,6 +50,11 @@ void UserDefault::setStorePath(const std::string& directory) {
     close();
     m_directory = directory;
     while (m_directory.size() > 1 && m_directory.back() == '/') m_directory.pop_back();
+}
+
+void UserDefault::setFileSystem(std::shared_ptr<StoreFileSystem> files) {
+    close();
+    m_files = files ? std::move(files) : createPosixStoreFileSystem();
 }
 
 std::string UserDefault::slotPath(int slot) const { return m_directory + "/" + kSlotNames[slot]; }
@@ -239,6 +245,12 @@ std::uint64_t UserDefault::handOff(bool force) {
         m_pending.clear();
     }
     std::uint64_t ticket = ++m_queuedTicket;
+    if (!kThreadsAvailable) {
+        // No writer thread to hand to: the batch is written here (the browser's file system
+        // is memory; its host persists the folder after the write).
+        writeQueued(lock);
+        return ticket;
+    }
     bool start = !m_writer.joinable();
     lock.unlock();
     if (start) m_writer = std::thread(&UserDefault::writerLoop, this);
@@ -293,26 +305,30 @@ void UserDefault::writerLoop() {
     while (true) {
         m_wake.wait(lock, [&] { return m_stop || m_queuedTicket > m_handledTicket; });
         if (m_queuedTicket == m_handledTicket) break;
-        std::vector<Change> batch;
-        batch.swap(m_queue);
-        std::uint64_t target = m_queuedTicket;
-        lock.unlock();
-        // Batches are applied in the order they were handed over, so the newest value wins.
-        for (Change& change : batch) m_diskValues[change.key] = std::move(change.value);
-        // A disk that keeps failing is reported once, not on every frame that saves.
-        m_quietWriter = m_writerFailing;
-        bool ok = writeGeneration();
-        if (ok && m_writerFailing) {
-            m_quietWriter = false;
-            logWriter("saving works again");
-        }
-        m_writerFailing = !ok;
-        lock.lock();
-        m_handledTicket = target;
-        if (ok) m_writtenTicket = target;
-        m_lastWriteFailed = !ok;
-        m_done.notify_all();
+        writeQueued(lock);
     }
+}
+
+void UserDefault::writeQueued(std::unique_lock<std::mutex>& lock) {
+    std::vector<Change> batch;
+    batch.swap(m_queue);
+    std::uint64_t target = m_queuedTicket;
+    lock.unlock();
+    // Batches are applied in the order they were handed over, so the newest value wins.
+    for (Change& change : batch) m_diskValues[change.key] = std::move(change.value);
+    // A disk that keeps failing is reported once, not on every frame that saves.
+    m_quietWriter = m_writerFailing;
+    bool ok = writeGeneration();
+    if (ok && m_writerFailing) {
+        m_quietWriter = false;
+        logWriter("saving works again");
+    }
+    m_writerFailing = !ok;
+    lock.lock();
+    m_handledTicket = target;
+    if (ok) m_writtenTicket = target;
+    m_lastWriteFailed = !ok;
+    m_done.notify_all();
 }
 
 bool UserDefault::writeGeneration() {

@@ -49,6 +49,10 @@ public:
     /// Moves the store to `directory` (the hosts' --data-dir). Pending changes are saved to
     /// the old place first; the new place is read on the next access.
     void setStorePath(const std::string& directory);
+    /// Writes through `files` from here on (a host whose files need more than the POSIX calls,
+    /// such as a browser page that persists the folder after each write); null for the real
+    /// file layer. Pending changes are saved through the old layer first.
+    void setFileSystem(std::shared_ptr<StoreFileSystem> files);
     /// Saves pending changes (waiting for the disk), stops the writer, lets the folder's lock go
     /// and forgets the values; the next access opens the folder again. Hosts call it at the end
     /// of a run.
@@ -118,6 +122,8 @@ private:
     bool waitFor(std::uint64_t ticket);
     void stopWriter();
     void writerLoop();
+    // Writes the queued batch; `lock` holds m_mutex on entry and on return.
+    void writeQueued(std::unique_lock<std::mutex>& lock);
     bool writeGeneration();
     bool setAside(int slot);
     bool writeSlot(int slot, const std::string& contents);

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/PropertyList.h"
 #include "engine/render/ResourceLookup.h"
+#include "engine/system/Threads.h"
 
 namespace engine {
 
@@ -129,8 +130,7 @@ void readAtlasFiles(const std::vector<std::string>& plistFiles, std::vector<Atla
         }
         AutoreleasePool::pop();
     };
-    const unsigned cores = std::thread::hardware_concurrency();
-    const std::size_t threads = std::min<std::size_t>({count, cores > 1 ? cores : 1, 4});
+    const std::size_t threads = std::min<std::size_t>({count, helperCores(), 4});
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(parseSome);
     parseSome();

@@ -40,6 +40,8 @@ void BackgroundImageDecoder::add(std::vector<Job> jobs, int threads) {
 }
 
 void BackgroundImageDecoder::startWorkers(int threads) {
+    // Without threads every job stays queued until take() decodes it on the caller's thread.
+    if (!kThreadsAvailable) return;
     const auto queued =
         static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
                                        [](const Entry& e) { return e.state == State::Queued; }));

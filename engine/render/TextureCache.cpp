@@ -11,6 +11,7 @@
 #include "engine/render/AtlasFile.h"
 #include "engine/render/ResourceLookup.h"
 #include "engine/system/PrefaultedHeap.h"
+#include "engine/system/Threads.h"
 
 namespace engine {
 
@@ -126,7 +127,7 @@ void TextureCache::decodeImagesInBackground(const std::vector<std::string>& imag
 void TextureCache::queueDecodes(std::vector<BackgroundImageDecoder::Job> jobs) {
     if (jobs.empty()) return;
     // Leave a core to the GL thread; a few workers are enough for a dozen pages.
-    const unsigned cores = std::thread::hardware_concurrency();
+    const unsigned cores = helperCores();
     const int threads = static_cast<int>(std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u));
     m_decoder.add(std::move(jobs), threads);
 }

@@ -48,7 +48,7 @@ private:
     std::thread m_helper;
     std::atomic<bool> m_stop{false};
     std::atomic<std::size_t> m_faulted{0};
-    bool m_tuned = false;
+    [[maybe_unused]] bool m_tuned = false;  // only glibc's heap is tuned
 };
 
 }  // namespace engine

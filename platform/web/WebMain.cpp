@@ -1,0 +1,359 @@
+// The browser's host: a WebGL 1 canvas that fills the page, the page's events turned into the
+// runner's calls, the store on IndexedDB and sound on Web Audio. The page (page/index.html,
+// js/*.js) checks what the browser offers, fetches the game's files and shows every message.
+
+#include <emscripten.h>
+#include <emscripten/heap.h>
+#include <emscripten/html5.h>
+
+#include <malloc.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "GameHostBridge.h"
+#include "engine/automation/EngineAutomationHost.h"
+#include "engine/automation/JsonWriter.h"
+#include "engine/automation/RunnerOptions.h"
+#include "engine/host/HostCall.h"
+#include "engine/host/HostRunner.h"
+#include "engine/io/UserDefault.h"
+#include "engine/render/ReadPixels.h"
+#include "engine/scene/Director.h"
+#include "engine/system/RandomSource.h"
+#include "platform/HostSetup.h"
+#include "platform/gallery/GalleryScene.h"
+#include "platform/web/WebAudioSoundBackend.h"
+#include "platform/web/WebStoreFiles.h"
+
+// What the host tells the page (js/page.js).
+// clang-format off
+EM_JS(void, cf_page_show, (const char* state), { Module.cfPage.show(UTF8ToString(state)); });
+EM_JS(void, cf_page_first_frame, (), { Module.cfPage.firstFrame(); });
+EM_JS(void, cf_audio_set_hidden, (int hidden), { Module.cfAudio.setHidden(!!hidden); });
+// clang-format on
+
+namespace {
+
+using engine::HostRunner;
+using engine::TouchPhase;
+
+constexpr const char* kCanvas = "#canvas";
+// Mouse touches use an id no finger gets.
+constexpr int kMouseTouchId = 1000;
+// The game's fixed step, and the most steps run at once after a stall (the rest is dropped).
+constexpr double kStepSeconds = 1.0 / 60;
+constexpr int kMaxCatchUpSteps = 5;
+// Frames whose main-thread time is kept for the page's figures.
+constexpr std::size_t kTimedFrames = 600;
+
+struct WebHost {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    int width = 0, height = 0;  // CSS pixels: the runner's window points
+    bool contextLost = false;
+    bool mouseDown = false;
+    bool firstFrameShown = false;
+    double previousTime = -1;  // ms, the last animation frame
+    double owed = 0;           // seconds not yet run as steps
+    std::vector<float> frameMs;
+    std::size_t nextFrameMs = 0;
+};
+
+WebHost g_host;
+
+engine::Scene* galleryStartScene() { return gallery::createGalleryScene(); }
+
+void fitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight)));
+    const int pixelWidth = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int pixelHeight = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int oldWidth = 0, oldHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &oldWidth, &oldHeight);
+    if (oldWidth != pixelWidth || oldHeight != pixelHeight)
+        emscripten_set_canvas_element_size(kCanvas, pixelWidth, pixelHeight);
+    g_host.width = width;
+    g_host.height = height;
+    HostRunner::getInstance().surfaceResized(width, height, pixelWidth, pixelHeight);
+}
+
+engine::Vec2 at(double x, double y) {
+    return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+// The canvas fills the page from its top left corner, so client coordinates are canvas points.
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    HostRunner& runner = HostRunner::getInstance();
+    const engine::Vec2 point = at(event->clientX, event->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (event->button != 0) return EM_FALSE;
+        g_host.mouseDown = true;
+        runner.touch(TouchPhase::Began, kMouseTouchId, point);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (!g_host.mouseDown) return EM_FALSE;
+        runner.touch(TouchPhase::Moved, kMouseTouchId, point);
+    } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        if (event->button != 0 || !g_host.mouseDown) return EM_FALSE;
+        g_host.mouseDown = false;
+        runner.touch(TouchPhase::Ended, kMouseTouchId, point);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? TouchPhase::Began
+                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Moved
+                             : type == EMSCRIPTEN_EVENT_TOUCHEND  ? TouchPhase::Ended
+                                                                  : TouchPhase::Cancelled;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        HostRunner::getInstance().touch(phase, static_cast<int>(touch.identifier & 0x3fffffff),
+                                        at(touch.clientX, touch.clientY));
+    }
+    // Handled here: no emulated mouse events, no scrolling or zooming of the page.
+    return EM_TRUE;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (event->repeat || std::string(event->key) != "Escape") return EM_FALSE;
+    HostRunner::getInstance().backPressed();
+    return EM_TRUE;
+}
+
+void setHidden(bool hidden) {
+    HostRunner& runner = HostRunner::getInstance();
+    if (hidden) {
+        g_host.mouseDown = false;
+        runner.enterBackground();
+    } else {
+        runner.enterForeground();
+        // The time the tab was hidden is not owed to the game.
+        g_host.previousTime = -1;
+    }
+    cf_audio_set_hidden(hidden ? 1 : 0);
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    setHidden(event->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+    fitCanvas();
+    return EM_FALSE;
+}
+
+EM_BOOL onContextLost(int, const void*, void*) {
+    // Returning true lets the browser restore the context later.
+    g_host.contextLost = true;
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    emscripten_webgl_make_context_current(g_host.context);
+    g_host.contextLost = false;
+    // The same context is back without any of its objects: the runner's restore path.
+    if (!HostRunner::getInstance().surfaceCreated(g_host.width, g_host.height, 0))
+        std::fputs("carrotfield: the GL state could not be restored\n", stderr);
+    fitCanvas();
+    return EM_FALSE;
+}
+
+void recordFrameMs(double ms) {
+    if (g_host.frameMs.size() < kTimedFrames) {
+        g_host.frameMs.push_back(static_cast<float>(ms));
+    } else {
+        g_host.frameMs[g_host.nextFrameMs] = static_cast<float>(ms);
+        g_host.nextFrameMs = (g_host.nextFrameMs + 1) % kTimedFrames;
+    }
+}
+
+EM_BOOL onAnimationFrame(double time, void*) {
+    if (g_host.contextLost) return EM_TRUE;
+    if (g_host.previousTime < 0) g_host.previousTime = time - kStepSeconds * 1000;
+    g_host.owed += (time - g_host.previousTime) / 1000;
+    g_host.previousTime = time;
+    int due = static_cast<int>(g_host.owed / kStepSeconds);
+    if (due > kMaxCatchUpSteps) {
+        due = kMaxCatchUpSteps;
+        g_host.owed = due * kStepSeconds;
+    }
+    g_host.owed -= due * kStepSeconds;
+    if (due == 0) return EM_TRUE;
+    const double begin = emscripten_get_now();
+    for (int i = 0; i < due; ++i) HostRunner::getInstance().frame(static_cast<float>(kStepSeconds));
+    recordFrameMs(emscripten_get_now() - begin);
+    if (!g_host.firstFrameShown) {
+        g_host.firstFrameShown = true;
+        cf_page_first_frame();
+    }
+    return EM_TRUE;
+}
+
+// The bridge as a web page answers it: exit shows the page's goodbye (the game waits behind
+// it), about and more games open the page's panels, music is on.
+void registerBridge() {
+    engine::HostCallRegistry& registry = engine::HostCall::registry();
+    registry.registerStaticVoidMethod(kGameHostBridgeClass, "exitGame", "()V", [] {
+        setHidden(true);
+        cf_page_show("goodbye");
+    });
+    registry.registerStaticVoidMethod(kGameHostBridgeClass, "gameAbout", "()V",
+                                      [] { cf_page_show("about"); });
+    registry.registerStaticVoidMethod(kGameHostBridgeClass, "moreGame", "()V",
+                                      [] { cf_page_show("more"); });
+    registry.registerStaticBooleanMethod(kGameHostBridgeClass, "isJniMusic", "()Z",
+                                         [] { return true; });
+}
+
+bool createContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    g_host.context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (g_host.context <= 0) return false;
+    return emscripten_webgl_make_context_current(g_host.context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+void registerEvents() {
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, onMouse);
+    // Moves and the release are followed off the canvas too, as a drag leaves it.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, onContextRestored);
+}
+
+std::string g_answer;
+
+void writeStats(engine::JsonWriter& json) {
+    std::vector<float> sorted = g_host.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto percentile = [&](double p) {
+        if (sorted.empty()) return 0.0;
+        return static_cast<double>(sorted[static_cast<std::size_t>(p * (sorted.size() - 1))]);
+    };
+    const struct mallinfo heap = mallinfo();
+    json.beginObject()
+        .key("frames")
+        .value(static_cast<unsigned long>(sorted.size()))
+        .key("medianMs")
+        .value(percentile(0.5))
+        .key("p95Ms")
+        .value(percentile(0.95))
+        .key("heapBytes")
+        .value(static_cast<unsigned long>(emscripten_get_heap_size()))
+        .key("heapUsedBytes")
+        .value(static_cast<unsigned long>(heap.uordblks))
+        .key("totalFrames")
+        .value(engine::Director::getInstance()->getTotalFrames())
+        .endObject();
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The page's test and figure hook: "game", "store", "stats", "find TEXT", "reset-stats".
+EMSCRIPTEN_KEEPALIVE const char* cf_web_query(const char* what) {
+    const std::string question = what ? what : "";
+    engine::JsonWriter json;
+    if (question == "game") {
+        engine::writeGameJson(json);
+    } else if (question == "store") {
+        engine::writeStoreJson(json);
+    } else if (question == "stats") {
+        writeStats(json);
+    } else if (question == "reset-stats") {
+        g_host.frameMs.clear();
+        g_host.nextFrameMs = 0;
+        json.beginObject().endObject();
+    } else if (question.rfind("find ", 0) == 0) {
+        engine::writeFindJson(json, false, question.substr(5));
+    } else {
+        json.beginObject().key("error").value("unknown question: " + question).endObject();
+    }
+    g_answer = json.str();
+    return g_answer.c_str();
+}
+
+/// Draws the current frame again and reads it: RGBA rows from the top, `size[0]` x `size[1]`.
+EMSCRIPTEN_KEEPALIVE const unsigned char* cf_web_read_pixels(int* size) {
+    static std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+    engine::Director::getInstance()->drawScene();
+    pixels = engine::readFramebufferPixels(0, width, height);
+    size[0] = width;
+    size[1] = height;
+    return pixels.data();
+}
+
+/// The history's Back (the page keeps one entry of its own to catch it).
+EMSCRIPTEN_KEEPALIVE void cf_web_back() { HostRunner::getInstance().backPressed(); }
+
+/// The page is hidden or shown by what the visibility event does not cover (pagehide, the
+/// goodbye page).
+EMSCRIPTEN_KEEPALIVE void cf_web_set_hidden(int hidden) { setHidden(hidden != 0); }
+}
+
+int main(int argc, char** argv) {
+    engine::RunnerOptions options;
+    std::string error;
+    if (!engine::parseRunnerOptions(argc, argv, options, error)) {
+        platform::printHostError(error.c_str());
+        return engine::kExitUsage;
+    }
+    if (options.logLevel) engine::setLogLevel(*options.logLevel);
+    if (!createContext()) {
+        cf_page_show("no-webgl");
+        return engine::kExitFailure;
+    }
+    registerBridge();
+    engine::UserDefault::getInstance().setFileSystem(platform::createWebStoreFileSystem());
+    HostRunner& runner = HostRunner::getInstance();
+    engine::HostStartOptions start = platform::hostStartOptions(options, galleryStartScene);
+    start.resourceRoot = "/resources";
+    start.dataDirectory = "/store";
+    start.soundBackend = platform::createWebAudioSoundBackend();
+    start.policy = engine::ResolutionPolicy::ShowAll;
+    // No worker threads here: a page decodes when it is first drawn, not ahead of it.
+    start.decodePagesInBackground = false;
+    if (!runner.start(std::move(start))) {
+        cf_page_show("failed");
+        return engine::kExitFailure;
+    }
+    if (options.seed) engine::RandomSource::getInstance().setSeed(*options.seed);
+    if (options.clock) engine::fixDeviceClock(*options.clock);
+    fitCanvas();
+    if (!runner.surfaceCreated(g_host.width, g_host.height, 0)) {
+        cf_page_show("failed");
+        return engine::kExitFailure;
+    }
+    fitCanvas();
+    registerEvents();
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    // The runtime stays alive for the animation frames and the page's events.
+    emscripten_exit_with_live_runtime();
+    return engine::kExitSuccess;
+}

@@ -1,0 +1,216 @@
+// The page around the game: what the browser must offer, the download with a retry, one tab
+// at a time, and every message the player sees, in the game's language.
+'use strict';
+(function () {
+  var texts = {
+    'file': ['请通过网页服务器打开本游戏，不能直接打开文件。',
+             'Serve this folder over http (for example: python3 -m http.server) and open it there.'],
+    'no-webgl': ['您的浏览器无法使用 WebGL，游戏无法显示。请开启硬件加速或换用其他浏览器。',
+                 'This browser has no WebGL (or it is blocked).'],
+    'download': ['游戏资源下载失败，请检查网络后重试。', 'The game\'s files could not be downloaded.'],
+    'failed': ['游戏无法启动，请重试。', 'The game could not start.'],
+    'second-tab': ['游戏已在另一个标签页中打开。关闭那个标签页后，这里会自动继续。',
+                   'The game is open in another tab; this one will not save anything.'],
+    'no-storage': ['此浏览器无法保存进度（例如隐私窗口或空间已满），本次游戏的进度不会被保留。', ''],
+    'goodbye': ['谢谢游玩！', 'Thanks for playing.'],
+    'about': ['胡萝卜田 1.0.0\n在时间结束前把胡萝卜从田里拔出来！\n本游戏以 MIT 许可证发布；' +
+              '使用了 FreeType、pugixml 和 stb_image，各自遵循其许可证。', ''],
+    'more': ['更多游戏，敬请期待！', '']
+  };
+  var buttons = { 'download': '重试', 'failed': '重试', 'goodbye': '继续游戏', 'about': '关闭',
+                  'more': '关闭' };
+  var sheet = document.getElementById('sheet');
+  var banner = document.getElementById('banner');
+  var progress = document.getElementById('progress');
+  var shownState = '';
+
+  function hideSheet() { sheet.classList.remove('shown'); shownState = ''; }
+  function show(state) {
+    var text = texts[state] || texts.failed;
+    if (state === 'no-storage') {  // the game goes on under a banner
+      banner.textContent = text[0];
+      banner.classList.add('shown');
+      return;
+    }
+    shownState = state;
+    progress.style.display = 'none';
+    document.getElementById('sheet-text').innerText = text[0];
+    document.getElementById('sheet-note').textContent = text[1];
+    var button = document.getElementById('sheet-button');
+    button.style.display = buttons[state] ? '' : 'none';
+    button.textContent = buttons[state] || '';
+    sheet.classList.add('shown');
+  }
+  document.getElementById('sheet-button').addEventListener('click', function () {
+    var state = shownState;
+    if (state === 'download' || state === 'failed') { location.reload(); return; }
+    hideSheet();
+    if (state === 'goodbye') Module._cf_web_set_hidden(0);
+  });
+
+  var query = new URLSearchParams(location.search);
+  var args = [];
+  ['seed', 'clock', 'log-level', 'gallery'].forEach(function (name) {
+    if (!query.has(name)) return;
+    args.push('--' + name);
+    if (name !== 'gallery') args.push(query.get(name));
+  });
+
+  var Module = window.Module = {
+    arguments: args,
+    canvas: document.getElementById('canvas'),
+    cfPage: {
+      show: show,
+      firstFrame: function () {
+        progress.style.display = 'none';
+        window.cfFirstFrameMs = performance.now();
+      }
+    },
+    cfStorageAvailable: false,
+    onAbort: function () { show('failed'); },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); }
+  };
+
+  function hasWebGL() {
+    try {
+      var probe = document.createElement('canvas');
+      return !!(window.WebGLRenderingContext && probe.getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // IndexedDB may be missing, or refuse to open (private windows, storage switched off).
+  function probeStorage() {
+    return new Promise(function (resolve) {
+      var request;
+      try { request = window.indexedDB && indexedDB.open('carrotfield-probe'); } catch (e) { }
+      if (!request) { resolve(false); return; }
+      request.onsuccess = function () { request.result.close(); resolve(true); };
+      request.onerror = function () { resolve(false); };
+    });
+  }
+
+  // Only one tab writes the store: the others wait for the lock, saying why.
+  function takeTabLock() {
+    if (!navigator.locks) return Promise.resolve();
+    return new Promise(function (resolve) {
+      navigator.locks.request('carrotfield-store', { ifAvailable: true }, function (lock) {
+        if (lock) { resolve(); return new Promise(function () { }); }
+        show('second-tab');
+        navigator.locks.request('carrotfield-store', function () {
+          hideSheet();
+          resolve();
+          return new Promise(function () { });
+        });
+        return undefined;
+      });
+    });
+  }
+
+  // The packaged files, whole or not at all: a cut download is a failed one.
+  function fetchData() {
+    return fetch('carrotfield.data').then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      var expected = Number(response.headers.get('Content-Length')) || 0;
+      if (!response.body || !expected) return response.arrayBuffer();
+      var reader = response.body.getReader(), parts = [], received = 0;
+      var bar = progress.firstElementChild;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            if (received !== expected) throw new Error('cut at ' + received);
+            var whole = new Uint8Array(received), at = 0;
+            parts.forEach(function (part) { whole.set(part, at); at += part.length; });
+            return whole.buffer;
+          }
+          parts.push(step.value);
+          received += step.value.length;
+          bar.style.width = Math.min(100, 100 * received / expected) + '%';
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  function loadScript() {
+    return new Promise(function (resolve, reject) {
+      var script = document.createElement('script');
+      script.src = 'carrotfield.js';
+      script.onload = resolve;
+      script.onerror = function () { reject(new Error('carrotfield.js')); };
+      document.body.appendChild(script);
+    });
+  }
+
+  function catchBack() {
+    // One entry of our own in the history: Back pops it, the game hears Back, it comes again.
+    history.pushState({ carrotfield: true }, '');
+    window.addEventListener('popstate', function () {
+      if (Module.calledRun) Module._cf_web_back();
+      history.pushState({ carrotfield: true }, '');
+    });
+  }
+
+  function unlockAudioOnGesture() {
+    var unlock = function () {
+      if (Module.cfAudio) Module.cfAudio.unlock();
+      ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+        window.removeEventListener(type, unlock, true);
+      });
+    };
+    ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+      window.addEventListener(type, unlock, true);
+    });
+  }
+
+  window.addEventListener('pagehide', function () {
+    if (Module.calledRun) Module._cf_web_set_hidden(1);
+  });
+
+  // For tests and figures: questions to the running game.
+  window.cfTest = {
+    query: function (question) {
+      return JSON.parse(Module.ccall('cf_web_query', 'string', ['string'], [question]));
+    },
+    screenshot: function () {
+      var size = Module._malloc(8);
+      var pointer = Module._cf_web_read_pixels(size);
+      var width = Module.HEAP32[size >> 2], height = Module.HEAP32[(size >> 2) + 1];
+      Module._free(size);
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      var context2d = canvas.getContext('2d');
+      var image = context2d.createImageData(width, height);
+      image.data.set(Module.HEAPU8.subarray(pointer, pointer + width * height * 4));
+      context2d.putImageData(image, 0, 0);
+      return canvas.toDataURL('image/png');
+    },
+    started: function () { return !!window.cfFirstFrameMs; },
+    page: function () { return { sheet: shownState, banner: banner.classList.contains('shown') ?
+                                 banner.textContent : '' }; },
+    audio: function () { return Module.cfAudio ? Module.cfAudio.state() : null; },
+    persisted: function () { return Module.cfStore ? Module.cfStore.isPersisted() : false; },
+    storeWrites: function () { return Module.cfStore ? Module.cfStore.written : 0; }
+  };
+
+  if (location.protocol === 'file:') { show('file'); return; }
+  if (!hasWebGL()) { show('no-webgl'); return; }
+  unlockAudioOnGesture();
+  Promise.all([probeStorage(), takeTabLock()]).then(function (results) {
+    Module.cfStorageAvailable = results[0];
+    return fetchData();
+  }).then(function (data) {
+    Module.getPreloadedPackage = function (name, size) {
+      return data.byteLength === size ? data : null;
+    };
+    catchBack();
+    return loadScript();
+  }).catch(function (error) {
+    console.warn('carrotfield: ' + error);
+    show('download');
+  });
+})();
