@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test, in the normal and the sanitizer build, the fuzz targets for a
-# short while, and tests the desktop package made from the release build. It reuses build/debug,
-# build/asan-ubsan, build/fuzz and build/release when they exist (only what changed is rebuilt);
-# --clean removes them first, for a build from scratch.
+# short while, tests the desktop package made from the release build, then the web build in a
+# headless browser. It reuses build/debug, build/asan-ubsan, build/fuzz, build/release and
+# build/web when they exist (only what changed is rebuilt); --clean removes them first, for a
+# build from scratch.
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ "${1:-}" = "--clean" ]; then
-  rm -rf build/debug build/asan-ubsan build/fuzz build/release
+  rm -rf build/debug build/asan-ubsan build/fuzz build/release build/web
 fi
 tools/install-deps.sh
 
@@ -55,6 +56,14 @@ rm -f "$fuzz_log"
 echo "== package"
 phase_time "package"
 time tests/package/deb-test.sh
+echo "== web: dependencies, build and browser tests"
+phase_time "web"
+time {
+  tools/web-deps.sh
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$jobs"
+  /usr/bin/python3 tests/web/web_tests.py --site build/web/site --native build/debug/platform/carrotfield
+}
 if [ -x tests/extra-checks.sh ]; then
   echo "== extra checks"
   phase_time "extra checks"

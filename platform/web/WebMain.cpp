@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "GameHostBridge.h"
+#include "GameStartup.h"
 #include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/RunnerOptions.h"
@@ -33,6 +35,7 @@
 EM_JS(void, cf_page_show, (const char* state), { Module.cfPage.show(UTF8ToString(state)); });
 EM_JS(void, cf_page_first_frame, (), { Module.cfPage.firstFrame(); });
 EM_JS(void, cf_audio_set_hidden, (int hidden), { Module.cfAudio.setHidden(!!hidden); });
+EM_JS(int, cf_page_manual_frames, (), { return Module.cfManualFrames ? 1 : 0; });
 // clang-format on
 
 namespace {
@@ -43,9 +46,6 @@ using engine::TouchPhase;
 constexpr const char* kCanvas = "#canvas";
 // Mouse touches use an id no finger gets.
 constexpr int kMouseTouchId = 1000;
-// The game's fixed step, and the most steps run at once after a stall (the rest is dropped).
-constexpr double kStepSeconds = 1.0 / 60;
-constexpr int kMaxCatchUpSteps = 5;
 // Frames whose main-thread time is kept for the page's figures.
 constexpr std::size_t kTimedFrames = 600;
 
@@ -55,8 +55,9 @@ struct WebHost {
     bool contextLost = false;
     bool mouseDown = false;
     bool firstFrameShown = false;
+    // Tests step the game themselves (cf_web_step); the animation frames then only show it.
+    bool manualFrames = false;
     double previousTime = -1;  // ms, the last animation frame
-    double owed = 0;           // seconds not yet run as steps
     std::vector<float> frameMs;
     std::size_t nextFrameMs = 0;
 };
@@ -174,25 +175,22 @@ void recordFrameMs(double ms) {
     }
 }
 
+void shown() {
+    if (g_host.firstFrameShown) return;
+    g_host.firstFrameShown = true;
+    cf_page_first_frame();
+}
+
 EM_BOOL onAnimationFrame(double time, void*) {
-    if (g_host.contextLost) return EM_TRUE;
-    if (g_host.previousTime < 0) g_host.previousTime = time - kStepSeconds * 1000;
-    g_host.owed += (time - g_host.previousTime) / 1000;
+    if (g_host.contextLost || g_host.manualFrames) return EM_TRUE;
+    // The first frame owes one step; later ones the time between their timestamps.
+    const double elapsed =
+        g_host.previousTime < 0 ? HostRunner::kStepSeconds : (time - g_host.previousTime) / 1000;
     g_host.previousTime = time;
-    int due = static_cast<int>(g_host.owed / kStepSeconds);
-    if (due > kMaxCatchUpSteps) {
-        due = kMaxCatchUpSteps;
-        g_host.owed = due * kStepSeconds;
-    }
-    g_host.owed -= due * kStepSeconds;
-    if (due == 0) return EM_TRUE;
     const double begin = emscripten_get_now();
-    for (int i = 0; i < due; ++i) HostRunner::getInstance().frame(static_cast<float>(kStepSeconds));
+    if (HostRunner::getInstance().frame(elapsed) == 0) return EM_TRUE;
     recordFrameMs(emscripten_get_now() - begin);
-    if (!g_host.firstFrameShown) {
-        g_host.firstFrameShown = true;
-        cf_page_first_frame();
-    }
+    shown();
     return EM_TRUE;
 }
 
@@ -274,7 +272,9 @@ void writeStats(engine::JsonWriter& json) {
 
 extern "C" {
 
-/// The page's test and figure hook: "game", "store", "stats", "find TEXT", "reset-stats".
+/// The page's test and figure hook: "game", "store", "stats", "find TEXT", "reset-stats", and
+/// "store-probe N", which saves N under five keys of its own in one save (the durability test
+/// closes the tab while that save goes to IndexedDB).
 EMSCRIPTEN_KEEPALIVE const char* cf_web_query(const char* what) {
     const std::string question = what ? what : "";
     engine::JsonWriter json;
@@ -288,6 +288,11 @@ EMSCRIPTEN_KEEPALIVE const char* cf_web_query(const char* what) {
         g_host.frameMs.clear();
         g_host.nextFrameMs = 0;
         json.beginObject().endObject();
+    } else if (question.rfind("store-probe ", 0) == 0) {
+        engine::UserDefault& store = engine::UserDefault::getInstance();
+        const int value = std::atoi(question.c_str() + 12);
+        for (int i = 0; i < 5; ++i) store.setIntegerForKey("webProbe" + std::to_string(i), value);
+        json.beginObject().key("saved").value(store.flush()).endObject();
     } else if (question.rfind("find ", 0) == 0) {
         engine::writeFindJson(json, false, question.substr(5));
     } else {
@@ -307,6 +312,17 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* cf_web_read_pixels(int* size) {
     size[0] = width;
     size[1] = height;
     return pixels.data();
+}
+
+/// Runs `steps` steps of the game at once (with ?manual-frames, tests drive time this way).
+EMSCRIPTEN_KEEPALIVE void cf_web_step(int steps) {
+    if (g_host.contextLost) return;
+    for (int i = 0; i < steps; ++i) {
+        const double begin = emscripten_get_now();
+        HostRunner::getInstance().step();
+        recordFrameMs(emscripten_get_now() - begin);
+    }
+    if (steps > 0) shown();
 }
 
 /// The history's Back (the page keeps one entry of its own to catch it).
@@ -332,7 +348,8 @@ int main(int argc, char** argv) {
     registerBridge();
     engine::UserDefault::getInstance().setFileSystem(platform::createWebStoreFileSystem());
     HostRunner& runner = HostRunner::getInstance();
-    engine::HostStartOptions start = platform::hostStartOptions(options, galleryStartScene);
+    engine::HostStartOptions start =
+        platform::hostStartOptions(options, setUpGameStart, galleryStartScene);
     start.resourceRoot = "/resources";
     start.dataDirectory = "/store";
     start.soundBackend = platform::createWebAudioSoundBackend();
@@ -343,14 +360,13 @@ int main(int argc, char** argv) {
         cf_page_show("failed");
         return engine::kExitFailure;
     }
-    if (options.seed) engine::RandomSource::getInstance().setSeed(*options.seed);
-    if (options.clock) engine::fixDeviceClock(*options.clock);
     fitCanvas();
     if (!runner.surfaceCreated(g_host.width, g_host.height, 0)) {
         cf_page_show("failed");
         return engine::kExitFailure;
     }
     fitCanvas();
+    g_host.manualFrames = cf_page_manual_frames() != 0;
     registerEvents();
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
     // The runtime stays alive for the animation frames and the page's events.

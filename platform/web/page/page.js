@@ -67,6 +67,7 @@
       }
     },
     cfStorageAvailable: false,
+    cfManualFrames: query.has('manual-frames'),
     onAbort: function () { show('failed'); },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); }
@@ -190,6 +191,7 @@
       return canvas.toDataURL('image/png');
     },
     started: function () { return !!window.cfFirstFrameMs; },
+    step: function (steps) { Module._cf_web_step(steps); },
     page: function () { return { sheet: shownState, banner: banner.classList.contains('shown') ?
                                  banner.textContent : '' }; },
     audio: function () { return Module.cfAudio ? Module.cfAudio.state() : null; },
