@@ -47,7 +47,7 @@ constexpr const char* kCanvas = "#canvas";
 // Mouse touches use an id no finger gets.
 constexpr int kMouseTouchId = 1000;
 // Frames whose main-thread time is kept for the page's figures.
-constexpr std::size_t kTimedFrames = 600;
+constexpr std::size_t kTimedFrames = 3600;
 
 struct WebHost {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;

@@ -75,6 +75,12 @@ class Tab:
             raise BrowserError("evaluate %s: %s" % (expression[:80], text))
         return result.get("result", {}).get("value")
 
+    def evaluate_nowait(self, expression):
+        """Starts `expression` without waiting for its answer (the tab may be gone by then)."""
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": "Runtime.evaluate",
+                                     "params": {"expression": expression}}))
+
     def wait_for(self, expression, timeout=60, poll=0.05):
         """Polls `expression` until it is truthy; returns its value."""
         deadline = time.time() + timeout

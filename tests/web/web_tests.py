@@ -384,8 +384,8 @@ class Durability(WebTest):
             committed = seen
             # Every key to this generation in one save, then the tab closes at a random moment
             # while IndexedDB is being written.
-            tab.evaluate("cfTest.query('store-probe %d')" % generation)
-            time.sleep(rng.uniform(0, 0.01))
+            tab.evaluate_nowait("cfTest.query('store-probe %d')" % generation)
+            time.sleep(rng.uniform(0, 0.008))
             self.browser.close_tab(tab)
             tab = self.browser.new_tab("about:blank")
         print("\n  %d closes during a save: %d reopened on the new state, %d on the old"

@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""The web host's figures, measured in one run (bench/README.md, "Web host").
+
+usage: web_figures.py [--build build/web] [--native build/release/platform/carrotfield]
+                      [--runs 5]
+
+- download size: the page's files raw and gzip-compressed, against the native executable
+  (stripped) plus its resources;
+- navigation to the first home frame in headless chromium (animation frames as a player gets
+  them), against the one-textured-quad page, alternated, median of --runs each;
+- main-thread time per step in a round (performance.now around each step of 1/60 s), against
+  the native headless host replaying the same touches and steps as a driver script;
+- the wasm heap (the module's memory, and the bytes in use) at home and in the round.
+"""
+import argparse
+import gzip
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+import web_tests  # noqa: E402
+from browser import Browser  # noqa: E402
+
+SITE_FILES = ["index.html", "page.js", "carrotfield.js", "carrotfield.wasm", "carrotfield.data"]
+
+
+def sizes(site, native):
+    rows = []
+    for name in SITE_FILES:
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        rows.append((name, len(data), len(gzip.compress(data, 9))))
+    with tempfile.TemporaryDirectory() as folder:
+        stripped = os.path.join(folder, "carrotfield")
+        subprocess.run(["strip", "-o", stripped, native], check=True)
+        with open(stripped, "rb") as f:
+            exe = f.read()
+    resources = b""
+    for folder, _, files in sorted(os.walk(os.path.join(ROOT, "resources"))):
+        for name in sorted(files):
+            with open(os.path.join(folder, name), "rb") as f:
+                resources += f.read()
+    rows.append(("native carrotfield (stripped)", len(exe), len(gzip.compress(exe, 9))))
+    rows.append(("native resources/ (all files)", len(resources), len(gzip.compress(resources, 9))))
+    return rows
+
+
+def first_frame_ms(browser, url):
+    tab = browser.new_tab("about:blank")
+    tab.call("Network.enable")
+    tab.call("Network.setCacheDisabled", {"cacheDisabled": True})
+    tab.call("Emulation.setDeviceMetricsOverride", {"width": 640, "height": 1136,
+                                                    "deviceScaleFactor": 1, "mobile": False})
+    tab.navigate(url)
+    value = tab.wait_for("window.cfFirstFrameMs", 120, poll=0.02)
+    browser.close_tab(tab)
+    return value
+
+
+def round_frames(url, native):
+    """Plays a round with manual steps; returns the web step times, heap at home and in the
+    round, and the same session's per-step native time."""
+    script = []
+
+    class Recording(web_tests.Page):
+        # Every step and touch the bot makes, as the driver's commands (design points).
+        def step(self, steps):
+            super().step(steps)
+            script.append("frames %d" % steps)
+
+        def tap(self, point, finger=1):
+            script.append("down %g %g 1" % point)
+            self.tab.touch("touchStart", [(*self.css(point), finger)])
+            self.step(2)
+            script.append("up %g %g 1" % point)
+            self.tab.touch("touchEnd", [])
+            self.step(2)
+
+        def drag(self, start, end, steps=6):
+            script.append("down %g %g 7" % start)
+            self.tab.touch("touchStart", [(*self.css(start), 7)])
+            self.step(1)
+            for i in range(1, steps + 1):
+                t = i / steps
+                point = (start[0] + (end[0] - start[0]) * t, start[1] + (end[1] - start[1]) * t)
+                script.append("move %g %g 7" % point)
+                self.tab.touch("touchMove", [(*self.css(point), 7)])
+                self.step(1)
+            script.append("up %g %g 7" % end)
+            self.tab.touch("touchEnd", [])
+            self.step(1)
+
+    with Browser() as browser:
+        page = Recording(browser.first_tab()).open(url)
+        page.wait_started()
+        page.seconds(1.5)
+        home = page.tab.game("stats")
+        page.to_round()
+        page.tab.game("reset-stats")
+        steps_before = len(script)
+        page.play_round()
+        in_round = page.tab.game("stats")
+        frame_ms = page.tab.evaluate("Module.ccall('cf_web_query','string',['string'],['stats'])")
+    frames = sum(int(line.split()[1]) for line in script if line.startswith("frames"))
+    round_steps = sum(int(line.split()[1]) for line in script[steps_before:]
+                      if line.startswith("frames"))
+    native_ms = native_round_ms(native, script, frames)
+    return home, in_round, json.loads(frame_ms), native_ms, round_steps
+
+
+def native_run_seconds(native, script):
+    with tempfile.TemporaryDirectory() as data:
+        begin = time.perf_counter()
+        subprocess.run([native, "--headless", "--script", "-", "--seed", str(web_tests.SEED),
+                        "--clock", web_tests.CLOCK, "--data-dir", data],
+                       input="\n".join(script) + "\n", text=True, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+        return time.perf_counter() - begin
+
+
+def native_round_ms(native, script, frames):
+    """Mean ms per step of the native headless host on the same session: the replay's time
+    less a start-up-only run's, over the steps."""
+    whole = min(native_run_seconds(native, script) for _ in range(3))
+    start = min(native_run_seconds(native, ["frames 1"]) for _ in range(3))
+    return 1000 * (whole - start) / max(1, frames - 1)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "web"))
+    parser.add_argument("--native", default=os.path.join(ROOT, "build", "release", "platform",
+                                                         "carrotfield"))
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    site = os.path.join(args.build, "site")
+    web_tests.SITE = site
+
+    print("## Download size")
+    print("| File | Raw bytes | gzip -9 bytes |\n|---|---:|---:|")
+    rows = sizes(site, args.native)
+    for name, raw, packed in rows:
+        print("| %s | %d | %d |" % (name, raw, packed))
+    web = [r for r in rows if r[0] in SITE_FILES]
+    nat = [r for r in rows if r[0].startswith("native")]
+    print("| web total | %d | %d |" % (sum(r[1] for r in web), sum(r[2] for r in web)))
+    print("| native total | %d | %d |" % (sum(r[1] for r in nat), sum(r[2] for r in nat)))
+
+    server = web_tests.web_serve.serve(args.build, 0)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    game_url = base + "site/?seed=%d&clock=%s" % (web_tests.SEED, web_tests.CLOCK)
+    quad_url = base + "bench-site/quad.html"
+    game, quad = [], []
+    with Browser() as browser:
+        first_frame_ms(browser, quad_url)  # the browser's own first start is nobody's
+        for _ in range(args.runs):
+            quad.append(first_frame_ms(browser, quad_url))
+            game.append(first_frame_ms(browser, game_url))
+    print("\n## Navigation to the first frame (ms, median of %d, alternated)" % args.runs)
+    print("game home %.0f (runs %s), quad %.0f (runs %s), ratio %.2f" % (
+        statistics.median(game), [round(v) for v in game], statistics.median(quad),
+        [round(v) for v in quad], statistics.median(game) / statistics.median(quad)))
+
+    home, in_round, _, native_ms, steps = round_frames(game_url + "&manual-frames", args.native)
+    print("\n## A round: main-thread ms per step")
+    print("web: %d steps, median %.3f ms, p95 %.3f ms; native headless, the same session "
+          "replayed: mean %.3f ms a step" % (in_round["frames"], in_round["medianMs"],
+                                             in_round["p95Ms"], native_ms))
+    print("\n## Wasm heap")
+    print("home: memory %d bytes, in use %d; end of the round: memory %d, in use %d" % (
+        home["heapBytes"], home["heapUsedBytes"], in_round["heapBytes"],
+        in_round["heapUsedBytes"]))
+    server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
