@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/system/Threads.h"
+
 namespace engine {
 
 BackgroundImageDecoder::~BackgroundImageDecoder() { stop(); }

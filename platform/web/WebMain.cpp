@@ -18,7 +18,6 @@
 #include "GameStartup.h"
 #include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/JsonWriter.h"
-#include "engine/automation/RunnerOptions.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
 #include "engine/io/UserDefault.h"
@@ -26,6 +25,7 @@
 #include "engine/scene/Director.h"
 #include "engine/system/RandomSource.h"
 #include "platform/HostSetup.h"
+#include "platform/RunnerOptions.h"
 #include "platform/gallery/GalleryScene.h"
 #include "platform/web/WebAudioSoundBackend.h"
 #include "platform/web/WebStoreFiles.h"
@@ -334,16 +334,16 @@ EMSCRIPTEN_KEEPALIVE void cf_web_set_hidden(int hidden) { setHidden(hidden != 0)
 }
 
 int main(int argc, char** argv) {
-    engine::RunnerOptions options;
+    platform::RunnerOptions options;
     std::string error;
-    if (!engine::parseRunnerOptions(argc, argv, options, error)) {
+    if (!platform::parseRunnerOptions(argc, argv, options, error)) {
         platform::printHostError(error.c_str());
-        return engine::kExitUsage;
+        return platform::kExitUsage;
     }
     if (options.logLevel) engine::setLogLevel(*options.logLevel);
     if (!createContext()) {
         cf_page_show("no-webgl");
-        return engine::kExitFailure;
+        return platform::kExitFailure;
     }
     registerBridge();
     engine::UserDefault::getInstance().setFileSystem(platform::createWebStoreFileSystem());
@@ -358,12 +358,12 @@ int main(int argc, char** argv) {
     start.decodePagesInBackground = false;
     if (!runner.start(std::move(start))) {
         cf_page_show("failed");
-        return engine::kExitFailure;
+        return platform::kExitFailure;
     }
     fitCanvas();
     if (!runner.surfaceCreated(g_host.width, g_host.height, 0)) {
         cf_page_show("failed");
-        return engine::kExitFailure;
+        return platform::kExitFailure;
     }
     fitCanvas();
     g_host.manualFrames = cf_page_manual_frames() != 0;
@@ -371,5 +371,5 @@ int main(int argc, char** argv) {
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
     // The runtime stays alive for the animation frames and the page's events.
     emscripten_exit_with_live_runtime();
-    return engine::kExitSuccess;
+    return platform::kExitSuccess;
 }
