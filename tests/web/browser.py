@@ -46,6 +46,7 @@ class Tab:
         self.events = []
         self.call("Runtime.enable")
         self.call("Page.enable")
+        self.call("Log.enable")
 
     def call(self, method, params=None, timeout=60):
         self.next_id += 1
@@ -90,6 +91,19 @@ class Tab:
                 return value
             time.sleep(poll)
         raise BrowserError("timed out after %d s waiting for %s" % (timeout, expression))
+
+    def console(self):
+        """Every console message and browser log entry so far (the events read while waiting
+        for answers), as text."""
+        self.evaluate("0")  # reads what arrived meanwhile
+        lines = []
+        for event in self.events:
+            if event["method"] == "Runtime.consoleAPICalled":
+                lines.append(" ".join(str(a.get("value", a.get("description", "")))
+                                      for a in event["params"]["args"]))
+            elif event["method"] == "Log.entryAdded":
+                lines.append(event["params"]["entry"]["text"])
+        return lines
 
     def navigate(self, url):
         self.call("Page.navigate", {"url": url})

@@ -227,6 +227,13 @@ class WebTest(unittest.TestCase):
     def page_state(self, tab=None):
         return (tab or self.page.tab).evaluate("cfTest.page()")
 
+    def assertNoWebGLErrors(self, tab=None):
+        """What WebGL 1 lacks shows as the browser's WebGL errors (an enum, a blend function,
+        a shader construct GLES2 allows and WebGL refuses)."""
+        errors = [line for line in (tab or self.page.tab).console()
+                  if "WebGL:" in line or "GL_INVALID" in line or "GL ERROR" in line]
+        self.assertEqual(errors, [])
+
     def assertSheet(self, state, tab=None, timeout=30):
         (tab or self.page.tab).wait_for(
             "window.cfTest && cfTest.page().sheet === %s" % json.dumps(state), timeout)
@@ -265,6 +272,7 @@ class HomeScreen(WebTest):
                 f.write(page.tab.canvas_png())
             with open("screenshot-diff/web-home-native.png", "wb") as f:
                 f.write(native_png)
+        self.assertNoWebGLErrors()
         self.assertLessEqual(mean, self.MEAN_TOLERANCE, "mean channel difference")
         self.assertLessEqual(share, self.FAR_SHARE, "share of pixels far apart")
 
@@ -287,6 +295,7 @@ class Round(WebTest):
         self.assertGreater(last["pullScore"], 0)
         page.seconds(3)
         self.assertEqual(page.game()["scene"], "GameScoreScene")
+        self.assertNoWebGLErrors()
         after = page.store()
         self.assertEqual(int(after[DIAMONDS]["value"]), before + last["finalScore"])
         # The save completes on IndexedDB; a reload then reads back the same store.
