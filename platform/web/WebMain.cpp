@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,16 +199,18 @@ EM_BOOL onAnimationFrame(double time, void*) {
 // it), about and more games open the page's panels, music is on.
 void registerBridge() {
     engine::HostCallRegistry& registry = engine::HostCall::registry();
-    registry.registerStaticVoidMethod(kGameHostBridgeClass, "exitGame", "()V", [] {
+    const auto onVoid = [&](const GameHostBridgeMethod& method, std::function<void()> call) {
+        registry.registerStaticVoidMethod(kGameHostBridgeClass, method.name, method.signature,
+                                          std::move(call));
+    };
+    onVoid(GameHostBridge::kExitGame, [] {
         setHidden(true);
         cf_page_show("goodbye");
     });
-    registry.registerStaticVoidMethod(kGameHostBridgeClass, "gameAbout", "()V",
-                                      [] { cf_page_show("about"); });
-    registry.registerStaticVoidMethod(kGameHostBridgeClass, "moreGame", "()V",
-                                      [] { cf_page_show("more"); });
-    registry.registerStaticBooleanMethod(kGameHostBridgeClass, "isJniMusic", "()Z",
-                                         [] { return true; });
+    onVoid(GameHostBridge::kAbout, [] { cf_page_show("about"); });
+    onVoid(GameHostBridge::kMoreGame, [] { cf_page_show("more"); });
+    registry.registerStaticBooleanMethod(kGameHostBridgeClass, GameHostBridge::kMusic.name,
+                                         GameHostBridge::kMusic.signature, [] { return true; });
 }
 
 bool createContext() {

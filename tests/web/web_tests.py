@@ -345,6 +345,23 @@ class PageLife(WebTest):
             page.seconds(0.5)
             self.assertEqual(page.layer("GamePlayLayer")["state"], "running", press)
 
+    def test_back_on_home_says_goodbye_and_the_game_waits_behind_it(self):
+        page = self.open_game()
+        page.seconds(1.5)
+        page.tap(HOME_GIFT_OK)
+        page.seconds(0.5)
+        page.tab.key("Escape", "Escape", 27)  # the home screen asks the host to quit
+        self.assertSheet("goodbye")
+        self.assertIn("谢谢游玩", page.tab.evaluate("document.body.innerText"))
+        page.tab.evaluate("document.getElementById('sheet-button').click()")
+        page.step(10)
+        self.assertEqual(self.page_state()["sheet"], "")
+        home = page.game()
+        self.assertEqual(home["scene"], "GameHomeScene")
+        page.tap(HOME_START)  # the game answers touches again: the help page opens
+        page.seconds(0.3)
+        self.assertNotEqual(page.game()["screens"], home["screens"])
+
     def test_lost_webgl_context_comes_back_with_the_picture(self):
         page = self.open_game()
         page.seconds(2)
