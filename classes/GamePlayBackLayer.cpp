@@ -40,11 +40,11 @@ void GamePlayBackLayer::backLayerUpdate(float) {}
 
 void GamePlayBackLayer::useItemDelegate(Object* dictionary) {
     auto* values = dynamic_cast<Dictionary*>(dictionary);
-    if (!values || !delegate) return;
+    if (!values || !m_delegate) return;
     auto* x = values->valueForKey<Double>("useItemPointX");
     auto* y = values->valueForKey<Double>("useItemPointY");
     if (!x || !y) return;
-    delegate->onUseItem(
+    m_delegate->onUseItem(
         this, Point(static_cast<float>(x->getValue()), static_cast<float>(y->getValue())));
 }
 

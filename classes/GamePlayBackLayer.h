@@ -28,7 +28,8 @@ public:
     using Layer::init;
 
     /// Not retained; none at creation.
-    GamePlayBackLayerDelegate* delegate = nullptr;
+    void setDelegate(GamePlayBackLayerDelegate* delegate) { m_delegate = delegate; }
+    GamePlayBackLayerDelegate* getDelegate() const { return m_delegate; }
 
     /// The round has started: ticks backLayerUpdate every 1/60 s and turns touch on.
     void startAnimated();
@@ -56,4 +57,5 @@ private:
     engine::Sprite* m_background = nullptr;
     engine::Sprite* m_fence = nullptr;
     bool m_started = false;
+    GamePlayBackLayerDelegate* m_delegate = nullptr;  // not owned
 };

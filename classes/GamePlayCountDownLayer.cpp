@@ -74,11 +74,11 @@ void GamePlayCountDownLayer::startTimeOutAnimated() {
 }
 
 void GamePlayCountDownLayer::countDownEnd() {
-    if (delegate) delegate->onStart();
+    if (m_delegate) m_delegate->onStart();
 }
 
 void GamePlayCountDownLayer::timeOutEnd() {
-    if (delegate) delegate->onTimeOut();
+    if (m_delegate) m_delegate->onTimeOut();
 }
 
 void GamePlayCountDownLayer::animatedEnd(Node* node) {

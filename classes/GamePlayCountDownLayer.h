@@ -19,7 +19,8 @@ public:
     static GamePlayCountDownLayer* create() { return layer(); }
 
     /// Not retained; none at creation.
-    GamePlayCountDownDelegate* delegate = nullptr;
+    void setDelegate(GamePlayCountDownDelegate* delegate) { m_delegate = delegate; }
+    GamePlayCountDownDelegate* getDelegate() const { return m_delegate; }
 
     /// Plays the count-down, then countDownEnd 4.0 s after the call.
     void startCountDownAnimated();
@@ -36,4 +37,7 @@ public:
     void startCountDownSoundEffectStart();
 
     const char* className() const override { return "GamePlayCountDownLayer"; }
+
+private:
+    GamePlayCountDownDelegate* m_delegate = nullptr;  // not owned
 };

@@ -70,7 +70,7 @@ GamePlayLayer::~GamePlayLayer() {
     NotificationCenter::getInstance()->removeObserver(this, GameApplication::kWillEnterForeground);
     if (m_statusManager) {
         // Running statuses keep their own timers; end them with the round, untold.
-        m_statusManager->delegate = nullptr;
+        m_statusManager->setDelegate(nullptr);
         m_statusManager->clearAllStatus();
     }
 }
@@ -93,13 +93,13 @@ bool GamePlayLayer::init() {
     m_pauseMenuLayer = GamePlayPauseMenuLayer::layer();
     m_countDownLayer = GamePlayCountDownLayer::layer();
     if (!m_uiLayer || !m_effectLayer || !m_pauseMenuLayer || !m_countDownLayer) return false;
-    m_uiLayer->delegate = this;
+    m_uiLayer->setDelegate(this);
     addChild(m_uiLayer, GamePlayField::kHudZOrder);
     addChild(m_effectLayer, GamePlayField::kEffectZOrder);
     m_pauseMenuLayer->setVisible(false);
-    m_pauseMenuLayer->delegate = this;
+    m_pauseMenuLayer->setDelegate(this);
     addChild(m_pauseMenuLayer, GamePlayField::kPauseMenuZOrder);
-    m_countDownLayer->delegate = this;
+    m_countDownLayer->setDelegate(this);
     addChild(m_countDownLayer, GamePlayField::kCountDownZOrder);
 
     setTouchMode(TouchMode::OneByOne);
@@ -118,14 +118,14 @@ bool GamePlayLayer::init() {
     if (record()->isItemUnlock(GamePlayPlainItemLayer::kAddTimeItemID)) {
         m_itemBar = GamePlayPlainItemLayer::layer();
         if (m_itemBar) {
-            m_itemBar->delegate = this;
+            m_itemBar->setDelegate(this);
             addChild(m_itemBar, 7);
         }
     }
 
     m_statusManager = GamePlayStatusManger::create();
     if (!m_statusManager) return false;
-    m_statusManager->delegate = this;
+    m_statusManager->setDelegate(this);
     m_statusView = GamePlayStatusView::statusView();
     if (!m_statusView) return false;
     m_statusView->setPosition(statusViewPosition());
@@ -148,7 +148,7 @@ bool GamePlayLayer::init() {
 void GamePlayLayer::buildField() {
     m_backLayer = GamePlayBackLayer::layer(m_timeType);
     if (m_backLayer) {
-        m_backLayer->delegate = this;
+        m_backLayer->setDelegate(this);
         addChild(m_backLayer, GamePlayField::kBackLayerZOrder);
     }
     if (GamePlayHoleBackLayer* holeBack = GamePlayHoleBackLayer::layer(m_timeType))

@@ -97,7 +97,7 @@ void GamePlayPauseMenuLayer::hideAnimated() {
 void GamePlayPauseMenuLayer::hideAnimatedEnd() {
     m_hiding = false;
     setVisible(false);
-    if (delegate) delegate->onResume();
+    if (m_delegate) m_delegate->onResume();
 }
 
 void GamePlayPauseMenuLayer::resumeButtonDown(Object*) {
@@ -107,12 +107,12 @@ void GamePlayPauseMenuLayer::resumeButtonDown(Object*) {
 
 void GamePlayPauseMenuLayer::restartButtonDown(Object*) {
     GameSound::playEffect("button_effect.mp3");
-    if (delegate) delegate->onRestart();
+    if (m_delegate) m_delegate->onRestart();
 }
 
 void GamePlayPauseMenuLayer::backToTitleButtonDown(Object*) {
     GameSound::playEffect("button_effect.mp3");
-    if (delegate) delegate->onBackToTitle();
+    if (m_delegate) m_delegate->onBackToTitle();
 }
 
 void GamePlayPauseMenuLayer::maskTouchDown(Object*) {}

@@ -28,7 +28,8 @@ public:
     bool init() override;
 
     /// Not retained; none at creation.
-    GamePlayPauseMenuDelegate* delegate = nullptr;
+    void setDelegate(GamePlayPauseMenuDelegate* delegate) { m_delegate = delegate; }
+    GamePlayPauseMenuDelegate* getDelegate() const { return m_delegate; }
 
     /// Shows the menu, fading its parts in over 0.3 s.
     void showAnimated();
@@ -69,4 +70,5 @@ private:
     engine::MenuItemSprite* m_restart = nullptr;
     engine::MenuItemSprite* m_home = nullptr;
     bool m_hiding = false;
+    GamePlayPauseMenuDelegate* m_delegate = nullptr;  // not owned
 };

@@ -42,7 +42,7 @@ GamePlayPlainItemLayer* GamePlayPlainItemLayer::layer() {
 
 bool GamePlayPlainItemLayer::init() {
     if (!Layer::init()) return false;
-    delegate = nullptr;
+    m_delegate = nullptr;
     std::uint32_t held =
         UserDataManager::sharedUserDataManager()->itemCount(GamePlayPlainItemLayer::kAddTimeItemID);
     m_addTimeUsefulCount = held > kMaxAddTimeUsefulCount ? kMaxAddTimeUsefulCount : held;
@@ -125,11 +125,11 @@ void GamePlayPlainItemLayer::onUseItem(Object* sender) {
     if (!button) return;
     const int index = button->getTag() + kFirstItemIndex;
     ItemTypeData* item = itemAt(index);
-    if (heldCount(item) == 0 || !delegate) return;
+    if (heldCount(item) == 0 || !m_delegate) return;
     if (item->getItemTypeID()->getString() == GamePlayPlainItemLayer::kAddTimeItemID) {
-        delegate->onUseAddTimeItem(this, index);
+        m_delegate->onUseAddTimeItem(this, index);
     } else {
-        delegate->onUseItem(index);
+        m_delegate->onUseItem(index);
     }
 }
 

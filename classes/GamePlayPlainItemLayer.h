@@ -40,7 +40,8 @@ public:
     ~GamePlayPlainItemLayer() override;
 
     /// Not retained; none at creation.
-    GamePlayPlainItemLayerDelegate* delegate = nullptr;
+    void setDelegate(GamePlayPlainItemLayerDelegate* delegate) { m_delegate = delegate; }
+    GamePlayPlainItemLayerDelegate* getDelegate() const { return m_delegate; }
 
     /// Shows each button's count from the record, on the disabled badge when it is 0.
     void refreshItemsCount();
@@ -81,4 +82,5 @@ private:
     engine::MenuItemSprite* m_buttons[kButtonCount] = {};
     engine::Sprite* m_badges[kButtonCount] = {};
     engine::LabelBMFont* m_labels[kButtonCount] = {};
+    GamePlayPlainItemLayerDelegate* m_delegate = nullptr;  // not owned
 };

@@ -26,7 +26,7 @@ GamePlayStatusManger::~GamePlayStatusManger() {
 }
 
 bool GamePlayStatusManger::init() {
-    delegate = nullptr;
+    m_delegate = nullptr;
     m_statusCounter = 0;
     m_statuses = Dictionary::create();
     return true;
@@ -44,7 +44,7 @@ void GamePlayStatusManger::removeFromInner(Dictionary* inner, const std::string&
 }
 
 void GamePlayStatusManger::notifyDeleted(StatusEffectType type, GamePlayStatusData* status) {
-    if (delegate) delegate->onGamePlayStatusBeDeleted(this, type, status);
+    if (m_delegate) m_delegate->onGamePlayStatusBeDeleted(this, type, status);
 }
 
 GamePlayStatusData* GamePlayStatusManger::addStatusWithTypeID(String* statusTypeID) {
@@ -62,14 +62,14 @@ GamePlayStatusData* GamePlayStatusManger::addStatusWithTypeID(String* statusType
     }
     if (status->getAmount() || inner->empty()) {
         inner->setObject(status, statusID->getString());
-        if (delegate) delegate->onGamePlayStatusBeAdded(this, type, status);
+        if (m_delegate) m_delegate->onGamePlayStatusBeAdded(this, type, status);
     } else {
         // Replaced statuses end silently; their timers stop as they are destroyed.
         std::vector<std::string> replaced;
         for (const auto& entry : *inner) replaced.push_back(entry.first);
         for (const auto& id : replaced) removeFromInner(inner, id);
         inner->setObject(status, statusID->getString());
-        if (delegate) delegate->onGamePlayStatusBeUpdated(this, type, status);
+        if (m_delegate) m_delegate->onGamePlayStatusBeUpdated(this, type, status);
     }
     return status;
 }

@@ -55,7 +55,8 @@ public:
     void onGamePlayStatusTimeOut(GamePlayStatusData* status) override;
 
     /// The owner; not retained, may be none.
-    GamePlayStatusMangerDelegate* delegate = nullptr;
+    void setDelegate(GamePlayStatusMangerDelegate* delegate) { m_delegate = delegate; }
+    GamePlayStatusMangerDelegate* getDelegate() const { return m_delegate; }
 
 private:
     engine::Dictionary* innerFor(StatusEffectType type) const;
@@ -64,4 +65,5 @@ private:
 
     std::uint64_t m_statusCounter = 0;
     engine::Ref<engine::Dictionary> m_statuses;
+    GamePlayStatusMangerDelegate* m_delegate = nullptr;  // not owned
 };

@@ -52,7 +52,7 @@ bool GamePlayUILayer::init() {
 
 void GamePlayUILayer::onPauseButtonDown(Object*) {
     GameSound::playEffect("close_pause_button_effect.mp3");
-    if (delegate) delegate->onPause();
+    if (m_delegate) m_delegate->onPause();
 }
 
 void GamePlayUILayer::setTouchEnabled(bool enabled) {

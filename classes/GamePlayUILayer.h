@@ -26,7 +26,8 @@ public:
     bool init() override;
 
     /// Not retained; none at creation.
-    GamePlayUIDelegate* delegate = nullptr;
+    void setDelegate(GamePlayUIDelegate* delegate) { m_delegate = delegate; }
+    GamePlayUIDelegate* getDelegate() const { return m_delegate; }
 
     void onPauseButtonDown(engine::Object* sender);
     /// Sets the layer's touch and enables or disables its pause button with it.
@@ -57,4 +58,5 @@ private:
     GamePlayTimeProgressBar* m_timeBar = nullptr;
     engine::LabelBMFont* m_scoreLabel = nullptr;
     unsigned m_score = 0;
+    GamePlayUIDelegate* m_delegate = nullptr;  // not owned
 };

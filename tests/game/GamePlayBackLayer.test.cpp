@@ -56,7 +56,7 @@ TEST_F(BackLayerTest, HandsAnItemsPointOnOnlyWhenBothCoordinatesAndADelegateExis
         return values;
     };
     back->useItemDelegate(point(true, true));
-    back->delegate = &recorder;
+    back->setDelegate(&recorder);
     back->useItemDelegate(point(true, false));
     back->useItemDelegate(point(false, true));
     back->useItemDelegate(nullptr);

@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(CountDownTest, StartArrivesFourSecondsLaterRightAfterTheStartPictureGoes) {
-    countDown->delegate = &recorder;
+    countDown->setDelegate(&recorder);
     recorder.watched = countDown;
     countDown->startCountDownAnimated();
     EXPECT_EQ(countDown->getChildrenCount(), 4u);
@@ -83,7 +83,7 @@ TEST_F(CountDownTest, WithoutDelegateItRunsToItsEndAndCallsNothing) {
 }
 
 TEST_F(CountDownTest, TimeOutArrivesAfterOneSecondAndTheScreenTakesNoMoreTouches) {
-    countDown->delegate = &recorder;
+    countDown->setDelegate(&recorder);
     pieces_test::tapAt(Vec2(320, 300));
     EXPECT_EQ(field->touches, 1);
     countDown->startTimeOutAnimated();

@@ -37,7 +37,7 @@ protected:
         PlayLayersTest::SetUp();
         hud = GamePlayUILayer::layer();
         ASSERT_NE(hud, nullptr);
-        hud->delegate = &recorder;
+        hud->setDelegate(&recorder);
         runWith(hud);
         takeSounds();
     }
@@ -79,7 +79,7 @@ TEST_F(HudTest, PauseButtonReportsWithItsSoundUnlessTouchIsOff) {
     EXPECT_TRUE(takeEffectFiles().empty());
 
     hud->setTouchEnabled(true);
-    hud->delegate = nullptr;
+    hud->setDelegate(nullptr);
     pieces_test::tapAt(button);
     EXPECT_EQ(recorder.calls.size(), 1u);
     EXPECT_EQ(takeEffectFiles().size(), 1u);
@@ -113,7 +113,7 @@ protected:
         root->addChild(Menu::create(below), 1);
         menu = GamePlayPauseMenuLayer::layer();
         ASSERT_NE(menu, nullptr);
-        menu->delegate = &recorder;
+        menu->setDelegate(&recorder);
         menu->setVisible(false);
         root->addChild(menu, 201);
         runWith(root);

@@ -35,7 +35,7 @@ protected:
         record->setItemCount("2001", heldAddTime);
         bar = GamePlayPlainItemLayer::layer();
         ASSERT_NE(bar, nullptr);
-        bar->delegate = &recorder;
+        bar->setDelegate(&recorder);
         runWith(bar);
         takeSounds();
     }

@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         PiecesTest::SetUp();
         manager = GamePlayStatusManger::create();
-        manager->delegate = &recorder;
+        manager->setDelegate(&recorder);
     }
     void TearDown() override {
         manager = nullptr;
