@@ -5,13 +5,16 @@
 #include "GameBox.h"
 #include "GameGlobalData.h"
 #include "GameHelpLayer.h"
+#include "GameHostBridge.h"
 #include "GameLoginLayer.h"
 #include "GamePulse.h"
+#include "GameQuitLayer.h"
 #include "GameSceneFlow.h"
 #include "GameSound.h"
 #include "UserDataManager.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/io/UserDefault.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -108,8 +111,17 @@ bool GameHomeLayer::init() {
     }
     // The login reward waits for the first-visit gift to be answered.
     if (!m_freeBoxShown) openLoginRewardIfDue();
+    NotificationCenter::getInstance()->addObserver(
+        this, notification_selector(GameHomeLayer::hostAsksToQuit), kGameAskToQuitNotification,
+        nullptr);
     return true;
 }
+
+GameHomeLayer::~GameHomeLayer() {
+    NotificationCenter::getInstance()->removeObserver(this, kGameAskToQuitNotification);
+}
+
+void GameHomeLayer::hostAsksToQuit(Object*) { GameQuitLayer::showOverRunningScene(); }
 
 void GameHomeLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();

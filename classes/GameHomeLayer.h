@@ -23,7 +23,10 @@ public:
     /// screen), one from each picture file it draws from; start-up decodes their files early.
     static std::vector<std::string> firstFrameImages();
     bool init() override;
+    ~GameHomeLayer() override;
     void onEnterTransitionDidFinish() override;
+    /// The host asks for the game's quit question (kGameAskToQuitNotification): opens it.
+    void hostAsksToQuit(engine::Object* object);
 
     void startButtonDown(engine::Object* sender);
     void helpButtonDown(engine::Object* sender);

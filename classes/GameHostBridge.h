@@ -22,6 +22,12 @@ inline constexpr GameHostBridgeMethod kMoreGame{"moreGame", "()V"};
 inline constexpr GameHostBridgeMethod kMusic{"isJniMusic", "()Z"};
 }  // namespace GameHostBridge
 
+/// A host whose exit confirmation is the game's own question (GameQuitLayer) posts this from
+/// its "exitGame"; the screen that asked opens the question.
+inline constexpr const char* kGameAskToQuitNotification = "GameHostAskToQuit";
+/// Posted by the question when the player chose to quit; that host then ends the app.
+inline constexpr const char* kGameQuitNotification = "GameHostQuit";
+
 extern "C" {
 
 /// kExitGame: the host asks whether to quit and quits on yes.

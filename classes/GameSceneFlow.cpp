@@ -7,6 +7,7 @@
 #include "GamePlayLayer.h"
 #include "GamePlayScene.h"
 #include "GamePlayUILayer.h"
+#include "GameQuitLayer.h"
 #include "GameScoreScene.h"
 #include "GameTeachingScene.h"
 #include "GameTimeTeachingScene.h"
@@ -130,6 +131,11 @@ bool pressBack() {
     Scene* running = Director::getInstance()->getRunningScene();
     // Mid-change of screen nothing is asked: the next screen is about to take over.
     if (!running || dynamic_cast<TransitionScene*>(running)) return false;
+    // Back answers an open quit question as "stay", as a phone's dialog closes on Back.
+    if (GameQuitLayer* question = GameQuitLayer::openInRunningScene()) {
+        question->stayButtonDown(nullptr);
+        return false;
+    }
     if (auto* play = dynamic_cast<GamePlayScene*>(running)) {
         // The round decides: only a running round is paused (not one held by the count-down,
         // a popup or the pause menu itself).

@@ -14,6 +14,7 @@
 #include "engine/audio/SdlMixerSoundBackend.h"
 #include "engine/automation/EngineAutomationHost.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
 #include "engine/host/SessionRecorder.h"
@@ -77,6 +78,16 @@ public:
         SDL_GL_GetDrawableSize(window, &pw, &ph);
         frame.resize(pw, ph);
         HostRunner::getInstance().surfaceResized(w, h, pw, ph);
+        m_reportedWidth = pw;
+        m_reportedHeight = ph;
+    }
+
+    /// Once a loop turn: a size change that came without its event (a window system may
+    /// resize without one) still reaches the frame and the runner.
+    void followDrawableSize() {
+        int pw = 0, ph = 0;
+        SDL_GL_GetDrawableSize(window, &pw, &ph);
+        if (pw != m_reportedWidth || ph != m_reportedHeight) reportSize();
     }
 
     void handle(const SDL_Event& event) {
@@ -141,10 +152,30 @@ public:
         }
     }
 
+    // Full screen is a borderless window over the whole display, made here rather than asked
+    // of a window manager: without one (a bare X server) the window system's full screen only
+    // tells SDL the new size, the window keeps its place and size, and the picture is drawn
+    // shifted and cropped. The state is ours, so a second F11 gives the window back as it was.
     void toggleFullScreen() {
-        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        reportSize();
+        m_fullScreen = !m_fullScreen;
+        if (m_fullScreen) {
+            SDL_Rect screen{0, 0, 0, 0};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) !=
+                0) {
+                m_fullScreen = false;
+                return;
+            }
+            SDL_GetWindowPosition(window, &m_windowed.x, &m_windowed.y);
+            SDL_GetWindowSize(window, &m_windowed.w, &m_windowed.h);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, screen.x, screen.y);
+            SDL_SetWindowSize(window, screen.w, screen.h);
+        } else {
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            SDL_SetWindowSize(window, m_windowed.w, m_windowed.h);
+            SDL_SetWindowPosition(window, m_windowed.x, m_windowed.y);
+        }
+        followDrawableSize();
     }
 
 private:
@@ -152,19 +183,26 @@ private:
         return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
     }
     bool m_mouseDown = false;
+    bool m_fullScreen = false;
+    SDL_Rect m_windowed{0, 0, 0, 0};
+    int m_reportedWidth = 0, m_reportedHeight = 0;
 };
 
-// The game's host bridge as a desktop answers it: a real confirmation before quitting, the
-// name, version and licence notes as the about page, nothing for more games, music on.
+// The game's host bridge as a desktop answers it: the game's own question before quitting,
+// the name, version and licence notes as the about page, nothing for more games, music on.
 class DesktopBridge {
 public:
-    explicit DesktopBridge(Window& host) : m_host(host) {
+    explicit DesktopBridge(Window& host) : m_host(host), m_quitListener(host) {
         engine::HostCallRegistry& registry = engine::HostCall::registry();
-        registerVoid(registry, GameHostBridge::kExitGame, [this] { askToQuit(); });
+        registerVoid(registry, GameHostBridge::kExitGame, [] {
+            engine::NotificationCenter::getInstance()->postNotification(kGameAskToQuitNotification);
+        });
         registerVoid(registry, GameHostBridge::kAbout, [this] { showAbout(); });
         registerVoid(registry, GameHostBridge::kMoreGame, [] {});
         registry.registerStaticBooleanMethod(kGameHostBridgeClass, GameHostBridge::kMusic.name,
                                              GameHostBridge::kMusic.signature, [] { return true; });
+        engine::NotificationCenter::getInstance()->addObserver(
+            &m_quitListener, notification_selector(QuitListener::quit), kGameQuitNotification);
     }
     ~DesktopBridge() {
         engine::HostCallRegistry& registry = engine::HostCall::registry();
@@ -172,6 +210,7 @@ public:
              {GameHostBridge::kExitGame, GameHostBridge::kAbout, GameHostBridge::kMoreGame,
               GameHostBridge::kMusic})
             registry.unregisterStaticMethod(kGameHostBridgeClass, method.name, method.signature);
+        engine::NotificationCenter::getInstance()->removeAllObservers(&m_quitListener);
     }
     DesktopBridge(const DesktopBridge&) = delete;
     DesktopBridge& operator=(const DesktopBridge&) = delete;
@@ -183,33 +222,33 @@ private:
                                           std::move(call));
     }
 
-    void askToQuit() {
-        const SDL_MessageBoxButtonData buttons[] = {
-            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
-        };
-        SDL_MessageBoxData box{};
-        box.flags = SDL_MESSAGEBOX_INFORMATION;
-        box.window = m_host.window;
-        box.title = "Carrot Field";
-        box.message = "Quit Carrot Field? Your progress is saved.";
-        box.numbuttons = 2;
-        box.buttons = buttons;
-        int chosen = 0;
-        // A box that cannot be shown quits nothing: the player did not say yes.
-        if (SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1) m_host.quit = true;
-    }
+    // The exit confirmation is the game's own question (in its look and language, where a
+    // system box would be English, and absent where the desktop cannot show one): "exitGame"
+    // asks the game for it, and its "quit" ends the loop.
+    class QuitListener : public engine::Object {
+    public:
+        explicit QuitListener(Window& host) : m_host(host) {}
+        void quit(engine::Object*) { m_host.quit = true; }
+
+    private:
+        Window& m_host;
+    };
+
     void showAbout() {
         std::string text = std::string("Carrot Field ") + kVersion +
                            "\n\nPull the carrots out of the field before the clock runs out."
                            "\n\nReleased under the MIT License (see LICENSE). Made with SDL2, "
                            "SDL2_mixer, FreeType, pugixml and stb_image, each under its own "
                            "licence.";
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About Carrot Field", text.c_str(),
-                                 m_host.window);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About Carrot Field", text.c_str(),
+                                     m_host.window) != 0) {
+            std::string message = std::string("the about box cannot be shown: ") + SDL_GetError();
+            printHostError(message.c_str());
+        }
     }
 
     Window& m_host;
+    QuitListener m_quitListener;
 };
 
 // The frame as drawn, read where the renderer drew it.
@@ -328,6 +367,7 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         SDL_Event event;
         while (SDL_PollEvent(&event)) host.handle(event);
         if (host.quit) break;
+        host.followDrawableSize();
         Uint64 now = SDL_GetPerformanceCounter();
         const bool running = !runner.isInBackground();
         // The runner turns the time that passed into whole steps; --frames counts steps.

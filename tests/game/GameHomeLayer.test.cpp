@@ -5,12 +5,17 @@
 #include "GameGlobalData.h"
 #include "GameHelpLayer.h"
 #include "GameHomeScene.h"
+#include "GameHostBridge.h"
 #include "GameLoginLayer.h"
 #include "GameLotteryLayer.h"
+#include "GameQuitLayer.h"
+#include "GameSceneFlow.h"
 #include "GameTeachingLayer.h"
 #include "GameTeachingScene.h"
 #include "GameTransitionMask.h"
 #include "ItemTypeManager.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/host/HostCall.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "support/RenderTestSupport.h"
@@ -213,6 +218,73 @@ TEST_F(GameHomeTest, TutorialsButtonOpensTheBasicTutorialThatReturnsHome) {
     EXPECT_FALSE(teaching->getTeachingLayer()->isPlayAfterwards());
     EXPECT_TRUE(teaching->getTeachingLayer()->getExitButton()->isVisible());
     EXPECT_FALSE(store().getBoolForKey("game_first", false));
+}
+
+// Counts the posts of one notification.
+class PostCounter : public Object {
+public:
+    explicit PostCounter(const char* name) : m_name(name) {
+        NotificationCenter::getInstance()->addObserver(
+            this, notification_selector(PostCounter::count), name);
+    }
+    ~PostCounter() override { NotificationCenter::getInstance()->removeObserver(this, m_name); }
+    void count(Object*) { ++posts; }
+    int posts = 0;
+
+private:
+    const char* m_name;
+};
+
+// Back at home asks the host, and a host whose confirmation is the game's (the desktop) has the
+// home screen open its quit question: one at a time; "退出" asks the host to quit, "继续玩" and
+// Back close it and home takes touches again.
+TEST_F(GameHomeTest, BackOpensTheQuitQuestionThatQuitsOrCloses) {
+    enum class Answer { Quit, Stay, Back };
+    HostCall::registry().registerStaticVoidMethod(
+        kGameHostBridgeClass, GameHostBridge::kExitGame.name, GameHostBridge::kExitGame.signature,
+        [] { NotificationCenter::getInstance()->postNotification(kGameAskToQuitNotification); });
+    store().setBoolForKey("Free_Box", true);
+    for (Answer answer : {Answer::Quit, Answer::Stay, Answer::Back}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        ASSERT_NE(visit(), nullptr);
+        PostCounter quits(kGameQuitNotification);
+        ASSERT_TRUE(GameSceneFlow::pressBack());
+        platformExitGame();
+        platformExitGame();  // a second ask opens no second question
+        runSeconds(0.5f);
+        GameQuitLayer* question = GameQuitLayer::openInRunningScene();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->getParent(), Director::getInstance()->getRunningScene());
+        int open = 0;
+        for (Node* child : question->getParent()->getChildren())
+            open += dynamic_cast<GameQuitLayer*>(child) != nullptr;
+        EXPECT_EQ(open, 1);
+        if (answer == Answer::Quit) {
+            pieces_test::tapAt(Vec2(200, 485));
+            EXPECT_EQ(quits.posts, 1);
+            continue;
+        }
+        if (answer == Answer::Stay) {
+            pieces_test::tapAt(Vec2(430, 485));
+        } else {
+            EXPECT_FALSE(GameSceneFlow::pressBack()) << "Back answers the question";
+        }
+        runSeconds(0.5f);
+        EXPECT_EQ(GameQuitLayer::openInRunningScene(), nullptr);
+        EXPECT_EQ(quits.posts, 0);
+        pieces_test::tapAt(Vec2(320, 120));  // help: home takes touches again
+        EXPECT_NE(find<GameHelpLayer>(Director::getInstance()->getRunningScene()), nullptr);
+    }
+    HostCall::registry().unregisterAllStaticMethods();
+}
+
+TEST_F(GameHomeTest, TheQuitQuestionLooksAsStored) {
+    store().setBoolForKey("Free_Box", true);
+    ASSERT_NE(visit(), nullptr);
+    ASSERT_NE(GameQuitLayer::showOverRunningScene(), nullptr);
+    runSeconds(0.5f);
+    EXPECT_TRUE(testsupport::matchesReference("home_quit_question", host().readPixels(),
+                                              host().width(), host().height()));
 }
 
 // The home screen drawn from the shipped pages, with the new player's gift over it and without

@@ -592,6 +592,16 @@ def help_page():
     return cv.image().convert("RGB")
 
 
+def quit_back():
+    cv = Canvas(W, H)
+    board(cv, 80, 420, 480, 340, r=40)
+    ribbon(cv, 320, 750, 300, 80, UI["orange"], "退出游戏", 40)
+    carrot(cv, 486, 690, 60, 80, seedling_style("1"), leaf_size=44, mood="sad")
+    cv.text("真的要走了吗？", 320, 630, 36, fill=INK_HEX, stroke=None)
+    cv.text("游戏进度已经保存好了", 320, 578, 26, fill=INK_HEX, stroke=None)
+    return cv.image()
+
+
 def register():
     add("home_back_1.jpg", "file", "home background: morning field with happy carrots", home_back)
     add("home_title.png", HOME_PAGE, "game title \"萝卜田\" with carrots", title)
@@ -686,3 +696,12 @@ def register():
             lambda t=t: box_bg(t))
         TRIMMED.add("game_box_%d_bg.png" % t)
     TRIMMED.add("game_login_bg.png")
+
+    q = "quit"
+    add("game_quit_back.png", q, "quit question board with its title and lines", quit_back)
+    TRIMMED.add("game_quit_back.png")
+    for key, label, col, w in (("quit", "退出", UI["orange"], 180), ("stay", "继续玩", UI["green"], 220)):
+        add("game_quit_%s_normal.png" % key, q, "quit question button \"%s\"" % label,
+            lambda label=label, col=col, w=w: button(w, 84, col, label, size=32).image())
+        add("game_quit_%s_down.png" % key, q, "quit question button \"%s\", pressed" % label,
+            lambda label=label, col=col, w=w: button(w, 84, col, label, size=32, state="down").image())
