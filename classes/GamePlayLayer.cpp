@@ -27,6 +27,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/io/UserDefault.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/RandomSource.h"
@@ -82,6 +83,9 @@ bool GamePlayLayer::init() {
 
     GameSound::preloadEffect("item_status_effect.mp3");
     GameSound::preloadEffect("timeup_effect.mp3");
+    // The round's popups (the new player's gift, the time offer, the combo gifts) share a page
+    // the home screen does not keep: it decodes on the workers while the screen changes.
+    TextureCache::getInstance()->decodeImagesInBackground({"game_box_3_bg.png"});
     m_firstGainCards = Dictionary::create();
     m_mapTypeID = record()->getMapTypeID();
     m_timeType = currentGamePlayTimeType(&m_today);

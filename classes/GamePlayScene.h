@@ -12,9 +12,9 @@ public:
     bool init() override;
     GamePlayLayer* getPlayLayer() const { return m_layer; }
     const char* className() const override { return "GamePlayScene"; }
-    /// An image of each page a round draws from (its field in every time of day, the carrots,
-    /// the play screen's own art, the pause menu), and the tally after it: what a player on the
-    /// home screen most likely needs next.
+    /// The pictures a round draws from (its background and field at the time of day a round now
+    /// starts in, and an image of each page: the carrots, the play screen's own art, the pause
+    /// menu, the tally after it): what a player on the home screen most likely needs next.
     static std::vector<std::string> roundImages();
 
 private:

@@ -34,7 +34,10 @@ Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) 
     BackgroundImageDecoder::Result decoded;
     // While a worker finishes it, the pages others have finished are uploaded meanwhile.
     auto adopt = [this](BackgroundImageDecoder::Result& other) { adoptFinished(other); };
-    if (m_decoder.take(fileName, decoded, adopt)) return addDecoded(decoded);
+    if (m_decoder.take(fileName, decoded, adopt)) {
+        m_asked.erase(fileName);
+        return addDecoded(decoded);
+    }
     std::string path = resolveResourcePath(fileName);
     if (path.empty()) {
         ENGINE_LOG_ERROR("texture: image \"%s\" not found", fileName.c_str());
@@ -66,28 +69,42 @@ TextureCache::Page* TextureCache::pageForFile(const std::string& file) {
 }
 
 void TextureCache::decodePagesInBackground() {
-    std::vector<const Page*> order;
+    // The files to decode, in order: those of the images named first (a page, or the image's
+    // own file), then the other pages.
+    struct File {
+        std::string name;
+        FileAlpha alpha;
+    };
+    std::vector<File> order;
+    auto add = [&order](const std::string& name, FileAlpha alpha) {
+        const bool listed = std::any_of(order.begin(), order.end(),
+                                        [&](const File& file) { return file.name == name; });
+        if (!listed) order.push_back({name, alpha});
+    };
     for (const std::string& name : m_aheadFirst) {
         auto region = m_regions.find(name);
-        if (region == m_regions.end()) continue;
-        const Page* page = &m_pages[region->second.page];
-        if (std::find(order.begin(), order.end(), page) == order.end()) order.push_back(page);
+        if (region == m_regions.end()) {
+            add(name, FileAlpha::Straight);
+            continue;
+        }
+        const Page& page = m_pages[region->second.page];
+        if (!page.failed) add(page.file, page.alpha);
     }
     for (const Page& page : m_pages) {
-        if (std::find(order.begin(), order.end(), &page) == order.end()) order.push_back(&page);
+        if (!page.failed) add(page.file, page.alpha);
     }
     std::vector<BackgroundImageDecoder::Job> jobs;
     std::size_t bytes = pageBytes();
-    for (const Page* page : order) {
-        if (page->failed || m_textures.count(page->file) || m_decoder.has(page->file)) continue;
-        std::string path = resolveResourcePath(page->file);
+    for (const File& file : order) {
+        if (m_textures.count(file.name) || m_decoder.has(file.name)) continue;
+        std::string path = resolveResourcePath(file.name);
         int width = 0, height = 0;
-        // Unreadable ones are logged when a region of them is asked for.
+        // Unreadable ones are logged when an image of them is asked for.
         if (path.empty() || !readImageFileSize(path, width, height)) continue;
-        const std::size_t pageSize = rgbaBytes(width, height);
-        if (bytes + pageSize > m_pageBudget) continue;
-        bytes += pageSize;
-        jobs.push_back({page->file, path, page->alpha});
+        const std::size_t size = rgbaBytes(width, height);
+        if (bytes + size > m_pageBudget) continue;
+        bytes += size;
+        jobs.push_back({file.name, path, file.alpha});
     }
     queueDecodes(std::move(jobs));
 }
@@ -109,6 +126,7 @@ void TextureCache::decodeImagesInBackground(const std::vector<std::string>& imag
         std::string path = resolveResourcePath(file);
         if (path.empty()) continue;
         jobs.push_back({file, path, alpha});
+        m_asked.insert(file);
     }
     // A cold cache's first uploads would spend most of their time in the kernel's first touch
     // of the driver's fresh texture storage: that memory is faulted in while the files decode.
@@ -138,9 +156,11 @@ void TextureCache::uploadDecodedPages() {
     BackgroundImageDecoder::Result result;
     while (m_decoder.takeOneFinished(result)) {
         if (m_textures.count(result.key)) continue;  // loaded meanwhile: nothing to upload
-        // Ahead of need, a page only takes room that unused pages can give.
+        // Decoded ahead of need, a page only takes room that unused pages can give; one a
+        // screen asked for comes in whatever the budget.
         const std::size_t bytes = result.image.rgba.size();
-        if (pageForFile(result.key) && !makeRoomForPage(bytes, result.key)) {
+        const bool asked = m_asked.erase(result.key) != 0;
+        if (pageForFile(result.key) && !makeRoomForPage(bytes, result.key) && !asked) {
             ENGINE_LOG_DEBUG("texture: page \"%s\" decoded ahead is over the budget; not kept",
                              result.key.c_str());
             continue;
@@ -197,6 +217,7 @@ bool TextureCache::makeRoomForPage(std::size_t incoming, const std::string& forF
 }
 
 void TextureCache::adoptFinished(BackgroundImageDecoder::Result& result) {
+    m_asked.erase(result.key);
     if (m_textures.count(result.key)) return;
     if (!addDecoded(result)) {
         if (Page* page = pageForFile(result.key)) page->failed = true;
@@ -370,6 +391,7 @@ SpriteFrame* TextureCache::loadedRegionForImage(const std::string& fileName) con
 void TextureCache::removeImageRegionIndex() {
     // Pages decoded for an index that is gone are not wanted any more.
     m_decoder.stop();
+    m_asked.clear();
     m_regions.clear();
     m_pages.clear();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -64,8 +65,9 @@ public:
     std::size_t loadedRegionCount() const;
 
     /// Starts decoding, on worker threads, registered pages not loaded or queued yet, as many
-    /// as the page budget holds beside the pages loaded: first the pages of the images given to
-    /// setPagesAheadFirst, then the others in the index's order. The GL thread uploads them in
+    /// as the page budget holds beside the pages loaded: first the files of the images given
+    /// to setPagesAheadFirst (their pages, or their own files), then the other pages in the
+    /// index's order. The GL thread uploads them in
     /// uploadDecodedPages, or takes one at once when a region of it is asked for first.
     void decodePagesInBackground();
     /// Images (names screens use) whose pages decodePagesInBackground takes first: those a
@@ -140,6 +142,7 @@ private:
     std::size_t m_pageBudget = kDefaultPageBudgetMB << 20;
     std::uint64_t m_useClock = 0;
     std::vector<std::string> m_aheadFirst;
+    std::unordered_set<std::string> m_asked;  // queued by decodeImagesInBackground, not taken
 };
 
 }  // namespace engine
