@@ -32,15 +32,6 @@ namespace engine {
 
 namespace {
 
-// A scene's class name, or null when there is none.
-void writeClassName(JsonWriter& json, const Node* node) {
-    if (node) {
-        json.value(node->className());
-    } else {
-        json.null();
-    }
-}
-
 const char* levelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug: return "debug";
@@ -188,33 +179,6 @@ bool EngineAutomationHost::startScene(const std::string& name,
     // The change takes effect in a frame, so the scene runs (and is drawn) when this returns.
     stepFrame();
     return true;
-}
-
-namespace {
-
-// Screens and popups in drawing order: a node's children with z < 0, the node, the rest.
-void writeDriverStates(JsonWriter& json, const Node* node) {
-    if (!node) return;
-    if (node->hasDriverState()) {
-        json.beginObject().key("class").value(node->className());
-        node->writeDriverState(json);
-        json.endObject();
-    }
-    for (const Node* child : node->getChildren()) writeDriverStates(json, child);
-}
-
-}  // namespace
-
-void writeGameJson(JsonWriter& json) {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    json.beginObject().key("scene");
-    writeClassName(json, scene);
-    json.key("screens").beginArray();
-    auto* transition = dynamic_cast<TransitionScene*>(scene);
-    writeDriverStates(json, transition && transition->getInScene()
-                                ? static_cast<const Node*>(transition->getInScene())
-                                : scene);
-    json.endArray().endObject();
 }
 
 void EngineAutomationHost::writeTree(JsonWriter& json) {

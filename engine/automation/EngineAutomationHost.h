@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/NodeJson.h"
 #include "engine/automation/ScriptExecutor.h"
 #include "engine/base/Log.h"
 #include "engine/system/DeviceClock.h"
@@ -14,9 +15,8 @@ namespace engine {
 /// A script's local time (`clock`, `--clock`) as the device clock takes it.
 LocalDateTime toLocalDateTime(const ScriptDateTime& localTime);
 
-/// The driver's `game`, `find` and `store` answers, which need no automation host (a browser
-/// page's test hook asks them of the running game).
-void writeGameJson(JsonWriter& json);
+/// The driver's `find` and `store` answers, which need no automation host (a browser page's
+/// test hook asks them of the running game; `game` is writeGameJson, NodeJson.h).
 void writeFindJson(JsonWriter& json, bool byImage, const std::string& what);
 void writeStoreJson(JsonWriter& json);
 

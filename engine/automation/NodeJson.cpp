@@ -50,6 +50,41 @@ void collect(const Node* node, const std::function<bool(const NodeDescription&)>
 
 }  // namespace
 
+void writeClassName(JsonWriter& json, const Node* node) {
+    if (node) {
+        json.value(node->className());
+    } else {
+        json.null();
+    }
+}
+
+namespace {
+
+// Screens and popups in drawing order: a node's children with z < 0, the node, the rest.
+void writeDriverStates(JsonWriter& json, const Node* node) {
+    if (!node) return;
+    if (node->hasDriverState()) {
+        json.beginObject().key("class").value(node->className());
+        node->writeDriverState(json);
+        json.endObject();
+    }
+    for (const Node* child : node->getChildren()) writeDriverStates(json, child);
+}
+
+}  // namespace
+
+void writeGameJson(JsonWriter& json) {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    json.beginObject().key("scene");
+    writeClassName(json, scene);
+    json.key("screens").beginArray();
+    auto* transition = dynamic_cast<const TransitionScene*>(scene);
+    writeDriverStates(json, transition && transition->getInScene()
+                                ? static_cast<const Node*>(transition->getInScene())
+                                : scene);
+    json.endArray().endObject();
+}
+
 void writeNodeJson(JsonWriter& json, const Node* node) {
     if (!node) {
         json.null();

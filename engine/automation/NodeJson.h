@@ -15,6 +15,15 @@ class Node;
 /// node is written as null.
 void writeNodeJson(JsonWriter& json, const Node* node);
 
+/// `node`'s class name, or null when there is none.
+void writeClassName(JsonWriter& json, const Node* node);
+
+/// What the driver's `game` command shows of the running scene: its class and every screen and
+/// popup that describes its state, in drawing order; during a change of screen, those of the
+/// incoming scene. Here, beside the node writer, so every build of the engine has it (the
+/// phone library's tests ask it).
+void writeGameJson(JsonWriter& json);
+
 /// Nodes under `root` (itself included, and a transition's two scenes), depth first in
 /// drawing order, whose image file or sprite frame is `name`.
 std::vector<const Node*> findNodesByImage(const Node* root, const std::string& name);

@@ -11,18 +11,28 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "GameApplication.h"
 #include "GameHostBridge.h"
 #include "engine/app/Application.h"
+#include "engine/automation/JsonWriter.h"
+#include "engine/automation/NodeJson.h"
+#include "engine/automation/Script.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/DeviceClock.h"
+#include "engine/system/RandomSource.h"
 
 namespace {
 
 std::string g_library;  // the JNI library's path
+std::string g_session;  // a driver script to play through the natives (--session)
+std::string g_gameOut;  // where the session's last game state goes (--game-out)
 JavaVM* g_vm = nullptr;
 JNIEnv* g_env = nullptr;
 
@@ -88,19 +98,23 @@ bool makeContextCurrent() {
            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
 }
 
-void rendererInit(int width, int height) {
+// Calls a static native of the renderer class, as the host's GL thread does.
+template <class... Args>
+void callRenderer(const char* name, const char* signature, Args... args) {
     jclass renderer = g_env->FindClass("org/carrotfield/app/GameRenderer");
     ASSERT_NE(renderer, nullptr);
-    jmethodID init = g_env->GetStaticMethodID(renderer, "nativeInit", "(II)V");
-    ASSERT_NE(init, nullptr);
-    g_env->CallStaticVoidMethod(renderer, init, width, height);
+    jmethodID method = g_env->GetStaticMethodID(renderer, name, signature);
+    ASSERT_NE(method, nullptr) << name;
+    g_env->CallStaticVoidMethod(renderer, method, args...);
     if (g_env->ExceptionCheck()) {
         g_env->ExceptionDescribe();
         g_env->ExceptionClear();
-        ADD_FAILURE() << "nativeInit threw";
+        ADD_FAILURE() << name << " threw";
     }
     g_env->DeleteLocalRef(renderer);
 }
+
+void rendererInit(int width, int height) { callRenderer("nativeInit", "(II)V", width, height); }
 
 TEST(FullBridge, LibraryLoadReportsVersion1_4AndRendererInitTwiceStartsOnce) {
     ASSERT_TRUE(loadThroughTheVm(g_library)) << "the VM refused the library";
@@ -152,6 +166,69 @@ TEST(PartialBridge, MissingMethodsFallBackWithNoExceptionPending) {
     EXPECT_EQ(bridgeCounter("isJniMusicCalls"), 0);
 }
 
+// A recorded session (a driver script of touches, frames, background and foreground) played
+// through the phone's natives on a design-sized surface, seeded and clocked as the script says
+// before the game starts: the desktop replay test compares its game state and store with the
+// window's and the headless replay's.
+TEST(Session, AScriptPlaysThroughTheNatives) {
+    if (g_session.empty()) GTEST_SKIP() << "no --session given";
+    std::ifstream file(g_session, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::vector<engine::ScriptCommand> commands;
+    engine::ScriptError error;
+    ASSERT_TRUE(engine::parseScript(text.str(), commands, error)) << error.describe();
+    ASSERT_TRUE(loadThroughTheVm(g_library));
+    ASSERT_TRUE(makeContextCurrent()) << "no surfaceless EGL context";
+    auto fixClock = [](const engine::ScriptDateTime& t) {
+        engine::LocalDateTime local;
+        local.year = t.year, local.month = t.month, local.day = t.day;
+        local.hour = t.hour, local.minute = t.minute, local.second = t.second;
+        engine::DeviceClock::getInstance().setFixedLocalTime(local);
+    };
+    // The surface in pixels is the design size: a design point is a pixel, y down.
+    constexpr int kWidth = 640, kHeight = 1136;
+    bool started = false;
+    for (const engine::ScriptCommand& command : commands) {
+        using Kind = engine::ScriptCommandKind;
+        const bool setUp = command.kind == Kind::Seed || command.kind == Kind::Clock;
+        if (!started && !setUp) {
+            rendererInit(kWidth, kHeight);
+            started = true;
+        }
+        switch (command.kind) {
+            case Kind::Seed: engine::RandomSource::getInstance().setSeed(command.seed); break;
+            case Kind::Clock: fixClock(command.clock); break;
+            case Kind::Frames:
+                for (std::int64_t i = 0; i < command.frames; ++i)
+                    callRenderer("nativeRender", "(F)V", static_cast<jfloat>(1.0 / 60));
+                break;
+            case Kind::Down:
+            case Kind::Move:
+            case Kind::Up:
+            case Kind::Cancel: {
+                const jint phase = command.kind == Kind::Down   ? 0
+                                   : command.kind == Kind::Move ? 1
+                                   : command.kind == Kind::Up   ? 2
+                                                                : 3;
+                callRenderer("nativeTouch", "(IIFF)V", phase, static_cast<jint>(command.finger),
+                             static_cast<jfloat>(command.point.x),
+                             static_cast<jfloat>(kHeight - command.point.y));
+                break;
+            }
+            case Kind::Background: callRenderer("nativeOnPause", "()V"); break;
+            case Kind::Foreground: callRenderer("nativeOnResume", "()V"); break;
+            case Kind::Screenshot: break;  // pictures are the other hosts' to compare
+            default: FAIL() << "not a phone's input: " << command.text;
+        }
+    }
+    engine::JsonWriter json;
+    engine::writeGameJson(json);
+    std::ofstream(g_gameOut, std::ios::binary) << json.str() << '\n';
+    // Leaving the app saves the store for good, as a phone's pause does.
+    callRenderer("nativeOnPause", "()V");
+}
+
 TEST(NoBridge, AMissingBridgeClassFallsBackWithNoExceptionPending) {
     ASSERT_TRUE(loadThroughTheVm(g_library));
     platformExitGame();
@@ -163,22 +240,27 @@ TEST(NoBridge, AMissingBridgeClassFallsBackWithNoExceptionPending) {
 
 }  // namespace
 
-// usage: android_jni_tests --library=PATH --classpath=DIRS [gtest options]
+// usage: android_jni_tests --library=PATH --classpath=DIRS [--session=SCRIPT --game-out=FILE
+//        --data-home=DIR] [gtest options]
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    std::string classpath;
+    std::string classpath, dataHome;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument.rfind("--library=", 0) == 0) g_library = argument.substr(10);
         if (argument.rfind("--classpath=", 0) == 0) classpath = argument.substr(12);
+        if (argument.rfind("--session=", 0) == 0) g_session = argument.substr(10);
+        if (argument.rfind("--game-out=", 0) == 0) g_gameOut = argument.substr(11);
+        if (argument.rfind("--data-home=", 0) == 0) dataHome = argument.substr(12);
     }
     if (g_library.empty()) {
         std::fprintf(stderr, "android_jni_tests: --library=PATH is needed\n");
         return 2;
     }
-    // The game's settings store goes to a folder of its own, never the user's.
+    // The game's settings store goes to a folder of its own, never the user's: the caller's
+    // (kept for it to read), or a temporary one.
     char pattern[] = "/tmp/android_jni_XXXXXX";
-    std::string home = mkdtemp(pattern);
+    std::string home = dataHome.empty() ? mkdtemp(pattern) : dataHome;
     setenv("XDG_DATA_HOME", home.c_str(), 1);
 
     std::string option = "-Djava.class.path=" + classpath;
@@ -193,7 +275,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = RUN_ALL_TESTS();
-    std::filesystem::remove_all(home);
+    if (dataHome.empty()) std::filesystem::remove_all(home);
     // The VM is left to the process's end: destroying it waits for threads the game never made.
     std::fflush(stdout);
     _exit(status);

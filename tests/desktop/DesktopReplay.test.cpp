@@ -15,6 +15,8 @@
 
 #include "GameStartup.h"
 #include "desktop/DesktopTestEvents.h"
+#include "engine/automation/JsonWriter.h"
+#include "engine/automation/NodeJson.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
 #include "engine/scene/Director.h"
@@ -23,7 +25,8 @@
 #include "platform/desktop/DesktopHost.h"
 
 // A session played with the mouse in the real window, recorded, then replayed by the headless
-// runner in another process: the same store, the same last picture.
+// runner in another process and through the phone's natives in a Java VM: the same game state
+// and store on all three, the same last picture on the window and the headless replay.
 
 namespace {
 
@@ -47,7 +50,7 @@ std::string run(const std::string& command) {
     return out;
 }
 
-TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPicture) {
+TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAndStore) {
     const fs::path work =
         fs::temp_directory_path() / ("cf-desktop-replay-" + std::to_string(::getpid()));
     fs::remove_all(work);
@@ -107,8 +110,13 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPi
     };
     // What the player saw last: the window's own buffer once the frame is in it.
     std::vector<std::uint8_t> shown;
+    std::string desktopGame;
     hooks.presented = [&](bool last) {
-        if (last) shown = engine::readFramebufferPixels(0, width, height);
+        if (!last) return;
+        shown = engine::readFramebufferPixels(0, width, height);
+        engine::JsonWriter json;
+        engine::writeGameJson(json);
+        desktopGame = json.str() + "\n";
     };
     ASSERT_EQ(platform::runDesktopHost(options, setUpGameStart, &hooks), 0);
     ASSERT_GE(drags, 12) << "the round was never reached";
@@ -118,10 +126,17 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPi
     EXPECT_NE(session.find("move"), std::string::npos) << session;
     fs::rename(options.screenshot, work / "desktop.png");
 
+    // The replay ends with the driver's own game state.
+    const fs::path script = work / "session-then-game.txt";
+    std::ofstream(script, std::ios::binary) << session << "game\n";
     const std::string exe = CF_CARROTFIELD;
-    const std::string replay = run(exe + " --headless --script " + options.record + " --data-dir " +
-                                   (work / "replay-data").string() + " --log-level error");
+    const std::string replay =
+        run(exe + " --headless --script " + script.string() + " --data-dir " +
+            (work / "replay-data").string() + " --log-level error");
     ASSERT_EQ(replay.rfind("failed", 0), std::string::npos) << replay;
+    EXPECT_NE(desktopGame.find("\"scene\""), std::string::npos) << desktopGame;
+    EXPECT_EQ(replay.substr(replay.rfind('\n', replay.size() - 2) + 1), desktopGame)
+        << "the headless replay ends in another game state";
     auto store = [&](const fs::path& data) {
         return run("echo store | " + exe + " --headless --script - --log-level error --data-dir " +
                    data.string());
@@ -129,6 +144,22 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysHeadlessToTheSameStoreAndPi
     const std::string desktopStore = store(options.dataDirectory);
     EXPECT_NE(desktopStore.find("gameUserDefaultDiamondKey"), std::string::npos) << desktopStore;
     EXPECT_EQ(store(work / "replay-data"), desktopStore);
+#ifdef CF_JNI_TESTS
+    // The phone entry in a Java VM, on the same recorded session.
+    const fs::path phoneHome = work / "phone-home";
+    fs::create_directories(phoneHome);
+    const std::string phone = run(std::string(CF_JNI_TESTS) + " --library=" + CF_JNI_LIBRARY +
+                                  " --classpath=" + CF_JNI_CLASSPATH +
+                                  " --gtest_filter=Session.* --session=" + options.record +
+                                  " --game-out=" + (work / "phone-game.json").string() +
+                                  " --data-home=" + phoneHome.string() + " 2>&1");
+    ASSERT_EQ(phone.rfind("failed", 0), std::string::npos) << phone;
+    EXPECT_EQ(readFile(work / "phone-game.json"), desktopGame)
+        << "the phone entry ends in another game state";
+    EXPECT_EQ(store(phoneHome / "carrotfield"), desktopStore) << "the phone's store differs";
+#else
+    std::puts("desktop replay: no JNI library in this build; the phone entry is not compared");
+#endif
     // Both hosts draw into the same RGBA image and read it back the same way: the pictures
     // are one file, byte for byte. On a mismatch both stay in `work` for a look.
     engine::Image window, replayed;

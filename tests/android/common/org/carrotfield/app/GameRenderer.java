@@ -10,4 +10,10 @@ public final class GameRenderer {
     }
 
     public static native void nativeInit(int width, int height);
+    public static native void nativeRender(float seconds);
+    public static native void nativeResize(int width, int height);
+    public static native void nativeTouch(int phase, int finger, float x, float y);
+    public static native void nativeOnPause();
+    public static native void nativeOnResume();
+    public static native void nativeBack();
 }
