@@ -3,6 +3,7 @@
 #include "CarrotSeedlingTypeData.h"
 #include "CarrotSeedlingTypeManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/automation/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -192,4 +193,14 @@ void GamePlayCarrot::releaseHold() {
     m_held = false;
     m_actionManager->resumeTarget(this);
     runAction(ScaleTo::create(0.1f, m_baseScale, m_baseScale));
+}
+
+void GamePlayCarrot::writeState(engine::JsonWriter& json) const {
+    json.beginObject();
+    json.key("hole").value(m_holeIndex);
+    json.key("seedling").value(m_seedlingTypeID->getString());
+    json.key("stage").value(static_cast<int>(m_growthStage));
+    json.key("x").value(getPositionX());
+    json.key("y").value(getPositionY());
+    json.endObject();
 }

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Animation;
-}
+class JsonWriter;
+}  // namespace engine
 
 class GamePlayCarrot;
 
@@ -60,6 +61,8 @@ public:
     bool isPulled() const { return m_pulled; }
     engine::String* getCarrotSeedlingTypeID() const { return m_seedlingTypeID; }
     int getHoleIndex() const { return m_holeIndex; }
+    /// One carrot of the driver's "carrots": its hole, seedling, growth stage and position.
+    void writeState(engine::JsonWriter& json) const;
     void setHoleIndex(int index) { m_holeIndex = index; }
     bool isStayMature() const { return m_stayMature; }
     void setStayMature(bool stay) { m_stayMature = stay; }

@@ -223,28 +223,15 @@ void GamePlayLayer::box0Ok(Object*) {
 void GamePlayLayer::box0Cancel(Object*) { startCountDown(); }
 
 void GamePlayLayer::onStart() {
-    const bool statusRuns = m_statusManager->statusCount() > 0;
-    if (record()->isPlayMusic()) {
-        GameSound::playBackgroundMusic("playBack.mp3");
-        if (statusRuns) GameSound::pauseBackgroundMusic();
-    }
-    if (record()->isPlaySound()) {
-        restartCountDownSoundIfDue();
-        if (statusRuns) GameSound::resumeEffect(m_statusSoundID);
-    }
+    GameSound::playBackgroundMusic("playBack.mp3");
+    if (m_statusManager->statusCount() > 0) GameSound::pauseBackgroundMusic();
+    m_sounds.resume(m_remainTime);
     schedule(static_cast<SelectorFunction>(&GamePlayLayer::gameSchedule), 1.0f / 60);
     if (m_backLayer) m_backLayer->startAnimated();
     m_uiLayer->startAnimated();
     resumeGame();
     setTouchEnabled(true);
     setRoundState(GamePlayRoundState::Running);
-}
-
-void GamePlayLayer::restartCountDownSoundIfDue() {
-    if (m_remainTime >= 3 || m_countDownSoundPlaying) return;
-    GameSound::stopEffect(m_countDownSoundID);
-    m_countDownSoundID = GameSound::playEffect("time_count_effect.mp3", true);
-    m_countDownSoundPlaying = true;
 }
 
 void GamePlayLayer::setClockBar() {
@@ -254,14 +241,7 @@ void GamePlayLayer::setClockBar() {
 void GamePlayLayer::gameSchedule(float dt) {
     m_remainTime = std::max(0.0f, m_remainTime - dt);
     if (!m_uiLayer->isInAddTimeAnimated()) setClockBar();
-    if (record()->isPlaySound()) {
-        if (m_remainTime >= 3) {
-            GameSound::pauseEffect(m_countDownSoundID);
-            m_countDownSoundPlaying = false;
-        } else {
-            restartCountDownSoundIfDue();
-        }
-    }
+    m_sounds.followClock(m_remainTime);
     if (m_remainTime <= 1 && m_timeOfferCount <= 1) {
         pauseGame();
         ++m_timeOfferCount;
@@ -319,11 +299,8 @@ void GamePlayLayer::beginTimeOut() {
     m_activeTouches.clear();
     if (m_itemBar) m_itemBar->pauseSchedulerAndActions();
     m_countDownLayer->startTimeOutAnimated();
-    if (record()->isPlaySound()) {
-        GameSound::stopEffect(m_countDownSoundID);
-        m_countDownSoundPlaying = false;
-        GameSound::playEffect("timeup_effect.mp3");
-    }
+    m_sounds.stopTick();
+    GameSound::playEffect("timeup_effect.mp3");
 }
 
 void GamePlayLayer::pauseGame() {
@@ -359,34 +336,26 @@ void GamePlayLayer::onPause() {
     pauseGame();
     setRoundState(GamePlayRoundState::Paused);
     m_pauseMenuLayer->showAnimated();
-    if (record()->isPlayMusic()) GameSound::pauseBackgroundMusic();
-    if (record()->isPlaySound()) {
-        GameSound::stopEffect(m_countDownSoundID);
-        m_countDownSoundPlaying = false;
-        GameSound::pauseEffect(m_statusSoundID);
-    }
+    holdSounds();
 }
 
 void GamePlayLayer::onResume() {
     if (m_state != GamePlayRoundState::Paused) return;
     resumeGame();
     setRoundState(GamePlayRoundState::Running);
-    const bool statusRuns = m_statusManager->statusCount() > 0;
-    if (record()->isPlayMusic() && !statusRuns) GameSound::resumeBackgroundMusic();
-    if (record()->isPlaySound()) {
-        restartCountDownSoundIfDue();
-        if (statusRuns) GameSound::resumeEffect(m_statusSoundID);
-    }
+    if (m_statusManager->statusCount() == 0) GameSound::resumeBackgroundMusic();
+    m_sounds.resume(m_remainTime);
 }
 
 void GamePlayLayer::leaveRound(bool began) {
     if (!began) return;
-    if (record()->isPlayMusic()) GameSound::stopBackgroundMusic();
-    if (record()->isPlaySound()) {
-        GameSound::stopEffect(m_countDownSoundID);
-        GameSound::stopEffect(m_statusSoundID);
-        m_countDownSoundPlaying = false;
-    }
+    GameSound::stopBackgroundMusic();
+    m_sounds.stopAll();
+}
+
+void GamePlayLayer::holdSounds() {
+    GameSound::pauseBackgroundMusic();
+    m_sounds.hold();
 }
 
 void GamePlayLayer::onRestart() { leaveRound(GameSceneFlow::goPlay()); }
@@ -395,18 +364,14 @@ void GamePlayLayer::onBackToTitle() { leaveRound(GameSceneFlow::goHome()); }
 
 void GamePlayLayer::GameApplicationDidEnterBackground(Object*) {
     onPause();
-    if (record()->isPlaySound()) GameSound::pauseAllEffects();
+    GameSound::pauseAllEffects();
 }
 
 void GamePlayLayer::GameApplicationWillEnterForeground(Object*) {
+    // Coming back resumes every effect; under the pause menu the round's stay held.
     if (m_pauseMenuLayer->isVisible()) {
-        if (record()->isPlayMusic()) GameSound::pauseBackgroundMusic();
-        if (record()->isPlaySound()) {
-            GameSound::stopEffect(m_countDownSoundID);
-            m_countDownSoundPlaying = false;
-            GameSound::pauseEffect(m_statusSoundID);
-        }
-    } else if (record()->isPlaySound()) {
+        holdSounds();
+    } else {
         GameSound::resumeAllEffects();
     }
 }
@@ -867,11 +832,8 @@ void GamePlayLayer::addStatusWithTypeID(String* statusTypeID) {
 void GamePlayLayer::onGamePlayStatusBeAdded(GamePlayStatusManger*, StatusEffectType,
                                             GamePlayStatusData* status) {
     m_statusView->addStatusWithTypeID(status->getStatusTypeID());
-    if (record()->isPlaySound()) {
-        GameSound::stopEffect(m_statusSoundID);
-        m_statusSoundID = GameSound::playEffect("item_status_effect.mp3", true);
-    }
-    if (record()->isPlayMusic()) GameSound::pauseBackgroundMusic();
+    m_sounds.startStatusHum();
+    GameSound::pauseBackgroundMusic();
 }
 
 void GamePlayLayer::onGamePlayStatusBeUpdated(GamePlayStatusManger*, StatusEffectType,
@@ -880,12 +842,8 @@ void GamePlayLayer::onGamePlayStatusBeUpdated(GamePlayStatusManger*, StatusEffec
 void GamePlayLayer::onGamePlayStatusBeDeleted(GamePlayStatusManger*, StatusEffectType,
                                               GamePlayStatusData*) {
     m_statusView->removeStatus();
-    if (record()->isPlaySound()) {
-        GameSound::pauseEffect(m_statusSoundID);
-        GameSound::stopEffect(m_statusSoundID);
-        m_statusSoundID = 0;
-    }
-    if (record()->isPlayMusic()) GameSound::resumeBackgroundMusic();
+    m_sounds.endStatusHum();
+    GameSound::resumeBackgroundMusic();
 }
 
 void GamePlayLayer::onUseItem(int index) {
@@ -1023,35 +981,12 @@ void GamePlayLayer::writeDriverState(JsonWriter& json) const {
     json.key("specialQueue").beginArray();
     for (const std::string& id : m_judge.getQueuedSeedlings()) json.value(id);
     json.endArray();
-    json.key("statuses").beginArray();
-    for (StatusEffectType type : {StatusEffectTypeMultipleScore, StatusEffectTypeSlowGrowth,
-                                  StatusEffectTypeAutoCard, StatusEffectTypeLongMature}) {
-        Dictionary* statuses = m_statusManager->statusesWithEffectType(type);
-        if (!statuses) continue;
-        for (const auto& entry : *statuses) {
-            const auto* status = dynamic_cast<const GamePlayStatusData*>(entry.second.get());
-            if (!status) continue;
-            json.beginObject();
-            json.key("statusTypeID").value(status->getStatusTypeID()->getString());
-            json.key("effectType").value(static_cast<int>(type));
-            json.key("remainTime").value(status->getStatusRemainTime());
-            json.endObject();
-        }
-    }
-    json.endArray();
+    m_statusManager->writeDriverState(json);
     json.key("timeOfferCount").value(m_timeOfferCount);
     json.key("lastUsedItem").value(m_itemDraw.getLastUsedItemTypeID());
     json.key("previousUsedItem").value(m_itemDraw.getPreviousUsedItemTypeID());
     json.key("carrots").beginArray();
-    for (const auto& entry : *m_field.getCarrotsByHole()) {
-        const auto* carrot = static_cast<const GamePlayCarrot*>(entry.second.get());
-        json.beginObject();
-        json.key("hole").value(carrot->getHoleIndex());
-        json.key("seedling").value(carrot->getCarrotSeedlingTypeID()->getString());
-        json.key("stage").value(static_cast<int>(carrot->getGrowthStage()));
-        json.key("x").value(carrot->getPositionX());
-        json.key("y").value(carrot->getPositionY());
-        json.endObject();
-    }
+    for (const auto& entry : *m_field.getCarrotsByHole())
+        static_cast<const GamePlayCarrot*>(entry.second.get())->writeState(json);
     json.endArray();
 }

@@ -9,6 +9,7 @@
 #include "GamePlayCountDownLayer.h"
 #include "GamePlayHoleMap.h"
 #include "GamePlayItemDraw.h"
+#include "GamePlayLoopingSounds.h"
 #include "GamePlayPauseMenuLayer.h"
 #include "GamePlayPlainItemLayer.h"
 #include "GamePlayRoundTally.h"
@@ -168,7 +169,8 @@ private:
     void playCarrotStageSound(int stage);
     void dropCarrotTouches(const GamePlayCarrot* carrot);
     std::vector<CarrotTouch>::iterator findCarrotTouch(const engine::Touch* touch);
-    void restartCountDownSoundIfDue();
+    /// The round's music and looping sounds stand still under the pause menu.
+    void holdSounds();
     void setClockBar();
     GamePlayRuleCounters ruleCounters(bool firedPower, bool addedTime) const;
     /// The power value of the first running status of `type`, or none.
@@ -181,9 +183,7 @@ private:
     GamePlayRoundState m_state = GamePlayRoundState::Made;
     float m_remainTime = kRoundTime;
     int m_timeOfferCount = 0;
-    unsigned m_countDownSoundID = 0;
-    bool m_countDownSoundPlaying = false;
-    unsigned m_statusSoundID = 0;
+    GamePlayLoopingSounds m_sounds;
     float m_snailTimer = 0;
     engine::Ref<engine::String> m_mapTypeID;
     GamePlayTimeType m_timeType = GamePlayTimeTypeMorning;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/automation/JsonWriter.h"
+
 using namespace engine;
 
 namespace {
@@ -181,4 +183,23 @@ void GamePlayStatusManger::onGamePlayStatusTimeOut(GamePlayStatusData* status) {
     if (inner->objectForKey(id) != status) return;
     notifyDeleted(type, status);
     if (inner->objectForKey(id) == status) removeFromInner(inner, id);
+}
+
+void GamePlayStatusManger::writeDriverState(engine::JsonWriter& json) const {
+    json.key("statuses").beginArray();
+    for (StatusEffectType type : {StatusEffectTypeMultipleScore, StatusEffectTypeSlowGrowth,
+                                  StatusEffectTypeAutoCard, StatusEffectTypeLongMature}) {
+        engine::Dictionary* statuses = statusesWithEffectType(type);
+        if (!statuses) continue;
+        for (const auto& entry : *statuses) {
+            const auto* status = dynamic_cast<const GamePlayStatusData*>(entry.second.get());
+            if (!status) continue;
+            json.beginObject();
+            json.key("statusTypeID").value(status->getStatusTypeID()->getString());
+            json.key("effectType").value(static_cast<int>(type));
+            json.key("remainTime").value(status->getStatusRemainTime());
+            json.endObject();
+        }
+    }
+    json.endArray();
 }

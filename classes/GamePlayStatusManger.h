@@ -8,6 +8,10 @@
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
 
+namespace engine {
+class JsonWriter;
+}
+
 class GamePlayStatusManger;
 
 /// The owner of a status manager: told when statuses start, replace others and end.
@@ -53,6 +57,10 @@ public:
     void resumeStatusScheduler();
 
     void onGamePlayStatusTimeOut(GamePlayStatusData* status) override;
+
+    /// The driver's "statuses": every running status (type ID, effect type, seconds left), by
+    /// effect type, then in the order they started.
+    void writeDriverState(engine::JsonWriter& json) const;
 
     /// The owner; not retained, may be none.
     void setDelegate(GamePlayStatusMangerDelegate* delegate) { m_delegate = delegate; }
