@@ -19,8 +19,13 @@ constexpr int kChannels = 32;
 class SdlMixerSoundBackend : public SoundBackend {
 public:
     // The device opens on a helper thread: a window's start need not wait for the sound
-    // system's probing. Every call waits for it first.
-    SdlMixerSoundBackend() : m_opening([this] { open(); }) {}
+    // system's probing. Every call waits for it first. SDL keeps per-thread state (its error
+    // text) that outlives a thread it did not start, so the helper hands it back before it ends.
+    SdlMixerSoundBackend()
+        : m_opening([this] {
+              open();
+              SDL_TLSCleanup();
+          }) {}
 
     ~SdlMixerSoundBackend() override {
         ready();
