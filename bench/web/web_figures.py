@@ -61,8 +61,10 @@ def first_frame_ms(browser, url):
                                                     "deviceScaleFactor": 1, "mobile": False})
     tab.navigate(url)
     value = tab.wait_for("window.cfFirstFrameMs", 120, poll=0.02)
+    marks = tab.evaluate("Object.fromEntries(performance.getEntriesByType('mark')"
+                         ".map(m => [m.name, Math.round(m.startTime)]))")
     browser.close_tab(tab)
-    return value
+    return value, marks
 
 
 def round_frames(url, native):
@@ -162,19 +164,24 @@ def main():
     game, quad = [], []
     with Browser() as browser:
         first_frame_ms(browser, quad_url)  # the browser's own first start is nobody's
+        marks = []
         for _ in range(args.runs):
-            quad.append(first_frame_ms(browser, quad_url))
-            game.append(first_frame_ms(browser, game_url))
+            quad.append(first_frame_ms(browser, quad_url)[0])
+            value, game_marks = first_frame_ms(browser, game_url)
+            game.append(value)
+            marks.append(game_marks)
     print("\n## Navigation to the first frame (ms, median of %d, alternated)" % args.runs)
     print("game home %.0f (runs %s), quad %.0f (runs %s), ratio %.2f" % (
         statistics.median(game), [round(v) for v in game], statistics.median(quad),
         [round(v) for v in quad], statistics.median(game) / statistics.median(quad)))
+    print("game's marks (ms from navigation): %s" % json.dumps(marks))
 
     home, in_round, _, native_ms, steps = round_frames(game_url + "&manual-frames", args.native)
     print("\n## A round: main-thread ms per step")
-    print("web: %d steps, median %.3f ms, p95 %.3f ms; native headless, the same session "
-          "replayed: mean %.3f ms a step" % (in_round["frames"], in_round["medianMs"],
-                                             in_round["p95Ms"], native_ms))
+    print("web: %d steps (the last %d kept), mean %.3f ms, median %.3f ms, p95 %.3f ms "
+          "(performance.now() ticks in 0.1 ms here); native headless, the same session "
+          "replayed: mean %.3f ms a step" % (steps, in_round["frames"], in_round["meanMs"],
+                                             in_round["medianMs"], in_round["p95Ms"], native_ms))
     print("\n## Wasm heap")
     print("home: memory %d bytes, in use %d; end of the round: memory %d, in use %d" % (
         home["heapBytes"], home["heapUsedBytes"], in_round["heapBytes"],

@@ -35,6 +35,7 @@
 // clang-format off
 EM_JS(void, cf_page_show, (const char* state), { Module.cfPage.show(UTF8ToString(state)); });
 EM_JS(void, cf_page_first_frame, (), { Module.cfPage.firstFrame(); });
+EM_JS(void, cf_page_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 EM_JS(void, cf_audio_set_hidden, (int hidden), { Module.cfAudio.setHidden(!!hidden); });
 EM_JS(int, cf_page_manual_frames, (), { return Module.cfManualFrames ? 1 : 0; });
 // clang-format on
@@ -250,6 +251,8 @@ std::string g_answer;
 void writeStats(engine::JsonWriter& json) {
     std::vector<float> sorted = g_host.frameMs;
     std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (float ms : sorted) sum += ms;
     const auto percentile = [&](double p) {
         if (sorted.empty()) return 0.0;
         return static_cast<double>(sorted[static_cast<std::size_t>(p * (sorted.size() - 1))]);
@@ -258,6 +261,8 @@ void writeStats(engine::JsonWriter& json) {
     json.beginObject()
         .key("frames")
         .value(static_cast<unsigned long>(sorted.size()))
+        .key("meanMs")
+        .value(sorted.empty() ? 0.0 : sum / static_cast<double>(sorted.size()))
         .key("medianMs")
         .value(percentile(0.5))
         .key("p95Ms")
@@ -344,6 +349,7 @@ int main(int argc, char** argv) {
         return platform::kExitUsage;
     }
     if (options.logLevel) engine::setLogLevel(*options.logLevel);
+    cf_page_mark("cf-main");
     if (!createContext()) {
         cf_page_show("no-webgl");
         return platform::kExitFailure;
@@ -363,6 +369,7 @@ int main(int argc, char** argv) {
         cf_page_show("failed");
         return platform::kExitFailure;
     }
+    cf_page_mark("cf-started");
     fitCanvas();
     if (!runner.surfaceCreated(g_host.width, g_host.height, 0)) {
         cf_page_show("failed");

@@ -63,6 +63,7 @@
       show: show,
       firstFrame: function () {
         progress.style.display = 'none';
+        performance.mark('cf-first-frame');
         window.cfFirstFrameMs = performance.now();
       }
     },
@@ -136,6 +137,24 @@
     });
   }
 
+  // Compiled while the data downloads (streaming when the server says application/wasm).
+  function compileWasm() {
+    var response = fetch('carrotfield.wasm').then(function (reply) {
+      if (!reply.ok) throw new Error('HTTP ' + reply.status);
+      return reply;
+    });
+    if (WebAssembly.compileStreaming) {
+      return WebAssembly.compileStreaming(response).catch(function () {
+        return fetch('carrotfield.wasm').then(function (reply) {
+          if (!reply.ok) throw new Error('HTTP ' + reply.status);
+          return reply.arrayBuffer();
+        }).then(function (bytes) { return WebAssembly.compile(bytes); });
+      });
+    }
+    return response.then(function (reply) { return reply.arrayBuffer(); })
+      .then(function (bytes) { return WebAssembly.compile(bytes); });
+  }
+
   function loadScript() {
     return new Promise(function (resolve, reject) {
       var script = document.createElement('script');
@@ -202,12 +221,20 @@
   if (location.protocol === 'file:') { show('file'); return; }
   if (!hasWebGL()) { show('no-webgl'); return; }
   unlockAudioOnGesture();
+  // The data, the compiled wasm and the script come at once; the game starts when all are here.
   Promise.all([probeStorage(), takeTabLock()]).then(function (results) {
     Module.cfStorageAvailable = results[0];
-    return fetchData();
-  }).then(function (data) {
+    return Promise.all([fetchData(), compileWasm()]);
+  }).then(function (ready) {
+    var data = ready[0], wasm = ready[1];
+    performance.mark('cf-files');
     Module.getPreloadedPackage = function (name, size) {
       return data.byteLength === size ? data : null;
+    };
+    Module.instantiateWasm = function (imports, receive) {
+      WebAssembly.instantiate(wasm, imports).then(function (instance) { receive(instance); },
+                                                  function () { show('failed'); });
+      return {};
     };
     catchBack();
     return loadScript();
