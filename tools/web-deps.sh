@@ -31,7 +31,8 @@ fetch() {  # the unpacked source folder of Debian source package $1
   local pkg="$1" dir
   dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -n 1)
   if [ -z "$dir" ]; then
-    (cd "$deps/src" && apt-get source -qq "$pkg" >/dev/null)
+    (cd "$deps/src" && apt-get source -qq "$pkg" >"$deps/apt-source-$pkg.log" 2>&1) ||
+    { cat "$deps/apt-source-$pkg.log" >&2; exit 1; }
     dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" | head -n 1)
   fi
   [ -n "$dir" ] || { echo "web-deps: apt-get source $pkg gave no folder" >&2; exit 1; }
@@ -40,10 +41,13 @@ fetch() {  # the unpacked source folder of Debian source package $1
 build() {  # $1 source folder, $2 build folder name, the rest CMake options
   local src="$1" name="$2"
   shift 2
-  emcmake cmake -S "$src" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
-  cmake --build "$deps/build-$name" -j "${CF_JOBS:-6}" >/dev/null
-  cmake --install "$deps/build-$name" >/dev/null
+  local log="$deps/build-$name.log"
+  {
+    emcmake cmake -S "$src" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
+      cmake --build "$deps/build-$name" -j "${CF_JOBS:-6}" &&
+      cmake --install "$deps/build-$name"
+  } >"$log" 2>&1 || { cat "$log" >&2; echo "web-deps: building $name failed" >&2; exit 1; }
 }
 
 echo "web-deps: building FreeType and pugixml for WebAssembly, stb's headers (first run only)"
