@@ -19,6 +19,7 @@
 #include "GameStartup.h"
 #include "engine/automation/EngineAutomationHost.h"
 #include "engine/automation/JsonWriter.h"
+#include "engine/automation/NodeJson.h"
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
 #include "engine/io/UserDefault.h"
