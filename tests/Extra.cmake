@@ -98,3 +98,12 @@ if(TARGET carrotfield AND NOT CF_SANITIZE AND
     set_tests_properties(docs.${case} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
   endforeach()
 endif()
+
+# The balance bands, held by a short seeded run of the balance tool: every skill on every time
+# of day and map, and the first rounds of the rank ladder (the full table: bench/README.md).
+if(TARGET carrotfield AND NOT CF_SANITIZE)
+  add_test(NAME balance.bands
+           COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/balance.py $<TARGET_FILE:carrotfield>
+                   --seed 1 --rounds 1 --ladder-rounds 12 --ladders 1 --jobs 4 --check)
+  set_tests_properties(balance.bands PROPERTIES TIMEOUT 300)
+endif()

@@ -22,11 +22,11 @@ def write(name, root):
 #      (seedling-stage score, card), (mature score, card, effects), (wither score, card))
 ADD_TIME, POWER = 0, 1
 SEEDLINGS = {
-    "1": ("morning", 0.16, 0.22, 0.15, True, False, (2, None), (10, None, []), (1, None)),
+    "1": ("morning", 0.16, 0.22, 0.15, True, False, (2, None), (11, None, []), (1, None)),
     "2": ("evening", 0.15, 0.20, 0.15, True, False, (2, None), (11, None, []), (1, None)),
-    "3": ("night", 0.14, 0.18, 0.15, True, False, (2, None), (12, None, []), (1, None)),
+    "3": ("night", 0.14, 0.18, 0.15, True, False, (2, None), (11, None, []), (1, None)),
     "4": ("lucky star", 0.16, 0.16, 0.12, True, True, (3, None), (20, None, [POWER]), (1, None)),
-    "5": ("time", 0.14, 0.16, 0.12, True, True, (3, None), (10, None, [ADD_TIME]), (1, None)),
+    "5": ("time", 0.14, 0.05, 0.12, True, True, (3, None), (10, None, [ADD_TIME]), (1, None)),
     "6": ("dew", 0.18, 0.14, 0.15, True, True, (5, None), (30, "3001", []), (2, "3002")),
     "7": ("butterfly", 0.18, 0.14, 0.15, True, True, (5, None), (30, "3003", []), (2, "3004")),
     "8": ("sunset", 0.18, 0.14, 0.15, True, True, (5, None), (30, "3005", []), (2, "3006")),
@@ -97,13 +97,13 @@ def rule_groups(prefix, ordinary, card_a, card_b, festival_from, festival_until)
 
     return [
         group(1, ordinary, [(0, "0")]),
-        group(2, "4", [(2, "12")]),
-        group(3, "5", [(8, "5"), (5, "10")]),
+        group(2, "4", [(2, "60")]),
+        group(3, "5", [(8, "5"), (5, "12")]),
         group(4, card_a, [(1, "6")]),
         group(5, "5", [(3, "4")]),
         group(6, card_b, [(4, carrot_id("4", 1))]),
         group(7, card_a, [(10, "2")]),
-        group(8, "4", [(11, "2")]),
+        group(8, "4", [(11, "4")]),
         group(9, card_b, [(9, "8"), (2, "5")]),
         group(10, card_b, [(6, festival_from), (7, festival_until), (2, "8")]),
         group(11, card_a, [(12, "0"), (2, "25")]),
@@ -209,8 +209,8 @@ ITEMS = [
      20, [("10", 100, 0, "成熟延长10秒"), ("11", 300, 9, "成熟延长14秒"), ("12", 0, 12, "成熟大大延长14秒")]),
     ("1005", RANDOM, FUNC_INSTANT, "幸运钻石", 0, "一开始就有", "拔光田里所有的萝卜，蜗牛送来钻石",
      15, [("0", 0, 0, "幸运钻石")]),
-    ("2001", PLAIN, FUNC_INSTANT, "加时沙漏", 0, "一开始就有", "增加5秒游戏时间，每6分钟自动补充",
-     0, [("5", 0, 0, "增加5秒")]),
+    ("2001", PLAIN, FUNC_INSTANT, "加时沙漏", 0, "一开始就有", "增加1秒游戏时间，每6分钟自动补充",
+     0, [("1", 0, 0, "增加1秒")]),
 ]
 
 
@@ -234,11 +234,11 @@ def item_table():
 
 # ---------------------------------------------------------------- ranks
 GROUPS = ["新芽农夫", "嫩叶农夫", "花开农夫", "丰收农夫", "萝卜大师"]
-LOWER_BOUNDS = [0, 100, 200, 300, 400,
-                500, 650, 800, 950, 1100,
-                1300, 1500, 1700, 1900, 2100,
-                2400, 2700, 3000, 3300, 3600,
-                4000, 4400, 4800, 5300, 6000]
+LOWER_BOUNDS = [0, 60, 120, 180, 240,
+                330, 500, 700, 850, 1000,
+                1350, 1500, 1650, 1800, 1950,
+                2100, 2200, 2300, 2400, 2500,
+                2800, 2950, 3100, 3300, 3600]
 REFILL_CAP = [3, 4, 5, 6, 8]
 ROMAN = ["I", "II", "III", "IV", "V"]
 

@@ -28,6 +28,8 @@ NOT_RUN_HERE = {
     "tools/bake-assets.sh": "it rewrites the committed resources/; tools/check-assets.sh bakes "
                             "the same into a temporary folder",
     "tools/check-assets.sh": "./test.sh runs it (tests/extra-checks.sh)",
+    "tools/balance.py": "its table plays hundreds of rounds (minutes); the balance.bands test "
+                        "runs it short on the build under test",
 }
 FORMATS = {"json", "text", "xml", "cpp"}
 DRIVER_QUERIES = {"scene", "game", "tree", "find", "store", "sounds", "log", "screenshot",

@@ -5,6 +5,7 @@ usage: driver_tests.py EXECUTABLE WORK_DIR CASE
 """
 import json
 import os
+import plistlib
 import shutil
 import subprocess
 import sys
@@ -423,9 +424,13 @@ def case_front_walk(exe, work):
         fail("the round's progress did not survive the run")
 
 
-# Lower score bounds of the shipped ranks 0 … 24.
-RANK_BOUNDS = [0, 100, 200, 300, 400, 500, 650, 800, 950, 1100, 1300, 1500, 1700, 1900, 2100,
-               2400, 2700, 3000, 3300, 3600, 4000, 4400, 4800, 5300, 6000]
+def rank_bounds():
+    """Lower score bounds of the shipped ranks, in rank order."""
+    with open(os.path.join(HERE, "..", "..", "resources", "RankType.plist"), "rb") as f:
+        return [int(r["scoreLowerBound"]) for r in plistlib.load(f)["ranks"]]
+
+
+RANK_BOUNDS = rank_bounds()
 
 
 def combo_multiplier(combo):

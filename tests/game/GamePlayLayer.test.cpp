@@ -230,7 +230,7 @@ TEST_F(PlayRoundTest, ScoreMultiplierFliesCopiesIntoTheBottle) {
     startRound();
     play->addStatusWithTypeID(String::create("3"));  // ×3
     pull("1", 0, 1);
-    EXPECT_EQ(play->getTally().getPullScore(), 30u);
+    EXPECT_EQ(play->getTally().getPullScore(), 33u);  // a mature 1 scores 11
     EXPECT_EQ(flights(20).size(), 1u);
     EXPECT_EQ(flights(19).size(), 2u);
     for (Node* copy : flights(19)) EXPECT_EQ(copy->getOpacity(), 178);
@@ -259,9 +259,9 @@ TEST_F(PlayRoundTest, ItemBarTaps) {
     record()->setItemCount("1005", 1);
     startRound();
     ASSERT_NE(play->getItemBar(), nullptr);
-    play->setRemainTime(28);
+    play->setRemainTime(29.5f);
     play->onUseAddTimeItem(play->getItemBar(), 5);
-    EXPECT_FLOAT_EQ(play->getRemainTime(), 30);  // +5, capped at 30
+    EXPECT_FLOAT_EQ(play->getRemainTime(), 30);  // the hourglass's second, capped at 30
     EXPECT_EQ(record()->itemCount("2001"), 0u);
 
     play->setRemainTime(0);
