@@ -377,6 +377,7 @@ int main(int argc, char** argv) {
         return platform::kExitFailure;
     }
     fitCanvas();
+    cf_page_mark("cf-surface");
     g_host.manualFrames = cf_page_manual_frames() != 0;
     registerEvents();
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
