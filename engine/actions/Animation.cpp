@@ -45,8 +45,7 @@ void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_shown = 0;
     m_display = dynamic_cast<FrameDisplay*>(target);
-    if (!m_display)
-        ENGINE_LOG_ERROR("Animate: a %s cannot show sprite frames", target->className());
+    if (!m_display) ENGINE_MISUSE("Animate: a %s cannot show sprite frames", target->className());
     m_originalFrame = nullptr;
     m_originalHolder = nullptr;
     if (m_display && m_animation->getRestoreOriginalFrame()) {

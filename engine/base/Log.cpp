@@ -57,7 +57,12 @@ LogSink setLogSink(LogSink newSink) {
 
 void setLogLevel(LogLevel minimum) { g_minimumLevel = minimum; }
 
-void reportAssertion(const char* message, const char* file, const char* function, int line) {
+void reportAssertion(const char* file, const char* function, int line, const char* format, ...) {
+    char message[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
     logMessage(LogLevel::Info, "Assert failed: %s", message);
     logMessage(LogLevel::Error, "%s function:%s line:%d", file, function, line);
 }

@@ -13,8 +13,8 @@ NotificationCenter* NotificationCenter::getInstance() {
 void NotificationCenter::addObserver(Object* target, NotificationSelector selector,
                                      const std::string& name, Object* sender) {
     if (!target || !selector) {
-        ENGINE_LOG_ERROR("NotificationCenter::addObserver: null target or selector for \"%s\"",
-                         name.c_str());
+        ENGINE_MISUSE("NotificationCenter::addObserver: null target or selector for \"%s\"",
+                      name.c_str());
         return;
     }
     if (m_observers.find([&](const Observer& o) { return o.target == target && o.name == name; }))

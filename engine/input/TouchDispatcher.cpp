@@ -26,7 +26,7 @@ TouchDispatcher::~TouchDispatcher() = default;
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
     if (!delegate) {
-        ENGINE_LOG_ERROR("TouchDispatcher::addTargetedDelegate: delegate is null");
+        ENGINE_MISUSE("TouchDispatcher::addTargetedDelegate: delegate is null");
         return;
     }
     if (isRegistered(delegate)) {
@@ -42,7 +42,7 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
     if (!delegate) {
-        ENGINE_LOG_ERROR("TouchDispatcher::addStandardDelegate: delegate is null");
+        ENGINE_MISUSE("TouchDispatcher::addStandardDelegate: delegate is null");
         return;
     }
     if (isRegistered(delegate)) {
@@ -160,8 +160,8 @@ void TouchDispatcher::dispatch(Phase phase, std::vector<Touch*>& touches) {
 void TouchDispatcher::handle(Phase phase, const std::vector<int>& ids,
                              const std::vector<Vec2>& locations) {
     if (ids.size() != locations.size())
-        ENGINE_LOG_ERROR("TouchDispatcher: %zu finger ids but %zu locations", ids.size(),
-                         locations.size());
+        ENGINE_MISUSE("TouchDispatcher: %zu finger ids but %zu locations", ids.size(),
+                      locations.size());
     const std::size_t count = std::min(ids.size(), locations.size());
     std::vector<Ref<Touch>> hold;  // keeps ended touches alive through the dispatch
     std::vector<Touch*> toDispatch;

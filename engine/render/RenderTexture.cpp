@@ -100,7 +100,7 @@ void RenderTexture::drawNode(Node* node) {
     Renderer* renderer = Renderer::current();
     if (!node || !renderer) return;
     if (!m_drawing) {
-        ENGINE_LOG_ERROR("render texture: drawNode outside begin/end");
+        ENGINE_MISUSE("render texture: drawNode outside begin/end");
         return;
     }
     m_texture->markDrawnContent();

@@ -438,7 +438,7 @@ void Renderer::pushRenderTarget(GLuint framebuffer, int width, int height) {
 void Renderer::popRenderTarget() {
     flush();
     if (m_targets.empty()) {
-        ENGINE_LOG_ERROR("renderer: popRenderTarget without a matching push");
+        ENGINE_MISUSE("renderer: popRenderTarget without a matching push");
         return;
     }
     m_clips = std::move(m_targets.back().outerClips);

@@ -103,7 +103,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize, 
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     if (!frame) {
-        ENGINE_LOG_ERROR("sprite: setDisplayFrame with no frame");
+        ENGINE_MISUSE("sprite: setDisplayFrame with no frame");
         return;
     }
     Ref<SpriteFrame> keep(frame);

@@ -256,12 +256,12 @@ void ActionManager::update(float dt) {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
-        ENGINE_ASSERT(action && target, "action and target must not be null");
+        ENGINE_MISUSE("ActionManager::addAction: action and target must not be null");
         return;
     }
     Impl& impl = *m_impl;
     if (impl.running.count(action)) {
-        ENGINE_ASSERT(false, "action is already running");
+        ENGINE_MISUSE("ActionManager::addAction: the action is already running");
         return;
     }
     impl.sweepIfCrowded();

@@ -28,7 +28,7 @@ Director::Director()
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        ENGINE_LOG_ERROR("Director::runWithScene: scene is null");
+        ENGINE_MISUSE("Director::runWithScene: scene is null");
         return;
     }
     if (m_runningScene || m_nextScene) {
@@ -42,7 +42,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        ENGINE_LOG_ERROR("Director::replaceScene: scene is null");
+        ENGINE_MISUSE("Director::replaceScene: scene is null");
         return;
     }
     if (m_nextScene && m_nextScene.get() != scene) discardNextScene(scene);
@@ -181,7 +181,7 @@ Vec2 Director::convertToDesign(Vec2 pixelPoint) const {
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0)) {
-        ENGINE_LOG_ERROR("Director::setAnimationInterval: bad interval %g", seconds);
+        ENGINE_MISUSE("Director::setAnimationInterval: bad interval %g", seconds);
         return;
     }
     m_animationInterval = seconds;

@@ -177,16 +177,16 @@ void Node::endChildWalk(ChildWalk& walk) {
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child) {
-        ENGINE_LOG_ERROR("Node::addChild: child is null");
+        ENGINE_MISUSE("Node::addChild: child is null");
         return;
     }
     if (child->m_parent) {
-        ENGINE_LOG_ERROR("Node::addChild: %s already has a parent", child->className());
+        ENGINE_MISUSE("Node::addChild: %s already has a parent", child->className());
         return;
     }
     for (const Node* n = this; n; n = n->m_parent) {
         if (n == child) {
-            ENGINE_LOG_ERROR("Node::addChild: %s would contain itself", child->className());
+            ENGINE_MISUSE("Node::addChild: %s would contain itself", child->className());
             return;
         }
     }
@@ -270,7 +270,7 @@ Node* Node::getChildByTag(int tag) const {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->m_parent != this) {
-        ENGINE_LOG_ERROR("Node::reorderChild: not a child of this node");
+        ENGINE_MISUSE("Node::reorderChild: not a child of this node");
         return;
     }
     child->m_zOrder = zOrder;
@@ -366,7 +366,7 @@ void Node::cleanup() {
 
 Action* Node::runAction(Action* action) {
     if (!action) {
-        ENGINE_LOG_ERROR("Node::runAction: action is null");
+        ENGINE_MISUSE("Node::runAction: action is null");
         return nullptr;
     }
     // A node that is not running yet gets its actions paused; onEnter resumes them.
@@ -390,7 +390,7 @@ std::size_t Node::numberOfRunningActions() const {
 
 void Node::schedule(SelectorFunction selector, float interval, unsigned int repeat, float delay) {
     if (!selector) {
-        ENGINE_LOG_ERROR("Node::schedule: selector is null");
+        ENGINE_MISUSE("Node::schedule: selector is null");
         return;
     }
     m_scheduler->scheduleSelector(selector, this, interval, repeat, delay, !m_running);

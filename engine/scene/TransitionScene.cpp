@@ -13,13 +13,13 @@ TransitionScene* TransitionScene::create(float duration, Scene* scene) {
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (!scene) {
-        ENGINE_LOG_ERROR("TransitionScene: incoming scene is null");
+        ENGINE_MISUSE("TransitionScene: incoming scene is null");
         return false;
     }
     if (!Scene::init()) return false;
     Scene* running = Director::getInstance()->getRunningScene();
     if (scene == running || scene->isRunning()) {
-        ENGINE_LOG_ERROR("TransitionScene: incoming scene is already running");
+        ENGINE_MISUSE("TransitionScene: incoming scene is already running");
         return false;
     }
     m_duration = duration;

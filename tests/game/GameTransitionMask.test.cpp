@@ -281,8 +281,13 @@ TEST_F(TransitionMaskTest, WithoutOffScreenImagesTheChangeStillCompletesOnTime) 
     EXPECT_EQ(Director::getInstance()->getRunningScene(), incoming);
 }
 
+// The game's road checks for a screen that could not be made; a null reaching the mask is the
+// caller's misuse, which the engine reports as a failed assertion.
 TEST_F(TransitionMaskTest, FailsWithoutAnIncomingScene) {
+    pieces_test::LogCapture capture;
     EXPECT_EQ(GameTransitionMask::create(1.6f, nullptr), nullptr);
+    EXPECT_EQ(capture.assertions(),
+              std::vector<std::string>{"TransitionScene: incoming scene is null"});
 }
 
 }  // namespace

@@ -41,6 +41,16 @@ public:
         std::lock_guard<std::mutex> lock(*m_mutex);
         return m_errors;
     }
+    /// The messages of the failed assertions so far (the engine's misuse reports among them),
+    /// without their "Assert failed: " prefix.
+    std::vector<std::string> assertions() const {
+        static const std::string prefix = "Assert failed: ";
+        std::lock_guard<std::mutex> lock(*m_mutex);
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+        return found;
+    }
     /// True when some line contains `text`.
     bool contains(const std::string& text) const {
         std::lock_guard<std::mutex> lock(*m_mutex);

@@ -478,7 +478,8 @@ TEST_F(ActionsTest, RunningTheSameActionTwiceIsRefused) {
     setLogSink(previous);
     EXPECT_EQ(b->numberOfRunningActions(), 0u);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "Assert failed: action is already running");
+    EXPECT_EQ(lines.front(),
+              "Assert failed: ActionManager::addAction: the action is already running");
     EXPECT_EQ(framesUntilDone(a), 6);
     b->runAction(move);  // finished actions may run again
     EXPECT_EQ(framesUntilDone(b), 6);

@@ -109,8 +109,9 @@ TEST_F(AnimateTest, ATargetThatCannotShowFramesIsReportedAndTheActionStillEnds) 
     n->runAction(Animate::create(Animation::create(m_frames, 0.1f)));
     setLogSink(previous);
     EXPECT_EQ(framesUntilDone(n), 18);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Animate: a Node cannot show sprite frames");
+    // The caller's misuse: a failed assertion (and where it failed).
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Assert failed: Animate: a Node cannot show sprite frames");
 }
 
 #endif

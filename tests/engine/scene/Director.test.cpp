@@ -205,7 +205,10 @@ TEST_F(DirectorTest, WindowSizesAndPixelConversionUnderExactFit) {
     director->setAnimationInterval(0);
     EXPECT_EQ(director->getFrameSize(), Size(1080, 1920));
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
-    EXPECT_EQ(capture.lines.size(), 2u);
+    // A surface's bad size is the host's data, logged; a bad interval is the caller's misuse.
+    EXPECT_EQ(capture.errors().front(), "Director::setFrameSize: bad size 0 x 100");
+    EXPECT_EQ(capture.assertions(),
+              std::vector<std::string>{"Director::setAnimationInterval: bad interval 0"});
 }
 
 // A window of another shape shows the whole design area undistorted, centred between bars;

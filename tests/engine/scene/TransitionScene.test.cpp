@@ -128,7 +128,9 @@ TEST_F(TransitionSceneTest, RefusesAMissingOrRunningIncomingScene) {
     director->runWithScene(running);
     EXPECT_EQ(TransitionScene::create(1, nullptr), nullptr);
     EXPECT_EQ(TransitionScene::create(1, running), nullptr);
-    EXPECT_EQ(capture.lines.size(), 2u);
+    EXPECT_EQ(capture.assertions(),
+              (std::vector<std::string>{"TransitionScene: incoming scene is null",
+                                        "TransitionScene: incoming scene is already running"}));
 }
 
 TEST_F(TransitionSceneTest, AnotherChangeCutsATransitionShortWithoutLeavingScenesRunning) {
