@@ -14,6 +14,8 @@ namespace {
 const char* const kFont = "Marker Felt";
 // The art's ink: the panel is cream, where white text would not read.
 const Color3B kTextColor{74, 42, 18};
+// The texts' boxes stay inside the panel's paper (a larger text shrinks to its box).
+constexpr float kTextWidth = 250;
 
 bool isExchangeable(const String* cardTypeID) {
     UserDataManager* record = UserDataManager::sharedUserDataManager();
@@ -78,13 +80,14 @@ bool GameAlbumCardInfo::init(String* cardTypeID) {
     }
     auto textOf = [](const String* s) { return s ? s->getString() : std::string(); };
     Vec2 centre(0.5f, 0.5f), topCentre(0.5f, 1.0f);
-    text(this, collected ? textOf(card->getCardName()) : "不知名\nUNKNOWN", 26, Size(200, 32),
+    // The name plate holds two lines (the unknown card's name has two).
+    text(this, collected ? textOf(card->getCardName()) : "不知名\nUNKNOWN", 26, Size(200, 64),
          TextAlignment::Center, VerticalTextAlignment::Center, centre, Vec2(440, 375));
     if (collected) {
-        text(this, textOf(card->getCardIntroduction()), 23, Size(270, 50), TextAlignment::Left,
-             VerticalTextAlignment::Center, topCentre, Vec2(454, 312));
+        text(this, textOf(card->getCardIntroduction()), 23, Size(kTextWidth, 50),
+             TextAlignment::Left, VerticalTextAlignment::Center, topCentre, Vec2(454, 312));
     }
-    text(this, textOf(card->getCardCollectWay()), collected ? 22 : 23, Size(270, 100),
+    text(this, textOf(card->getCardCollectWay()), collected ? 22 : 23, Size(kTextWidth, 100),
          TextAlignment::Left, VerticalTextAlignment::Top, topCentre, Vec2(454, 244));
 
     m_countLabel = GameAlbumParts::scoreLabel("0", GameAlbumParts::kCountColor, Vec2(186, 85));

@@ -86,7 +86,7 @@ bool GameLotteryLayer::init(bool isModal) {
 
     MenuItemSprite* close = gameButton("albumCloseButton.png", "albumCloseButton.png", this,
                                        menu_selector(GameLotteryLayer::menuClose));
-    close->setPosition(630, 1010);
+    close->setPosition(610, 1010);  // at 1.5 times its size, wholly inside the window
     close->setScale(1.5f);
     m_closeMenu = Menu::create(close);
     m_closeMenu->setPosition(0, 0);

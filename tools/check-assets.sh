@@ -8,14 +8,16 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 start=$(date +%s)
 /usr/bin/python3 tools/art/bake.py "$tmp/res" --manifest "$tmp/manifest.txt" --jobs "${BAKE_JOBS:-2}" \
-  --icons "$tmp/icons"
+  --icons "$tmp/icons" --layout "$tmp/layout.txt"
 status=0
 /usr/bin/python3 tools/art/sync.py "$tmp/res" resources --check || status=1
 /usr/bin/python3 tools/art/sync.py "$tmp/icons" platform/desktop/package/icons --check || status=1
-if ! cmp -s "$tmp/manifest.txt" assets/manifest.txt; then
-  echo "assets/manifest.txt differs from a fresh bake"
-  status=1
-fi
+for listing in manifest layout; do
+  if ! cmp -s "$tmp/$listing.txt" "assets/$listing.txt"; then
+    echo "assets/$listing.txt differs from a fresh bake"
+    status=1
+  fi
+done
 /usr/bin/python3 tools/check-manifest.py resources assets/manifest.txt || status=1
 echo "check-assets: $(( $(date +%s) - start )) s"
 exit $status

@@ -166,7 +166,7 @@ def front_screens(play):
     rank.append(("albumCloseButton.png", 600, 1008))
     ranking = screen(["dim"] + rank, base=score)
     lot = ["dim", ("Lottery_BG.png", 320, 568), ("Lottery_OK_0_0.png", 0, 543, 0, 0),
-           ("Lottery_OK_1_0.png", 0, 0, 0, 0), ("albumCloseButton.png", 630, 1010, 0.5, 0.5, 1.5),
+           ("Lottery_OK_1_0.png", 0, 0, 0, 0), ("albumCloseButton.png", 610, 1010, 0.5, 0.5, 1.5),
            ("Lottery_Select.png", 238, 900), ("Lottery_Select.png", 139, 480), ("Lottery_Fore.png", 320, 568)]
     lottery = screen(lot, base=home)
     login = screen(["dim", ("game_login_bg.png", 320, 568), ("game_login_success_flag.png", 175, 586),

@@ -36,6 +36,8 @@ bool LabelTTF::updateTexture() {
     auto prepared = m_prepared.find(m_text);
     if (prepared != m_prepared.end()) {
         m_texture = prepared->second.texture;
+        m_textSize = prepared->second.textSize;
+        m_drawnFontSize = prepared->second.fontSize;
         setTextureRect(Rect(Vec2(), prepared->second.size));
         return true;
     }
@@ -47,6 +49,8 @@ bool LabelTTF::updateTexture() {
         Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width, bitmap.height);
     if (!texture) return false;
     m_texture = texture;
+    m_textSize = bitmap.textSize;
+    m_drawnFontSize = bitmap.fontSize;
     setTextureRect(Rect(0, 0, static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)));
     return true;
 }
@@ -61,7 +65,8 @@ void LabelTTF::prepareString(const std::string& text) {
         Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width, bitmap.height);
     if (!texture) return;
     m_prepared[text] = {Ref<Texture2D>(texture),
-                        Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height))};
+                        Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)),
+                        bitmap.textSize, bitmap.fontSize};
 }
 
 void LabelTTF::setString(const std::string& text) {

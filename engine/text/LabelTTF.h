@@ -37,6 +37,10 @@ public:
     /// Size in points (one point is one pixel of the label's texture).
     void setFontSize(float fontSize);
     float getFontSize() const { return m_fontSize; }
+    /// The text as drawn, in points: within the box when there is one (see getDrawnFontSize).
+    Size getTextSize() const { return m_textSize; }
+    /// The size the text is drawn at: the font size, or less where the box needed it.
+    float getDrawnFontSize() const { return m_drawnFontSize; }
     void setDimensions(Size dimensions);
     Size getDimensions() const { return m_dimensions; }
     void setHorizontalAlignment(TextAlignment alignment);
@@ -55,6 +59,8 @@ private:
     struct Prepared {
         Ref<Texture2D> texture;
         Size size;
+        Size textSize;
+        float fontSize = 0;
     };
     std::map<std::string, Prepared> m_prepared;
 
@@ -62,6 +68,8 @@ private:
     std::string m_fontName;
     std::string m_fontPath;
     float m_fontSize = 12;
+    Size m_textSize;
+    float m_drawnFontSize = 0;
     Size m_dimensions;
     TextAlignment m_horizontal = TextAlignment::Center;
     VerticalTextAlignment m_vertical = VerticalTextAlignment::Top;

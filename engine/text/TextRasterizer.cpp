@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/io/RegularFile.h"
@@ -122,6 +123,33 @@ int advanceOf(FT_Face face, char32_t c) {
     return static_cast<int>(face->glyph->advance.x >> 6);
 }
 
+// The rows the lines' ink covers, from the top of the first line's box: [top, bottom).
+std::pair<int, int> inkRows(FT_Face face, const std::vector<Line>& lines, int ascender,
+                            int lineHeight) {
+    int top = 0, bottom = 0;
+    bool any = false;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const int baseline = static_cast<int>(l) * lineHeight + ascender;
+        for (char32_t c : lines[l].text) {
+            if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) continue;
+            const FT_Glyph_Metrics& m = face->glyph->metrics;
+            if (m.height == 0) continue;
+            const int glyphTop = baseline - static_cast<int>(m.horiBearingY >> 6);
+            const int glyphBottom = glyphTop + static_cast<int>((m.height + 63) >> 6);
+            top = any ? std::min(top, glyphTop) : glyphTop;
+            bottom = any ? std::max(bottom, glyphBottom) : glyphBottom;
+            any = true;
+        }
+    }
+    return {top, bottom};
+}
+
+int alignedTop(VerticalTextAlignment vertical, int boxHeight, int textHeight) {
+    if (vertical == VerticalTextAlignment::Center) return (boxHeight - textHeight) / 2;
+    if (vertical == VerticalTextAlignment::Bottom) return boxHeight - textHeight;
+    return 0;
+}
+
 // Splits at '\n' and, with a width limit, wraps at the last space that fits, or between
 // characters when a run has no space (Chinese text has none).
 std::vector<Line> layout(FT_Face face, const std::u32string& text, int maxWidth) {
@@ -203,25 +231,40 @@ bool rasterizeText(const std::string& text, const std::string& fontPath, float f
                    TextBitmap& bitmap) {
     FT_Face face = fontPath.empty() ? nullptr : fonts().face(fontPath);
     if (!face) return false;
-    auto pixels = static_cast<FT_UInt>(std::max(1.0f, std::round(fontSize)));
-    FT_Set_Pixel_Sizes(face, 0, pixels);
-    const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-    const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
     const int boxWidth = static_cast<int>(std::ceil(dimensions.width));
     const int boxHeight = static_cast<int>(std::ceil(dimensions.height));
+    const std::u32string codes = decodeUtf8(text);
 
-    std::vector<Line> lines = layout(face, decodeUtf8(text), boxWidth);
-    int textWidth = 0;
-    for (const Line& line : lines) textWidth = std::max(textWidth, line.width);
-    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
+    // In a box, a text whose ink the box would cut is drawn smaller, one pixel at a time.
+    auto pixels = static_cast<FT_UInt>(std::max(1.0f, std::round(fontSize)));
+    std::vector<Line> lines;
+    int ascender = 0, lineHeight = 0, textWidth = 0, textHeight = 0;
+    std::pair<int, int> ink;
+    for (;; --pixels) {
+        FT_Set_Pixel_Sizes(face, 0, pixels);
+        ascender = static_cast<int>(face->size->metrics.ascender >> 6);
+        lineHeight = static_cast<int>(face->size->metrics.height >> 6);
+        lines = layout(face, codes, boxWidth);
+        textWidth = 0;
+        for (const Line& line : lines) textWidth = std::max(textWidth, line.width);
+        textHeight = static_cast<int>(lines.size()) * lineHeight;
+        ink = inkRows(face, lines, ascender, lineHeight);
+        const int top = alignedTop(vertical, boxHeight, textHeight);
+        const bool fits =
+            (boxWidth <= 0 || textWidth <= boxWidth) &&
+            (boxHeight <= 0 || (top + ink.first >= 0 && top + ink.second <= boxHeight));
+        if (fits || pixels <= 1) break;
+    }
+    // What shows: as wide as the longest line, as tall as its ink.
+    bitmap.textSize =
+        Size(static_cast<float>(textWidth), static_cast<float>(ink.second - ink.first));
+    bitmap.fontSize = static_cast<float>(pixels);
 
     bitmap.width = std::max(1, boxWidth > 0 ? boxWidth : textWidth);
     bitmap.height = std::max(1, boxHeight > 0 ? boxHeight : textHeight);
     std::vector<std::uint8_t> alpha(static_cast<std::size_t>(bitmap.width) * bitmap.height, 0);
 
-    int top = 0;
-    if (vertical == VerticalTextAlignment::Center) top = (bitmap.height - textHeight) / 2;
-    if (vertical == VerticalTextAlignment::Bottom) top = bitmap.height - textHeight;
+    const int top = alignedTop(vertical, bitmap.height, textHeight);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
         int x = 0;

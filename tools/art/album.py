@@ -189,11 +189,11 @@ def card_unknown():
     return cv.image()
 
 
-def panel(w, h, title_=None, col=None):
+def panel(w, h, title_=None, col=None, title_y=42):
     cv = Canvas(w, h)
     board(cv, 6, 12, w - 12, h - 18, col=col, r=30)
     if title_:
-        cv.text(title_, w / 2, h - 42, 30, fill="#ff6a1a", stroke=None)
+        cv.text(title_, w / 2, h - title_y, 30, fill="#ff6a1a", stroke=None)
     return cv
 
 
@@ -206,7 +206,8 @@ def card_info_back():
 
 
 def card_exchange_back():
-    cv = panel(360, 280, "选择数量")
+    # Tall enough that the title stays above the count and its buttons.
+    cv = panel(360, 310, "选择数量", title_y=34)
     icon_diamond(cv, 104, 156, 18)
     return cv.image()
 
@@ -306,7 +307,7 @@ def register():
         add("albumAddButton%s.png" % suffix, a, "plus button (%s)" % state, lambda state=state: small_btn(False, state))
     for state, suffix in (("normal", "Normal"), ("down", "Down")):
         add("albumExchangeSubmitButton%s.png" % suffix, a, "\"确定\" button (%s)" % state,
-            lambda state=state: btn(200, 76, UI["green"], "确定", state))
+            lambda state=state: btn(150, 76, UI["green"], "确定", state))
     cards = plistlib.load(open(os.path.join(ROOT, "resources", "CardType.plist"), "rb"))["cards"]
     albums = plistlib.load(open(os.path.join(ROOT, "resources", "AlbumType.plist"), "rb"))["albums"]
     album_of = {}

@@ -38,7 +38,7 @@ def load_recipes():
 def render(name):
     group, desc, fn = RECIPES[name]
     img = fn()
-    return name, img.mode, img.size, img.tobytes()
+    return name, img.mode, img.size, img.tobytes(), getattr(img, "layout", [])
 
 
 def render_frame(args):
@@ -55,6 +55,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
     ap.add_argument("--manifest", default=None)
+    ap.add_argument("--layout", default=None)
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--icons", default=None)
     args = ap.parse_args()
@@ -64,7 +65,10 @@ def main():
     from PIL import Image
 
     with ProcessPoolExecutor(args.jobs) as ex:
-        imgs = {n: Image.frombytes(m, s, b) for n, m, s, b in ex.map(render, sorted(RECIPES), chunksize=4)}
+        imgs, layouts = {}, {}
+        for n, m, s, b, layout in ex.map(render, sorted(RECIPES), chunksize=4):
+            imgs[n] = Image.frombytes(m, s, b)
+            layouts[n] = layout
         jobs = [(a, i) for a in sorted(ATLASES) for i in range(len(ATLASES[a][0]))]
         frames = {}
         for a, n, m, s, b in ex.map(render_frame, jobs, chunksize=4):
@@ -156,6 +160,15 @@ def main():
         manifest.append((name, "sound" if kind == "effect" else kind, name, desc))
     if args.icons:
         icon.bake(os.path.abspath(args.icons))
+    if args.layout:
+        # Where each picture's panels hold their controls and where its texts are, for the
+        # test that every label and button of every screen fits its box.
+        with open(args.layout, "w", encoding="utf-8", newline="\n") as f:
+            f.write("# The boxes of the baked pictures, by tools/bake-assets.sh (regenerated; do not edit).\n")
+            f.write("# picture<TAB>content|text<TAB>x<TAB>y<TAB>width<TAB>height (pixels of the picture, y up)\n")
+            for name in sorted(layouts):
+                for kind, x, y, w, h in layouts[name]:
+                    f.write("%s\t%s\t%d\t%d\t%d\t%d\n" % (name, kind, round(x), round(y), round(w), round(h)))
     if args.manifest:
         with open(args.manifest, "w", encoding="utf-8", newline="\n") as f:
             f.write("# Every asset the game names, baked by tools/bake-assets.sh (regenerated; do not edit).\n")

@@ -57,6 +57,18 @@ class Canvas:
         self.cr.set_line_join(cairo.LINE_JOIN_ROUND)
         self.cr.set_line_cap(cairo.LINE_CAP_ROUND)
         self.pending_text = []
+        # Boxes the game's layout must respect, in pixels, y up: ("content", x, y, w, h) for
+        # the area a panel holds its controls in, ("text", …) for every text drawn.
+        self.layout = []
+
+    def mark_content(self, x, y, w, h):
+        """Records (x, y, w, h), in the current drawing coordinates, as a content area."""
+        xs, ys = [], []
+        for px, py in ((x, y), (x + w, y), (x, y + h), (x + w, y + h)):
+            dx, dy = self.cr.user_to_device(px, py)
+            xs.append(dx)
+            ys.append(self.h - dy)
+        self.layout.append(("content", min(xs), min(ys), max(xs) - min(xs), max(ys) - min(ys)))
 
     # ---- paths -------------------------------------------------------------
     def rrect(self, x, y, w, h, r):
@@ -206,8 +218,12 @@ class Canvas:
             out[..., i] = v.astype(np.uint8)
         out[..., 3] = al.astype(np.uint8)
         img = Image.fromarray(out, "RGBA")
+        layout = list(self.layout)
         for t in self.pending_text:
-            draw_text(img, *t)
+            box = draw_text(img, *t)
+            if box:
+                layout.append(("text",) + box)
+        img.layout = layout
         return img
 
 
@@ -222,7 +238,11 @@ def draw_text(img, s, x, y, size, fill, stroke, sw, anchor, spacing, align, rot)
         d = ImageDraw.Draw(img)
         d.multiline_text((x, py), s, font=f, fill=fill, anchor=anchor, spacing=spacing,
                          align=align, stroke_width=sw, stroke_fill=stroke)
-        return
+        # The text's box, y up, for the layout checks.
+        left, top, right, bottom = d.multiline_textbbox((x, py), s, font=f, anchor=anchor,
+                                                        spacing=spacing, align=align,
+                                                        stroke_width=sw)
+        return (left, img.height - bottom, right - left, bottom - top)
     # rotated text: draw on a layer, rotate, paste centred at (x, y)
     pad = size * 2 + sw * 2
     tmp = Image.new("RGBA", (int(size * len(s) * 1.2 + pad * 2), int(size * 3 + pad)), (0, 0, 0, 0))

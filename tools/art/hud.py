@@ -261,7 +261,8 @@ def star2(i):
 # ---------------------------------------------------------------- pause menu
 def pause_back():
     cv = Canvas(640, 1136)
-    board(cv, 70, 500, 500, 540, r=40)
+    # Wide enough for the buttons, whose places step in from the left.
+    board(cv, 30, 500, 580, 540, r=40)
     ribbon(cv, 320, 1030, 300, 80, UI["orange"], "暂停", 44)
     # a carrot peeking at the top of the board
     carrot(cv, 486, 960, 70, 92, seedling_style("1"), leaf_size=50, mood="joy")
@@ -269,7 +270,7 @@ def pause_back():
 
 
 def pause_btn(label, col, icon, down):
-    return button(300, 104, col, label, state="down" if down else "normal", size=38, icon=icon).image()
+    return button(220, 96, col, label, state="down" if down else "normal", size=32, icon=icon).image()
 
 
 # ---------------------------------------------------------------- snail

@@ -85,6 +85,7 @@ def board(cv, x, y, w, h, col=None, inner=None, r=28, lw=5):
     cv.fill(col, outline_of(col), lw)
     cv.rrect(x + 14, y + 14, w - 28, h - 28, r * 0.65)
     cv.fill(inner, shade(col, 0.7), 3)
+    cv.mark_content(x + 14, y + 14, w - 28, h - 28)
     # nail dots in the corners
     for px, py in ((x + 9, y + 9), (x + w - 9, y + 9), (x + 9, y + h - 9), (x + w - 9, y + h - 9)):
         cv.ellipse(px, py, 3, 3)

@@ -683,6 +683,7 @@ def register():
         for d in (0, 1):
             add("Lottery_OK_%d_%d.png" % (w, d), l, "spin button of wheel %d%s" % (w, ", pressed" if d else ""),
                 lambda w=w, d=d: lottery_ok(w, d == 1))
+            TRIMMED.add("Lottery_OK_%d_%d.png" % (w, d))
     add("Lottery_Select.png", l, "highlight that runs round a wheel", lottery_select)
 
     b = "box"

@@ -76,6 +76,40 @@ TEST_F(LabelTest, LongLinesWrapAtTheBoxWidth) {
     EXPECT_GE(bitmap.height, 3 * 20);
 }
 
+// A text too big for its box is drawn smaller until it fits, never cut; one that fits, and one
+// without a box, keep their size.
+TEST_F(LabelTest, TextTooBigForItsBoxShrinksToFit) {
+    struct Case {
+        const char* text;
+        float size;
+        Size box;
+        bool shrinks;
+    };
+    for (const Case& c :
+         {Case{"不知名\nUNKNOWN", 26, Size(200, 32), true},
+          Case{"胡萝卜田胡萝卜田胡萝卜田", 30, Size(100, 40), true},
+          Case{"胡萝卜", 24, Size(200, 100), false}, Case{"不知名\nUNKNOWN", 26, Size(), false}}) {
+        SCOPED_TRACE(c.text);
+        TextBitmap bitmap;
+        ASSERT_TRUE(rasterizeText(c.text, fontFileForName(""), c.size, c.box, TextAlignment::Center,
+                                  VerticalTextAlignment::Center, bitmap));
+        EXPECT_EQ(bitmap.fontSize < c.size, c.shrinks) << bitmap.fontSize;
+        if (c.box.width > 0) {
+            EXPECT_LE(bitmap.textSize.width, c.box.width);
+            EXPECT_LE(bitmap.textSize.height, c.box.height);
+            Rect ink = inkBounds(bitmap);
+            EXPECT_GT(ink.getMinY(), 0) << "ink touches the top: cut off";
+            EXPECT_LT(ink.getMaxY(), c.box.height) << "ink touches the bottom: cut off";
+        }
+        LabelTTF* label = LabelTTF::create(c.text, "", c.size, c.box, TextAlignment::Center,
+                                           VerticalTextAlignment::Center);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getTextSize(), bitmap.textSize);
+        EXPECT_EQ(label->getDrawnFontSize(), bitmap.fontSize);
+        EXPECT_EQ(label->getFontSize(), c.size);
+    }
+}
+
 TEST_F(LabelTest, AnyFontNameFallsBackAndTextChangesRasteriseOnce) {
     LabelTTF* label =
         LabelTTF::create("分数", "No Such Font", 30, Size(250, 40), TextAlignment::Left);
