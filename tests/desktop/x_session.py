@@ -210,15 +210,17 @@ def main():
         for _ in range(3):
             for hx, hy in HOLES:
                 x.drag(hx, hy + 40, hx, hy + 240)
-        if green(x.pixel(150, 914)):
+        # A point of the resume button's green body, below its icon and words.
+        probe = (210, 884)
+        if green(x.pixel(*probe)):
             fail("the pause menu shows before Escape")
         x.key("Escape")
         time.sleep(1.0)
-        if not green(x.pixel(150, 914)):
+        if not green(x.pixel(*probe)):
             fail("Escape did not pause the round (no pause menu at the resume button: %s)" %
-                 (x.pixel(150, 914),))
+                 (x.pixel(*probe),))
         x.click(210, 914, 1.0)   # resume
-        if green(x.pixel(150, 914)):
+        if green(x.pixel(*probe)):
             fail("the round did not resume")
         for _ in range(34):      # the rest of the clock; each extra-time offer is turned down
             time.sleep(1.0)
