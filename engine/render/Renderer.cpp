@@ -28,21 +28,73 @@ Rect quadBounds(const Quad& q) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-// The smallest rectangle holding both; an empty `into` takes `add` as it is.
-void grow(Rect& into, bool& any, const Rect& add) {
-    if (!any) {
-        into = add;
-        any = true;
-        return;
-    }
-    const float x0 = std::min(into.getMinX(), add.getMinX());
-    const float y0 = std::min(into.getMinY(), add.getMinY());
-    const float x1 = std::max(into.getMaxX(), add.getMaxX());
-    const float y1 = std::max(into.getMaxY(), add.getMaxY());
-    into = Rect(x0, y0, x1 - x0, y1 - y0);
+// The smallest rectangle holding both.
+Rect unite(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX());
+    const float y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX());
+    const float y1 = std::max(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// An empty `into` takes `add` as it is.
+void grow(Rect& into, bool& any, const Rect& add) {
+    into = any ? unite(into, add) : add;
+    any = true;
+}
+
+float areaOf(const Rect& r) { return r.size.width * r.size.height; }
+
 }  // namespace
+
+void ChangedAreas::add(const Rect& area) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!rects[i].intersectsRect(area)) continue;
+        rects[i] = unite(rects[i], area);
+        settle(i);
+        return;
+    }
+    if (count < kMost) {
+        rects[count++] = area;
+        return;
+    }
+    // A fifth joins the one it grows least: two changes far apart stay two small areas.
+    std::size_t best = 0;
+    float bestGrowth = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float growth = areaOf(unite(rects[i], area)) - areaOf(rects[i]);
+        if (i == 0 || growth < bestGrowth) {
+            best = i;
+            bestGrowth = growth;
+        }
+    }
+    rects[best] = unite(rects[best], area);
+    settle(best);
+}
+
+void ChangedAreas::settle(std::size_t grown) {
+    // A grown area may now overlap others: they join it, until none does.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == grown || !rects[i].intersectsRect(rects[grown])) continue;
+            rects[grown] = unite(rects[grown], rects[i]);
+            rects[i] = rects[--count];
+            if (grown == count) grown = i;
+            merged = true;
+            break;
+        }
+    }
+}
+
+Rect ChangedAreas::bounds() const {
+    Rect all;
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) grow(all, any, rects[i]);
+    return all;
+}
+
+namespace {}  // namespace
 
 Renderer::Renderer() : m_batch(static_cast<std::size_t>(kMaxBatchQuads)) {}
 
@@ -201,7 +253,7 @@ Rect Renderer::opBounds(const ScreenOp& op, const std::vector<Quad>& quads) cons
 }
 
 // 0: the same frame; 1: differs inside `dirty` (world points); 2: to be drawn in full.
-int Renderer::compareWithLastRecord(Rect& dirty) const {
+int Renderer::compareWithLastRecord(ChangedAreas& dirty) const {
     const ScreenRecord& last = m_lastRecord;
     const ScreenRecord& now = m_record;
     if (!m_lastRecordValid || last.contentVersion != textureContentVersion() ||
@@ -209,7 +261,6 @@ int Renderer::compareWithLastRecord(Rect& dirty) const {
         last.width != m_screen.width || last.height != m_screen.height ||
         !(last.area == m_screen.area))
         return 2;
-    bool any = false;
     for (std::size_t i = 0; i < now.ops.size(); ++i) {
         const ScreenOp& a = last.ops[i];
         const ScreenOp& b = now.ops[i];
@@ -219,8 +270,8 @@ int Renderer::compareWithLastRecord(Rect& dirty) const {
                             a.color.g == b.color.g && a.color.b == b.color.b &&
                             a.color.a == b.color.a;
         if (!sameOp) {
-            grow(dirty, any, opBounds(a, last.quads));
-            grow(dirty, any, opBounds(b, now.quads));
+            dirty.add(opBounds(a, last.quads));
+            dirty.add(opBounds(b, now.quads));
             continue;
         }
         const Quad* qa = &last.quads[a.first];
@@ -228,25 +279,30 @@ int Renderer::compareWithLastRecord(Rect& dirty) const {
         if (a.count == 0 || std::memcmp(qa, qb, a.count * sizeof(Quad)) == 0) continue;
         for (std::uint32_t k = 0; k < a.count; ++k) {
             if (std::memcmp(&qa[k], &qb[k], sizeof(Quad)) == 0) continue;
-            grow(dirty, any, quadBounds(qa[k]));
-            grow(dirty, any, quadBounds(qb[k]));
+            dirty.add(quadBounds(qa[k]));
+            dirty.add(quadBounds(qb[k]));
         }
     }
-    return any ? 1 : 0;
+    return dirty.count > 0 ? 1 : 0;
 }
 
-void Renderer::submitRecord(const Rect* dirty) {
+void Renderer::submitRecord(const ChangedAreas* dirty) {
     GL_DRIVER_SCOPE;
     bindTarget(m_screen);
-    for (const ScreenOp& op : m_record.ops) {
-        if (dirty && !opBounds(op, m_record.quads).intersectsRect(*dirty)) continue;
-        applyScissor(m_screen, op.clipped ? &op.clip : nullptr, dirty);
-        if (op.isClear) {
-            GL_CHECK(glClearColor(op.color.r, op.color.g, op.color.b, op.color.a));
-            GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
-        } else {
-            submitQuads(&m_record.quads[op.first], static_cast<int>(op.count), op.texture,
-                        op.blend);
+    // Each area is drawn from its clear up, so areas that overlap give the same pixels.
+    const std::size_t passes = dirty ? dirty->count : 1;
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        const Rect* area = dirty ? &dirty->rects[pass] : nullptr;
+        for (const ScreenOp& op : m_record.ops) {
+            if (area && !opBounds(op, m_record.quads).intersectsRect(*area)) continue;
+            applyScissor(m_screen, op.clipped ? &op.clip : nullptr, area);
+            if (op.isClear) {
+                GL_CHECK(glClearColor(op.color.r, op.color.g, op.color.b, op.color.a));
+                GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
+            } else {
+                submitQuads(&m_record.quads[op.first], static_cast<int>(op.count), op.texture,
+                            op.blend);
+            }
         }
     }
     GL_CHECK(glDisable(GL_SCISSOR_TEST));
@@ -265,12 +321,13 @@ void Renderer::endFrame() {
     m_lastStats = m_stats;
     if (m_recording) {
         m_recording = false;
-        Rect dirty;
+        ChangedAreas dirty;
         const int change = compareWithLastRecord(dirty);
         if (change != 0) submitRecord(change == 1 ? &dirty : nullptr);
         m_redrawn = change == 0   ? Rect()
-                    : change == 1 ? dirty
+                    : change == 1 ? dirty.bounds()
                                   : Rect(0, 0, m_screen.area.width, m_screen.area.height);
+        m_redrawnAreas = change == 1 ? dirty.count : change == 0 ? 0 : 1;
         m_record.contentVersion = textureContentVersion();
         m_record.x = m_screen.x;
         m_record.y = m_screen.y;
@@ -282,6 +339,7 @@ void Renderer::endFrame() {
     } else if (m_glSubmission && m_screenSubmission) {
         ++m_screenVersion;
         m_redrawn = Rect(0, 0, m_screen.area.width, m_screen.area.height);
+        m_redrawnAreas = 1;
     }
     // A frame with GL off draws nothing anywhere: the screen keeps what it had.
     if (m_glSubmission) m_screenStale = !m_screenSubmission;
@@ -501,6 +559,22 @@ void Renderer::applyScissor(const Target& target, const Rect* clip, const Rect* 
     }
     GL_CHECK(glEnable(GL_SCISSOR_TEST));
     GL_CHECK(glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)));
+}
+
+bool Renderer::lastRedrawnPixels(int pixels[4]) const {
+    const Rect full(0, 0, m_screen.area.width, m_screen.area.height);
+    if (m_redrawn == full) return false;
+    const float sx = m_screen.width / (m_screen.area.width > 0 ? m_screen.area.width : 1);
+    const float sy = m_screen.height / (m_screen.area.height > 0 ? m_screen.area.height : 1);
+    const int x0 = std::max(0, static_cast<int>(std::floor(m_redrawn.getMinX() * sx)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(m_redrawn.getMinY() * sy)));
+    const int x1 = std::min(m_screen.width, static_cast<int>(std::ceil(m_redrawn.getMaxX() * sx)));
+    const int y1 = std::min(m_screen.height, static_cast<int>(std::ceil(m_redrawn.getMaxY() * sy)));
+    pixels[0] = m_screen.x + x0;
+    pixels[1] = m_screen.y + y0;
+    pixels[2] = std::max(0, x1 - x0);
+    pixels[3] = std::max(0, y1 - y0);
+    return true;
 }
 
 void Renderer::clear(Color4F color) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,6 +31,22 @@ struct FrameStats {
     float engineMilliseconds = 0;
 };
 
+/// Where a frame differs from the one before it: a few separate areas (world points), so that
+/// changes far apart are drawn again each on its own.
+struct ChangedAreas {
+    static constexpr std::size_t kMost = 4;
+    Rect rects[kMost];
+    std::size_t count = 0;
+    /// Joins `area` to one it overlaps, else keeps it apart while there is room, else joins it
+    /// to the one it grows least.
+    void add(const Rect& area);
+    /// The rectangle holding them all (empty when there are none).
+    Rect bounds() const;
+
+private:
+    void settle(std::size_t grown);
+};
+
 /// Draws the scene: what Node::draw receives.
 ///
 /// Quads that share a texture and a blend function and arrive one after the other go out in
@@ -52,6 +69,7 @@ public:
     /// The framebuffer the frame goes to (0 for a window) and its size in pixels; the screen
     /// viewport becomes the whole of it.
     void setFramebuffer(GLuint framebuffer, int widthPixels, int heightPixels);
+    GLuint getFramebuffer() const { return m_screen.framebuffer; }
     int getFramebufferWidth() const { return m_framebufferWidth; }
     int getFramebufferHeight() const { return m_framebufferHeight; }
     /// The rectangle of the framebuffer (pixels, origin bottom left) the design area is
@@ -147,9 +165,14 @@ public:
     /// Goes up with every frame that changes pixels of the screen (every frame drawn in full
     /// does): a host that showed the screen at this count has nothing new to show.
     std::uint64_t screenVersion() const { return m_screenVersion; }
-    /// The part of the screen the last frame drew again, in framebuffer pixels (empty when it
-    /// changed nothing); the whole framebuffer for a frame drawn in full.
+    /// The part of the screen the last frame drew again, in world points (empty when it changed
+    /// nothing; the whole design area for a frame drawn in full), and in how many separate
+    /// areas it did.
     const Rect& lastRedrawnArea() const { return m_redrawn; }
+    std::size_t lastRedrawnAreaCount() const { return m_redrawnAreas; }
+    /// lastRedrawnArea in the screen's framebuffer pixels, every pixel it touches: x, y (from
+    /// the bottom left), width, height. False when the last frame was drawn in full.
+    bool lastRedrawnPixels(int pixels[4]) const;
 
     /// The GL context was lost and a new one is current: forget cached state, build shaders
     /// and buffers again, re-initialise primitive drawing and reload every texture.
@@ -226,8 +249,8 @@ private:
     void submitQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend);
     // Sends what was recorded so far as it stands and draws the rest of the frame directly.
     void stopRecording();
-    void submitRecord(const Rect* dirty);
-    int compareWithLastRecord(Rect& dirty) const;
+    void submitRecord(const ChangedAreas* dirty);
+    int compareWithLastRecord(ChangedAreas& dirty) const;
     Rect opBounds(const ScreenOp& op, const std::vector<Quad>& quads) const;
     bool m_screenKept = false;
     bool m_recording = false;  // this frame's screen is being recorded
@@ -235,6 +258,7 @@ private:
     bool m_lastRecordValid = false;
     std::uint64_t m_screenVersion = 0;
     Rect m_redrawn;
+    std::size_t m_redrawnAreas = 0;
 
     int m_framebufferWidth = 0;
     int m_framebufferHeight = 0;

@@ -73,6 +73,8 @@ public:
     bool exposed = false;
 
     void reportSize() {
+        // A new size gives the window new buffers: the next frame is shown in full.
+        exposed = true;
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &pw, &ph);
@@ -363,6 +365,9 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
     bool last = false;
     std::uint64_t shownVersion = 0;
     bool shownOnce = false;
+    // Whether the window's buffer keeps its pixels over a swap (found out after the first one):
+    // then a frame that changed a little presents only that.
+    enum class Kept { Unknown, Probing, No, Yes } keptAfterSwap = Kept::Unknown;
     while (status == platform::kExitSuccess && !host.quit && !last) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) host.handle(event);
@@ -402,15 +407,27 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
                 recorder->screenshot(options.screenshot);
             }
         }
-        host.frame.present();
+        int area[4] = {0, 0, 0, 0};
+        const bool partial = keptAfterSwap == Kept::Yes && !host.exposed && ran == 1 && drawer &&
+                             drawer->lastRedrawnPixels(area);
+        host.frame.present(partial ? area : nullptr);
         host.exposed = false;
         const bool first = !shownOnce;
         shownOnce = true;
         if (drawer) shownVersion = drawer->screenVersion();
         if (hooks && hooks->presented) hooks->presented(last);
+        if (keptAfterSwap == Kept::Unknown && host.frame.isCreated()) {
+            host.frame.markBuffer();
+            keptAfterSwap = Kept::Probing;
+        }
         {
             engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
+        }
+        if (keptAfterSwap == Kept::Probing) {
+            keptAfterSwap = host.frame.isBufferKeptAfterSwap() ? Kept::Yes : Kept::No;
+            // The marker is in the buffer: the next frame covers it.
+            host.exposed = true;
         }
         // Benchmarks time the window's start by this line (bench/light.py).
         if (first) ENGINE_LOG_INFO("window: the first frame is shown");

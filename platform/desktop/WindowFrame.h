@@ -38,9 +38,19 @@ public:
     GLuint framebuffer() const { return m_framebuffer; }
     bool isCreated() const { return m_framebuffer != 0; }
 
-    /// Copies the image to the window's buffer, covering all of it; the engine's GL state cache
-    /// is invalidated, since blending, program, texture and buffer bindings change.
-    void present();
+    /// Copies the image to the window's buffer, covering all of it, or only the rectangle
+    /// `area` (x, y from the bottom left, width, height, in pixels) when the buffer still holds
+    /// the frame before; the engine's GL state cache is invalidated, since blending, program,
+    /// texture and buffer bindings change.
+    void present(const int* area = nullptr);
+    /// Draws a marker pixel into the window's buffer (after present, before the swap), so that
+    /// isBufferKeptAfterSwap can tell whether the swap left the buffer's pixels in it.
+    void markBuffer();
+    /// After the swap that followed markBuffer: true when the window's buffer still holds what
+    /// was drawn into it before the swap (some window systems copy it out, others exchange or
+    /// discard it), so a later frame may present only what changed. The next present must
+    /// then cover the marker: it is drawn in full.
+    bool isBufferKeptAfterSwap();
     /// The image's pixels, rows from the top, alpha forced opaque (as the headless host reads
     /// its own).
     std::vector<std::uint8_t> readPixels() const;
@@ -49,6 +59,11 @@ public:
     int height() const { return m_height; }
 
 private:
+    // glBlitFramebuffer where the context is OpenGL ES 3 or later: a software driver copies
+    // the pixels as memory instead of shading a covering triangle.
+    using BlitFramebuffer = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint,
+                                     GLbitfield, GLenum);
+    BlitFramebuffer m_blit = nullptr;
     std::unique_ptr<engine::ShaderProgram> m_copy;
     GLuint m_texture = 0;
     GLuint m_framebuffer = 0;

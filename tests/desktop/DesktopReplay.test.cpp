@@ -19,6 +19,7 @@
 #include "engine/automation/NodeJson.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/RunnerOptions.h"
@@ -108,18 +109,26 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAnd
         }
         return drags >= 12;
     };
-    // What the player saw last: the window's own buffer once the frame is in it.
+    // Every so often, and last, the window must show the frame as drawn, though frames that
+    // changed a little present only that.
     std::vector<std::uint8_t> shown;
     std::string desktopGame;
+    int presented = 0, mismatches = 0;
     hooks.presented = [&](bool last) {
-        if (!last) return;
+        if (!last && ++presented % 25 != 0) return;
         shown = engine::readFramebufferPixels(0, width, height);
+        const engine::Renderer* renderer = engine::Renderer::current();
+        if (renderer && renderer->getFramebuffer() != 0 &&
+            engine::readFramebufferPixels(renderer->getFramebuffer(), width, height) != shown)
+            ++mismatches;
+        if (!last) return;
         engine::JsonWriter json;
         engine::writeGameJson(json);
         desktopGame = json.str() + "\n";
     };
     ASSERT_EQ(platform::runDesktopHost(options, setUpGameStart, &hooks), 0);
     ASSERT_GE(drags, 12) << "the round was never reached";
+    EXPECT_EQ(mismatches, 0) << "of " << presented / 25 << " frames compared";
     ASSERT_EQ(width, 640) << "the virtual display must fit the design size";
     ASSERT_EQ(height, 1136);
     const std::string session = readFile(options.record);

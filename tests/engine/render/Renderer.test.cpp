@@ -278,29 +278,36 @@ TEST_F(StatsTest, TheDirectorsFlagSwitchesTheStatisticsOverlay) {
 TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
     struct Step {
         const char* what;
-        std::function<void(Sprite* back, Sprite* moving)> change;
+        std::function<void(Sprite* back, Sprite* moving, Sprite* far)> change;
         bool changesScreen;
     };
     const Step steps[] = {
-        {"nothing", [](Sprite*, Sprite*) {}, false},
-        {"a move", [](Sprite*, Sprite* m) { m->setPosition(140, 220); }, true},
-        {"a fade", [](Sprite*, Sprite* m) { m->setOpacity(100); }, true},
-        {"a turn", [](Sprite*, Sprite* m) { m->setRotation(30); }, true},
-        {"hidden", [](Sprite*, Sprite* m) { m->setVisible(false); }, true},
-        {"nothing again", [](Sprite*, Sprite*) {}, false},
+        {"nothing", [](Sprite*, Sprite*, Sprite*) {}, false},
+        {"a move", [](Sprite*, Sprite* m, Sprite*) { m->setPosition(140, 220); }, true},
+        {"a fade", [](Sprite*, Sprite* m, Sprite*) { m->setOpacity(100); }, true},
+        {"a turn", [](Sprite*, Sprite* m, Sprite*) { m->setRotation(30); }, true},
+        {"hidden", [](Sprite*, Sprite* m, Sprite*) { m->setVisible(false); }, true},
+        {"nothing again", [](Sprite*, Sprite*, Sprite*) {}, false},
         {"shown below",
-         [](Sprite*, Sprite* m) {
+         [](Sprite*, Sprite* m, Sprite*) {
              m->setVisible(true);
              m->getParent()->reorderChild(m, -1);
          },
          true},
+        {"two changes far apart",
+         [](Sprite*, Sprite* m, Sprite* f) {
+             m->setPosition(120, 200);
+             f->setPosition(520, 1000);
+         },
+         true},
         {"another picture",
-         [](Sprite* b, Sprite*) {
+         [](Sprite* b, Sprite*, Sprite*) {
              b->setTexture(TextureCache::getInstance()->addImage("quad.png"));
          },
          true},
     };
     Renderer* renderer = host().renderer();
+    std::vector<std::size_t> areas;
     auto run = [&](bool kept, std::vector<Rect>* redrawn) {
         Scene* scene = runScene();
         Sprite* back = Sprite::create("tiles.jpg");
@@ -309,19 +316,23 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
         back->setPosition(320, 568);
         back->setScale(4);
         moving->setPosition(100, 200);
+        Sprite* far = Sprite::create("carrot.png");
+        far->setPosition(500, 1000);
         scene->addChild(back);
         scene->addChild(moving);
+        scene->addChild(far);
         renderer->setScreenKept(kept);
         drawFrame();
         host().readPixels();
         std::vector<std::vector<std::uint8_t>> pictures;
         for (const Step& step : steps) {
-            step.change(back, moving);
+            step.change(back, moving, far);
             const std::uint64_t version = renderer->screenVersion();
             drawFrame();
             pictures.push_back(host().readPixels());
             if (!redrawn) continue;
             redrawn->push_back(renderer->lastRedrawnArea());
+            areas.push_back(renderer->lastRedrawnAreaCount());
             EXPECT_EQ(renderer->screenVersion() != version, step.changesScreen) << step.what;
         }
         return pictures;
@@ -339,8 +350,10 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
             EXPECT_EQ(area, 0) << steps[i].what;
         }
     }
-    // A sprite's change redraws about the sprite, not the screen.
+    // A sprite's change redraws about the sprite, not the screen; two far apart, each its own.
     EXPECT_LT(redrawn[1].size.width * redrawn[1].size.height, win.width * win.height / 20);
+    EXPECT_EQ(areas[1], 1u);
+    EXPECT_EQ(areas[7], 2u);
 }
 
 }  // namespace
