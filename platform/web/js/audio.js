@@ -1,11 +1,14 @@
 // The sound backend's browser side: the browser decodes each mp3 once (from the packaged
 // files); effects are buffer sources by the engine's id, music one source. Browsers start
 // audio only after a gesture: until the first one, looping effects and music are held and
-// start with it, one-shot effects (stale by then) are dropped.
+// start with it, one-shot effects (stale by then) are dropped. The audio context itself is made
+// at that gesture too (making one costs the first frame tens of milliseconds), and the effects
+// preloaded before it are decoded then.
 Module.cfAudio = (function () {
   var context = null, effectsGain = null, musicGain = null;
   var unlocked = false, hidden = false;
   var buffers = {};   // path -> Promise of an AudioBuffer (null when it cannot be decoded)
+  var preloaded = []; // paths preloaded before the first gesture
   var effects = {};   // id -> voice
   var music = null;   // voice
   var volumes = { effects: 1, music: 1 };
@@ -23,7 +26,10 @@ Module.cfAudio = (function () {
     musicGain.connect(context.destination);
     return context;
   }
-  function load(path) {
+  function exists(path) {
+    try { return FS.analyzePath(path).exists; } catch (e) { return false; }
+  }
+  function load(path) {  // after the first gesture only
     if (!(path in buffers)) {
       var data;
       try { data = FS.readFile(path); } catch (e) { return null; }
@@ -77,11 +83,18 @@ Module.cfAudio = (function () {
   function forget() { each(function (v, id) { if (v.stopped) delete effects[id]; }); }
 
   return {
-    preload: function (path) { return load(path) !== null; },
-    unload: function (path) { delete buffers[path]; },
+    preload: function (path) {
+      if (!exists(path)) return false;
+      if (unlocked) load(path); else preloaded.push(path);
+      return true;
+    },
+    unload: function (path) {
+      delete buffers[path];
+      preloaded = preloaded.filter(function (p) { return p !== path; });
+    },
     play: function (id, path, loop) {
       forget();
-      if (load(path) === null) return false;
+      if (!exists(path)) return false;
       // A one-shot effect before the first gesture would sound late: it is not kept.
       if (!unlocked && !loop) return true;
       var v = voice(path, loop, effectsGain);
@@ -92,7 +105,7 @@ Module.cfAudio = (function () {
     effect: function (id, what) { act(effects[id], what); },
     allEffects: function (what) { each(function (v) { act(v, what); }); },
     playMusic: function (path, loop) {
-      if (load(path) === null) return false;
+      if (!exists(path)) return false;
       if (music) act(music, 2);
       music = voice(path, loop, musicGain);
       start(music);
@@ -112,6 +125,8 @@ Module.cfAudio = (function () {
       if (!c) return;
       unlocked = true;
       if (c.state === 'suspended') c.resume();
+      preloaded.forEach(load);
+      preloaded = [];
       if (music) start(music);
       each(start);
     },

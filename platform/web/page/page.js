@@ -65,6 +65,7 @@
         progress.style.display = 'none';
         performance.mark('cf-first-frame');
         window.cfFirstFrameMs = performance.now();
+        catchBack();  // after the frame: pushing the history entry costs a frame's worth
       }
     },
     cfStorageAvailable: false,
@@ -219,12 +220,15 @@
   };
 
   if (location.protocol === 'file:') { show('file'); return; }
+  // The data and the compiled wasm are on their way before anything else is checked; the game
+  // starts when they are here, the storage probed and the tab's lock held.
+  var files = Promise.all([fetchData(), compileWasm()]);
+  files.catch(function () { });  // reported below, once the checks are done
   if (!hasWebGL()) { show('no-webgl'); return; }
   unlockAudioOnGesture();
-  // The data, the compiled wasm and the script come at once; the game starts when all are here.
   Promise.all([probeStorage(), takeTabLock()]).then(function (results) {
     Module.cfStorageAvailable = results[0];
-    return Promise.all([fetchData(), compileWasm()]);
+    return files;
   }).then(function (ready) {
     var data = ready[0], wasm = ready[1];
     performance.mark('cf-files');
@@ -236,7 +240,6 @@
                                                   function () { show('failed'); });
       return {};
     };
-    catchBack();
     return loadScript();
   }).catch(function (error) {
     console.warn('carrotfield: ' + error);
