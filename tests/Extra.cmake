@@ -95,7 +95,9 @@ if(TARGET carrotfield AND NOT CF_SANITIZE AND
     add_test(NAME docs.${case}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/automation/docs_commands.py
                      ${CMAKE_SOURCE_DIR} ${CF_PRESET_NAME} ${case})
-    set_tests_properties(docs.${case} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+    # Both build through run.sh in this tree: one at a time.
+    set_tests_properties(docs.${case} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
+                                                 RESOURCE_LOCK run_sh_build)
   endforeach()
 endif()
 
