@@ -3,13 +3,16 @@
 #include <filesystem>
 
 #include "engine/io/FileUtils.h"
+#include "engine/io/UserDefault.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace bench_support {
 
 /// The process's off-screen GL host at the design size, reading the shipped resources with
-/// every shared atlas page indexed, as start-up indexes them. Started on first use.
+/// every shared atlas page indexed, as start-up indexes them, and the settings store saving at
+/// the director's frame ends, as the host's runner attaches it. Started on first use.
 inline platform::HeadlessHost& shippedHost() {
     static platform::HeadlessHost instance;
     if (!instance.isStarted()) {
@@ -17,6 +20,7 @@ inline platform::HeadlessHost& shippedHost() {
         files.setResourceRoot(CF_SOURCE_DIR);
         files.removeAllSearchPaths();
         files.addSearchPath("resources");
+        engine::Director::getInstance()->addLifecycleListener(&engine::UserDefault::getInstance());
         instance.start(640, 1136);
         auto pages = std::filesystem::path(CF_SOURCE_DIR) / "resources/pages";
         for (const auto& entry : std::filesystem::directory_iterator(pages)) {
