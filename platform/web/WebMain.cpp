@@ -37,6 +37,7 @@
 EM_JS(void, cf_page_show, (const char* state), { Module.cfPage.show(UTF8ToString(state)); });
 EM_JS(void, cf_page_first_frame, (), { Module.cfPage.firstFrame(); });
 EM_JS(void, cf_page_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
+EM_JS(void, cf_page_set_version, (const char* version), { Module.cfVersion = UTF8ToString(version); });
 EM_JS(void, cf_audio_set_hidden, (int hidden), { Module.cfAudio.setHidden(!!hidden); });
 EM_JS(int, cf_page_manual_frames, (), { return Module.cfManualFrames ? 1 : 0; });
 // clang-format on
@@ -351,6 +352,7 @@ int main(int argc, char** argv) {
     }
     if (options.logLevel) engine::setLogLevel(*options.logLevel);
     cf_page_mark("cf-main");
+    cf_page_set_version(CF_VERSION);
     if (!createContext()) {
         cf_page_show("no-webgl");
         return platform::kExitFailure;

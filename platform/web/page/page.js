@@ -13,7 +13,7 @@
                    'The game is open in another tab; this one will not save anything.'],
     'no-storage': ['此浏览器无法保存进度（例如隐私窗口或空间已满），本次游戏的进度不会被保留。', ''],
     'goodbye': ['谢谢游玩！', 'Thanks for playing.'],
-    'about': ['胡萝卜田 1.0.0\n在时间结束前把胡萝卜从田里拔出来！\n本游戏以 MIT 许可证发布；' +
+    'about': ['萝卜田 VERSION\n在时间结束前把胡萝卜从田里拔出来！\n本游戏以 MIT 许可证发布；' +
               '使用了 FreeType、pugixml 和 stb_image，各自遵循其许可证。', ''],
     'more': ['更多游戏，敬请期待！', '']
   };
@@ -26,7 +26,9 @@
 
   function hideSheet() { sheet.classList.remove('shown'); shownState = ''; }
   function show(state) {
-    var text = texts[state] || texts.failed;
+    var text = (texts[state] || texts.failed).map(function (line) {
+      return line.replace('VERSION', Module.cfVersion || '');
+    });
     if (state === 'no-storage') {  // the game goes on under a banner
       banner.textContent = text[0];
       banner.classList.add('shown');
