@@ -10,9 +10,11 @@ one Xvfb display this script starts, and prints the medians over the rounds:
 
 - RSS, headless: the home screen (a fresh store, so the first-visit gift shows) and a round
   (`start GamePlayScene`), after 300 frames; the minimal program on SDL's offscreen driver.
-- RSS and CPU in the window: the home screen idle (no input) and a round (a store that has seen
-  the gift and the help, then a click on start), sampled over three seconds of each, all the
-  process's threads; the minimal program looping in a window of the same size.
+- RSS and CPU in the window: the home screen idle (no input), for a new player (the first-visit
+  gift shown) and for a returning one, sampled over three seconds from eight seconds after the
+  start; a round (a store that has seen the gift and the help, then a click on start), over
+  three seconds from five after the click; all the process's threads; the minimal program
+  looping in a window of the same size.
 - The window's cold start: spawn to the line the window host logs (at `--log-level info`) after
   its first buffer swap, and the minimal program after its own.
 
@@ -136,7 +138,7 @@ def main():
         for r in range(rounds):
             note("minimal", "headless home RSS MB",
                  last_rss([minimal, "--frames", "300"], offscreen))
-            rss, cpu = windowed([minimal, "--seconds", "9"], env, 3, 3)
+            rss, cpu = windowed([minimal, "--seconds", "14"], env, 8, 3)
             note("minimal", "window RSS MB", rss)
             note("minimal", "window CPU %", cpu)
             note("minimal", "window start to its first frame shown, ms",
@@ -151,15 +153,19 @@ def main():
                      last_rss([game, "--headless", "--data-dir", fresh + "r", "--script", "-"],
                               offscreen, b"start GamePlayScene\nframes 300\n"))
                 home = os.path.join(scratch, f"home-{r}-{i}")
-                rss, cpu = windowed([game, "--data-dir", home, "--quit-after", "12"], env, 3, 3)
-                note(name, "window home RSS MB", rss)
-                note(name, "window home CPU %", cpu)
-                # A store past the gift and the help: start goes straight to a round.
+                rss, cpu = windowed([game, "--data-dir", home, "--quit-after", "14"], env, 8, 3)
+                note(name, "window home, new player (gift shown), RSS MB", rss)
+                note(name, "window home, new player (gift shown), CPU %", cpu)
+                # A store past the gift and the help: home shows no popup, start goes straight
+                # to a round.
                 played = os.path.join(scratch, f"played-{r}-{i}")
                 subprocess.run([game, "--headless", "--data-dir", played, "--script", "-"],
                                input=b"wait 1\ntap 320 320\nwait 1\ntap 320 260\nwait 1\n",
                                env=offscreen, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
+                rss, cpu = windowed([game, "--data-dir", played, "--quit-after", "14"], env, 8, 3)
+                note(name, "window home, returning player, RSS MB", rss)
+                note(name, "window home, returning player, CPU %", cpu)
                 rss, cpu = windowed([game, "--data-dir", played, "--quit-after", "16"], env, 5, 3,
                                     lambda: click_start(env))
                 note(name, "window round RSS MB", rss)
