@@ -158,6 +158,8 @@ void EngineAutomationHost::enterBackground() { HostRunner::getInstance().enterBa
 
 void EngineAutomationHost::enterForeground() { HostRunner::getInstance().enterForeground(); }
 
+void EngineAutomationHost::pressBack() { HostRunner::getInstance().backPressed(); }
+
 void EngineAutomationHost::writeScene(JsonWriter& json) {
     Scene* scene = Director::getInstance()->getRunningScene();
     json.beginObject().key("scene");

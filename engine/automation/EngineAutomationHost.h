@@ -48,6 +48,7 @@ public:
     bool setDataDirectory(const std::string& directory, std::string& error) override;
     void enterBackground() override;
     void enterForeground() override;
+    void pressBack() override;
     bool startScene(const std::string& name, const std::vector<std::string>& arguments,
                     std::string& error) override;
     void writeScene(JsonWriter& json) override;

@@ -180,6 +180,7 @@ struct Parser {
         static const Simple kNoArguments[] = {
             {"background", ScriptCommandKind::Background},
             {"foreground", ScriptCommandKind::Foreground},
+            {"back", ScriptCommandKind::Back},
             {"scene", ScriptCommandKind::Scene},
             {"game", ScriptCommandKind::Game},
             {"tree", ScriptCommandKind::Tree},

@@ -34,6 +34,7 @@ enum class ScriptCommandKind {
     DataDir,
     Background,
     Foreground,
+    Back,
     Start,
     Scene,
     Game,

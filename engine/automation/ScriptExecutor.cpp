@@ -60,6 +60,9 @@ ScriptExecutor::Status ScriptExecutor::execute(const ScriptCommand& command, Scr
         case Kind::Start:
             if (m_background) return fail("a scene cannot start in the background");
             break;
+        case Kind::Back:
+            if (m_background) return fail("the back key cannot reach an app in the background");
+            break;
         default: break;
     }
 
@@ -113,6 +116,7 @@ ScriptExecutor::Status ScriptExecutor::execute(const ScriptCommand& command, Scr
             m_background = false;
             m_host.enterForeground();
             break;
+        case Kind::Back: m_host.pressBack(); break;
         case Kind::Start: {
             // The old scene's handlers go with it, so no finger stays claimed by them.
             std::map<int, Vec2> fingers = m_fingers;
@@ -167,6 +171,7 @@ public:
     bool setDataDirectory(const std::string&, std::string&) override { return true; }
     void enterBackground() override {}
     void enterForeground() override {}
+    void pressBack() override {}
     bool startScene(const std::string&, const std::vector<std::string>&, std::string&) override {
         return true;
     }

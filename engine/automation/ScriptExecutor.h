@@ -31,6 +31,8 @@ public:
     virtual bool setDataDirectory(const std::string& directory, std::string& error) = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
+    /// The phone's Back key (Escape on the desktop).
+    virtual void pressBack() = 0;
     /// Replaces the running scene, without a transition, by the scene the driver registry
     /// makes for `name` from `arguments`; false with `error` when it cannot.
     virtual bool startScene(const std::string& name, const std::vector<std::string>& arguments,

@@ -316,6 +316,7 @@ void HostRunner::enterForeground() {
 
 void HostRunner::backPressed() {
     if (isInBackground()) return;
+    if (m_recorder) m_recorder->back();
     if (Application* application = Application::getInstance())
         application->applicationDidPressBack();
 }

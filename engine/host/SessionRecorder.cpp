@@ -106,6 +106,12 @@ void SessionRecorder::foreground() {
     m_background = false;
 }
 
+void SessionRecorder::back() {
+    if (!m_out.is_open() || m_background) return;
+    flushFrames();
+    line("back");
+}
+
 void SessionRecorder::startScene(const std::string& name, const std::vector<std::string>& words) {
     if (!m_out.is_open()) return;
     std::map<int, Vec2> fingers = m_fingers;

@@ -12,8 +12,8 @@
 namespace engine {
 
 /// Writes a running session as a driver script (docs/automation.md) that replays it: the seed
-/// and clock it started from, then every touch, background and foreground change, scene start,
-/// seed or clock change and screenshot, each after the frames that passed before it.
+/// and clock it started from, then every touch, background and foreground change, Back key,
+/// scene start, seed or clock change and screenshot, each after the frames that passed before it.
 ///
 /// Touches are kept in design points, printed so that they read back as the same floats; a
 /// touch the driver would refuse (a move of a finger that is not down, a second down) is left
@@ -37,6 +37,8 @@ public:
     /// Fingers still down are cancelled first, as the system does.
     void background();
     void foreground();
+    /// The Back key, as the runner takes it (never in the background).
+    void back();
     /// A driver `start`; the frame it runs is part of the command, not counted again.
     void startScene(const std::string& name, const std::vector<std::string>& words);
     void seed(std::uint32_t value);

@@ -498,7 +498,9 @@ def case_record_replay(exe, work):
     session = ("wait 2\ntap 320 260\nwait 3\nstart GamePlayScene\nwait 4\n"
                "drag 120 300 120 520 0.3\ndown 300 500 1\ndown 500 300 2\nframes 2\n"
                "move 320 700 1\nbackground\nwait 2\nforeground\nwait 1\n"
-               "drag 400 250 420 480 0.2\nscreenshot shots/play.png\nwait 3\n")
+               "drag 400 250 420 480 0.2\nscreenshot shots/play.png\nwait 3\n"
+               # The Back key pauses the running round: the replay must press it too.
+               "back\nwait 1\nscreenshot shots/paused.png\n")
     runs = {}
     for name, script in (("original", None), ("replay", "original/session.txt"),
                          ("again", "replay/session.txt")):
@@ -522,15 +524,16 @@ def case_record_replay(exe, work):
                                input=b"store\n", cwd=run_dir, capture_output=True, timeout=120)
         check_ok(final, name + " store")
         shots = {}
-        for shot in ("play.png", "end.png"):
+        for shot in ("play.png", "paused.png", "end.png"):
             with open(os.path.join(run_dir, "shots", shot), "rb") as f:
                 shots[shot] = f.read()
         with open(os.path.join(run_dir, "session.txt")) as f:
             recording = f.read()
         runs[name] = (documents(final.stdout), shots, recording)
     original, replay, again = runs["original"], runs["replay"], runs["again"]
-    if "start GamePlayScene" not in original[2] or "background" not in original[2]:
-        fail("the recording lacks the session's start or background:\n" + original[2])
+    if any(word not in original[2].split("\n") for word in ("background", "back")) or \
+            "start GamePlayScene" not in original[2]:
+        fail("the recording lacks the session's start, background or Back:\n" + original[2])
     for name, run_result in (("replay", replay), ("replay of the replay", again)):
         if run_result[0] != original[0]:
             fail("%s: a different store\n%s\n%s" % (name, original[0], run_result[0]))

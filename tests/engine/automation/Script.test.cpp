@@ -54,6 +54,7 @@ TEST(ScriptParser, ReadsEveryCommandWithItsArguments) {
 
     EXPECT_EQ(parseOne("background").kind, ScriptCommandKind::Background);
     EXPECT_EQ(parseOne("foreground").kind, ScriptCommandKind::Foreground);
+    EXPECT_EQ(parseOne("back").kind, ScriptCommandKind::Back);
     EXPECT_EQ(parseOne("scene").kind, ScriptCommandKind::Scene);
     EXPECT_EQ(parseOne("game").kind, ScriptCommandKind::Game);
     EXPECT_EQ(parseOne("tree").kind, ScriptCommandKind::Tree);

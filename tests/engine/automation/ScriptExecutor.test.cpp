@@ -34,6 +34,7 @@ public:
     }
     void enterBackground() override { calls.push_back("background"); }
     void enterForeground() override { calls.push_back("foreground"); }
+    void pressBack() override { calls.push_back("back"); }
     bool startScene(const std::string& name, const std::vector<std::string>& arguments,
                     std::string& error) override {
         std::string call = "start " + name;
@@ -127,6 +128,7 @@ TEST_F(ScriptExecutorTest, OddTouchSequencesFailOnTheirLineAndDoNothing) {
         {"background\ntap 1 2", 2, "touches cannot reach an app in the background"},
         {"background\nbackground", 2, "the app is already in the background"},
         {"foreground", 1, "the app is not in the background"},
+        {"background\nback", 2, "the back key cannot reach an app in the background"},
         {"data-dir bad", 1, "cannot use bad", true},
         {"screenshot bad.png", 1, "cannot write bad.png"},
     };
@@ -160,6 +162,11 @@ TEST_F(ScriptExecutorTest, BackgroundCancelsFingersAndFramesStillPass) {
     EXPECT_EQ(m_host.calls,
               (Calls{"began 0 1,1", "began 3 2,2", "cancelled 0 1,1", "cancelled 3 2,2",
                      "background", "frame", "foreground", "began 0 4,4"}));
+}
+
+TEST_F(ScriptExecutorTest, BackPressesTheHostsBackKeyWhereItStands) {
+    EXPECT_EQ(run("down 1 1\nback\nup 1 1\nback"), 0);
+    EXPECT_EQ(m_host.calls, (Calls{"began 0 1,1", "back", "ended 0 1,1", "back"}));
 }
 
 TEST_F(ScriptExecutorTest, StartCancelsFingersPassesItsWordsAndNamesAnUnknownScene) {

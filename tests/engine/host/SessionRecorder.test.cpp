@@ -72,6 +72,17 @@ TEST(SessionRecorder, WritesAScriptTheDriverAcceptsThatReplaysTheSession) {
              r.touch(2, 1, Vec2(5, 6));
          },
          "down 5 6 1\ncancel 5 6 1\nbackground\nframes 1\nforeground\n"},
+        {"the Back key keeps its place among the frames; the background takes none",
+         [](SessionRecorder& r) {
+             r.frame();
+             r.back();
+             r.background();
+             r.back();
+             r.foreground();
+             r.frame();
+             r.back();
+         },
+         "frames 1\nback\nbackground\nforeground\nframes 1\nback\n"},
         {"a start runs its own frame; seed, clock and screenshots keep their place",
          [](SessionRecorder& r) {
              r.frame();
