@@ -62,6 +62,30 @@ void GamePlayEffectLayer::playStarEffect(StarEffectType type, float x, float y, 
     burst->playEffect();
 }
 
+void GamePlayEffectLayer::playCarrotFlight(const std::string& image, unsigned count, Vec2 from,
+                                           Vec2 mouth, float delay) {
+    const Vec2 jumpTo = mouth + Vec2(0, 50);
+    const Vec2 settle = mouth + Vec2(0, 30);
+    for (unsigned k = 0; k < count; ++k) {
+        Sprite* flight = Sprite::create(image);
+        if (!flight) break;
+        flight->setAnchorPoint(Vec2(0.5f, 0));
+        flight->setPosition(from);
+        float duration = delay + 0.9f;
+        if (k > 0) {
+            flight->setOpacity(178);
+            flight->setScale(0.9f);
+            duration += (count - k) * 0.2f;
+        }
+        addChild(flight, k == 0 ? kFlightZOrder : kFlightCopyZOrder);
+        flight->runAction(
+            Sequence::create(JumpTo::create(duration, jumpTo, 200, 1),
+                             Spawn::create(MoveTo::create(0.2f, settle), FadeOut::create(0.2f),
+                                           ScaleTo::create(0.2f, 0.2f)),
+                             CallFuncN::create([this](Node* node) { effectEnd(node); })));
+    }
+}
+
 void GamePlayEffectLayer::effectEnd(Node* node) {
     node->stopAllActions();
     node->removeFromParent(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "GamePlayStarEffect.h"
 #include "engine/scene/Layer.h"
 
@@ -7,6 +9,10 @@
 /// won diamonds and star bursts. Each effect removes itself when its animation ends.
 class GamePlayEffectLayer : public engine::Layer {
 public:
+    /// The z-orders of a carrot's flight and of its fainter copies: under every other effect.
+    static constexpr int kFlightZOrder = -1;
+    static constexpr int kFlightCopyZOrder = -2;
+
     /// Autoreleased empty effect layer.
     static GamePlayEffectLayer* layer();
     static GamePlayEffectLayer* create() { return layer(); }
@@ -20,6 +26,13 @@ public:
     void playAddDiamondEffect(unsigned amount, float x1, float y1, float x2, float y2);
     void playStarEffect(StarEffectType type, float x, float y, float scale);
     void playStarEffect(StarEffectType type, float x, float y) { playStarEffect(type, x, y, 1); }
+    /// A pulled carrot's flight into the bottle, under every other effect: `count` sprites of
+    /// `image` (anchored at their bottom centre) jump 200 points high from `from` to 50 points
+    /// over `mouth` in `delay` + 0.9 s, then shrink into the mouth as they fade (0.2 s). The
+    /// first is whole; each further one (a multiplied score) is fainter, smaller and 0.2 s later
+    /// per place from the end.
+    void playCarrotFlight(const std::string& image, unsigned count, engine::Vec2 from,
+                          engine::Vec2 mouth, float delay);
     /// Stops a finished effect's actions and removes it with clean-up.
     void effectEnd(engine::Node* node);
 

@@ -744,29 +744,8 @@ void GamePlayLayer::carrotPulledOutDisplay(GamePlayCarrot* carrot, bool forcedMa
     const String* metaName = kind->getMetaName();
     ENGINE_ASSERT(metaName, "carrotTypeData metaName should not be NULL");
     if (metaName && m_bottle) {
-        const Vec2 bottle = m_bottle->getPosition();
-        const float top = m_bottle->getContentSize().height * m_bottle->getScaleY();
-        const Vec2 jumpTo(bottle.x + 30, bottle.y + top + 50);
-        const Vec2 settle(bottle.x + 30, bottle.y + top + 30);
-        for (std::uint32_t k = 0; k < multiplier; ++k) {
-            Sprite* flight = Sprite::create(metaName->getString());
-            if (!flight) break;
-            flight->setAnchorPoint(Vec2(0.5f, 0));
-            flight->setPosition(carrot->getPosition());
-            float duration = delay + 0.9f;
-            if (k > 0) {
-                flight->setOpacity(178);
-                flight->setScale(0.9f);
-                duration += (multiplier - k) * 0.2f;
-            }
-            addChild(flight, k == 0 ? 20 : 19);
-            flight->runAction(Sequence::create(
-                JumpTo::create(duration, jumpTo, 200, 1),
-                Spawn::create(MoveTo::create(0.2f, settle), FadeOut::create(0.2f),
-                              ScaleTo::create(0.2f, 0.2f)),
-                CallFuncN::create(this,
-                                  callfuncN_selector(GamePlayLayer::carrotPulledOutAnimatedEnd))));
-        }
+        m_effectLayer->playCarrotFlight(metaName->getString(), multiplier, carrot->getPosition(),
+                                        bottleMouth(), delay);
     }
     carrotBottleAnimated(delay);
 
@@ -800,9 +779,11 @@ void GamePlayLayer::playCarrotStageSound(int stage) {
     GameSound::playEffect(file);
 }
 
-void GamePlayLayer::carrotPulledOutAnimatedEnd(Node* node) {
-    node->stopAllActions();
-    node->removeFromParent(true);
+void GamePlayLayer::carrotPulledOutAnimatedEnd(Node* node) { m_effectLayer->effectEnd(node); }
+
+Vec2 GamePlayLayer::bottleMouth() const {
+    return m_bottle->getPosition() +
+           Vec2(30, m_bottle->getContentSize().height * m_bottle->getScaleY());
 }
 
 void GamePlayLayer::carrotBottleAnimated(float delay) {
@@ -816,10 +797,8 @@ void GamePlayLayer::carrotBottleAnimated(float delay) {
 
 void GamePlayLayer::carrotBottleStarEffect() {
     if (!m_bottle) return;
-    const Vec2 bottle = m_bottle->getPosition();
-    m_effectLayer->playStarEffect(
-        static_cast<StarEffectType>(0), bottle.x + 30,
-        bottle.y + m_bottle->getContentSize().height * m_bottle->getScaleY(), 1);
+    const Vec2 mouth = bottleMouth();
+    m_effectLayer->playStarEffect(static_cast<StarEffectType>(0), mouth.x, mouth.y, 1);
 }
 
 // ---- Statuses and items -------------------------------------------------------------------

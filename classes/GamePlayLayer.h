@@ -179,6 +179,8 @@ private:
     void leaveRound(bool began);
     void logMissingRow(const std::string& what);
     engine::Vec2 statusViewPosition() const;
+    /// Where the pulled carrots drop into the bottle: 30 points right of its anchor, at its top.
+    engine::Vec2 bottleMouth() const;
 
     GamePlayRoundState m_state = GamePlayRoundState::Made;
     float m_remainTime = kRoundTime;

@@ -4,6 +4,7 @@
 
 #include "GameApplication.h"
 #include "GameBox.h"
+#include "GamePlayEffectLayer.h"
 #include "GamePlayLayer.h"
 #include "GamePlayScene.h"
 #include "GameScoreScene.h"
@@ -91,7 +92,7 @@ protected:
     }
     std::vector<Node*> flights(int zOrder) const {
         std::vector<Node*> found;
-        for (Node* child : play->getChildren())
+        for (Node* child : play->getEffectLayer()->getChildren())
             if (child->getZOrder() == zOrder && dynamic_cast<Sprite*>(child))
                 found.push_back(child);
         return found;
@@ -209,7 +210,7 @@ TEST_F(PlayRoundTest, PowerCarrotPullsEveryOtherCarrotAsMature) {
               (std::vector<std::string>{"402", "102", "102", "102", "102", "102"}));
     EXPECT_EQ(play->getField().carrotCount(), 0u);
     EXPECT_EQ(play->getGenerateMode(), 1);
-    EXPECT_EQ(flights(20).size(), 6u);
+    EXPECT_EQ(flights(GamePlayEffectLayer::kFlightZOrder).size(), 6u);
     EXPECT_TRUE(played(takeEffectFiles(), "power_carrot_effect.mp3"));
 
     // The power-model run: the first carrot is seedling "5", then the run ends by itself.
@@ -231,9 +232,10 @@ TEST_F(PlayRoundTest, ScoreMultiplierFliesCopiesIntoTheBottle) {
     play->addStatusWithTypeID(String::create("3"));  // ×3
     pull("1", 0, 1);
     EXPECT_EQ(play->getTally().getPullScore(), 33u);  // a mature 1 scores 11
-    EXPECT_EQ(flights(20).size(), 1u);
-    EXPECT_EQ(flights(19).size(), 2u);
-    for (Node* copy : flights(19)) EXPECT_EQ(copy->getOpacity(), 178);
+    EXPECT_EQ(flights(GamePlayEffectLayer::kFlightZOrder).size(), 1u);
+    EXPECT_EQ(flights(GamePlayEffectLayer::kFlightCopyZOrder).size(), 2u);
+    for (Node* copy : flights(GamePlayEffectLayer::kFlightCopyZOrder))
+        EXPECT_EQ(copy->getOpacity(), 178);
 }
 
 TEST_F(PlayRoundTest, ComboGiftsAtMultiplesOfEight) {
