@@ -8,6 +8,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -281,6 +282,12 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
         std::function<void(Sprite* back, Sprite* moving, Sprite* far)> change;
         bool changesScreen;
     };
+    Sprite* swatch = nullptr;  // a texture of its own pixels, made by each run
+    const std::uint8_t blue[4 * 4 * 4] = {
+        0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+        0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+        0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255,
+        0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
     const Step steps[] = {
         {"nothing", [](Sprite*, Sprite*, Sprite*) {}, false},
         {"a move", [](Sprite*, Sprite* m, Sprite*) { m->setPosition(140, 220); }, true},
@@ -299,6 +306,9 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
              m->setPosition(120, 200);
              f->setPosition(520, 1000);
          },
+         true},
+        {"new pixels in the same texture",
+         [&](Sprite*, Sprite*, Sprite*) { swatch->getTexture()->initWithPixels(blue, 4, 4); },
          true},
         {"another picture",
          [](Sprite* b, Sprite*, Sprite*) {
@@ -321,6 +331,15 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
         scene->addChild(back);
         scene->addChild(moving);
         scene->addChild(far);
+        const std::uint8_t red[4 * 4 * 4] = {
+            255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+            255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+            255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+            255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+        swatch = Sprite::createWithTexture(Texture2D::createWithPixels(red, 4, 4));
+        swatch->setPosition(500, 300);
+        swatch->setScale(8);
+        scene->addChild(swatch);
         renderer->setScreenKept(kept);
         drawFrame();
         host().readPixels();
