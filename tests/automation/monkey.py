@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A seeded monkey: random touches, drags, multi-finger storms, taps on the buttons on screen,
-background and foreground, and every screen, driven through the headless runner line by line.
+the Back key, background and foreground, and every screen, driven through the headless runner
+line by line.
 
 usage: monkey.py EXECUTABLE [--events N] [--seed S] [--work DIR] [--timeout SECONDS]
 
@@ -295,6 +296,11 @@ def run(args):
                 game.fingers.clear()
                 game.background = True
                 game.events += 1
+            elif roll < 0.87:
+                # The Back key, whatever holds the screen: a popup, the count-down, a tutorial.
+                game.send("back")
+                game.events += 1
+                game.frames(rng.randrange(0, 30))
             elif roll < 0.89:
                 game.frames(rng.randrange(1, 90))
             elif roll < 0.93:
