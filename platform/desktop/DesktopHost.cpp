@@ -416,7 +416,8 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         shownOnce = true;
         if (drawer) shownVersion = drawer->screenVersion();
         if (hooks && hooks->presented) hooks->presented(last);
-        if (keptAfterSwap == Kept::Unknown && host.frame.isCreated()) {
+        // Not on the first frame: nothing but that frame stands before its swap.
+        if (keptAfterSwap == Kept::Unknown && host.frame.isCreated() && !first) {
             host.frame.markBuffer();
             keptAfterSwap = Kept::Probing;
         }

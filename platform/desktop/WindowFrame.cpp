@@ -1,10 +1,5 @@
 #include "platform/desktop/WindowFrame.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
-#include <string>
-
 #include "engine/base/Log.h"
 #include "engine/render/ReadPixels.h"
 #include "engine/render/RenderContext.h"
@@ -33,9 +28,6 @@ const char* copyFragmentShader() {
 
 constexpr GLfloat kCoverTriangle[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
 
-// OpenGL ES 3.0's, not in the ES 2.0 headers.
-constexpr GLenum kReadFramebuffer = 0x8CA8;
-constexpr GLenum kDrawFramebuffer = 0x8CA9;
 // A colour no frame's corner is likely to have, exact in any 8-bit format.
 constexpr std::uint8_t kMarker[3] = {3, 251, 7};
 
@@ -54,11 +46,6 @@ bool WindowFrame::create(int widthPixels, int heightPixels) {
         destroy();
         return false;
     }
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const std::string es("OpenGL ES ");
-    if (version && std::string(version).compare(0, es.size(), es) == 0 &&
-        std::atoi(version + es.size()) >= 3)
-        m_blit = reinterpret_cast<BlitFramebuffer>(SDL_GL_GetProcAddress("glBlitFramebuffer"));
     GL_CHECK(glGenBuffers(1, &m_vertexBuffer));
     GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer));
     GL_CHECK(glBufferData(GL_ARRAY_BUFFER, sizeof kCoverTriangle, kCoverTriangle, GL_STATIC_DRAW));
@@ -105,17 +92,6 @@ void WindowFrame::resize(int widthPixels, int heightPixels) {
 void WindowFrame::present(const int* area) {
     if (!isCreated()) return;
     GL_DRIVER_SCOPE;
-    if (m_blit) {
-        GL_CHECK(glBindFramebuffer(kReadFramebuffer, m_framebuffer));
-        GL_CHECK(glBindFramebuffer(kDrawFramebuffer, 0));
-        GL_CHECK(glDisable(GL_SCISSOR_TEST));
-        const int x0 = area ? area[0] : 0, y0 = area ? area[1] : 0;
-        const int x1 = area ? area[0] + area[2] : m_width, y1 = area ? area[1] + area[3] : m_height;
-        m_blit(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-        engine::glStateCache().invalidate();
-        return;
-    }
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, m_width, m_height));
     GL_CHECK(glDisable(GL_BLEND));
@@ -174,7 +150,6 @@ void WindowFrame::destroy() {
         if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
     }
     m_copy.reset();
-    m_blit = nullptr;
     engine::glStateCache().invalidate();
     m_framebuffer = m_texture = m_vertexBuffer = 0;
     m_width = m_height = 0;

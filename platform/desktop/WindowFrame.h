@@ -59,11 +59,6 @@ public:
     int height() const { return m_height; }
 
 private:
-    // glBlitFramebuffer where the context is OpenGL ES 3 or later: a software driver copies
-    // the pixels as memory instead of shading a covering triangle.
-    using BlitFramebuffer = void (*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint,
-                                     GLbitfield, GLenum);
-    BlitFramebuffer m_blit = nullptr;
     std::unique_ptr<engine::ShaderProgram> m_copy;
     GLuint m_texture = 0;
     GLuint m_framebuffer = 0;
