@@ -13,7 +13,6 @@
 #include "StatusTypeManager.h"
 #include "UserDataManager.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -150,9 +149,7 @@ void GameItemTeachingLayer::recordTeachingFinished() {
 }
 
 void GameItemTeachingLayer::leaveTeaching() {
-    if (UserDataManager::sharedUserDataManager()->isPlaySound()) {
-        GameSound::stopEffect(m_statusSoundID);
-    }
+    GameSound::stopEffect(m_statusSoundID);
     m_statusSoundID = 0;
     m_statusRunning = false;
 }
@@ -274,12 +271,9 @@ void GameItemTeachingLayer::addStatusWithTypeID(String* statusTypeID) {
     if (!statusTypeID) return;
     m_grantedStatusID = statusTypeID->getString();
     m_statusView->addStatusWithTypeID(statusTypeID);
-    UserDataManager* record = UserDataManager::sharedUserDataManager();
-    if (record->isPlaySound()) {
-        GameSound::stopEffect(m_statusSoundID);
-        m_statusSoundID = GameSound::playEffect("item_status_effect.mp3", true);
-    }
-    if (record->isPlayMusic()) SoundEngine::getInstance().pauseBackgroundMusic();
+    GameSound::stopEffect(m_statusSoundID);
+    m_statusSoundID = GameSound::playEffect("item_status_effect.mp3", true);
+    GameSound::pauseBackgroundMusic();
     m_statusRunning = true;
     if (StatusTypeData* status =
             StatusTypeManager::sharedStatusTypeManager()->statusTypeDataByID(statusTypeID)) {
@@ -290,10 +284,9 @@ void GameItemTeachingLayer::addStatusWithTypeID(String* statusTypeID) {
 
 void GameItemTeachingLayer::cleanStatus() {
     m_statusView->removeStatus();
-    UserDataManager* record = UserDataManager::sharedUserDataManager();
-    if (record->isPlaySound()) GameSound::stopEffect(m_statusSoundID);
+    GameSound::stopEffect(m_statusSoundID);
     m_statusSoundID = 0;
-    if (record->isPlayMusic()) SoundEngine::getInstance().resumeBackgroundMusic();
+    GameSound::resumeBackgroundMusic();
     m_statusRunning = false;
 }
 
@@ -305,16 +298,13 @@ void GameItemTeachingLayer::clearUseRandomItemSprite(Node* node) {
 // -- Background ------------------------------------------------------------------------------
 
 void GameItemTeachingLayer::GameApplicationDidEnterBackground(Object*) {
-    if (UserDataManager::sharedUserDataManager()->isPlaySound()) {
-        SoundEngine::getInstance().pauseAllEffects();
-    }
+    GameSound::pauseAllEffects();
 }
 
 void GameItemTeachingLayer::GameApplicationWillEnterForeground(Object*) {
-    UserDataManager* record = UserDataManager::sharedUserDataManager();
-    if (record->isPlaySound()) SoundEngine::getInstance().resumeAllEffects();
+    GameSound::resumeAllEffects();
     // The status keeps the music paused until it ends.
-    if (m_statusRunning && record->isPlayMusic()) SoundEngine::getInstance().pauseBackgroundMusic();
+    if (m_statusRunning) GameSound::pauseBackgroundMusic();
 }
 
 void GameItemTeachingLayer::writeTeachingState(JsonWriter& json) const {

@@ -11,7 +11,6 @@
 #include "ItemTypeManager.h"
 #include "UserDataManager.h"
 #include "engine/actions/Actions.h"
-#include "engine/audio/SimpleAudioEngine.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -249,15 +248,11 @@ void GameTimeTeachingLayer::hideFinger() {
 // -- Background ------------------------------------------------------------------------------
 
 void GameTimeTeachingLayer::GameApplicationDidEnterBackground(Object*) {
-    if (UserDataManager::sharedUserDataManager()->isPlaySound()) {
-        SoundEngine::getInstance().pauseAllEffects();
-    }
+    GameSound::pauseAllEffects();
 }
 
 void GameTimeTeachingLayer::GameApplicationWillEnterForeground(Object*) {
-    if (UserDataManager::sharedUserDataManager()->isPlaySound()) {
-        SoundEngine::getInstance().resumeAllEffects();
-    }
+    GameSound::resumeAllEffects();
 }
 
 void GameTimeTeachingLayer::writeTeachingState(JsonWriter& json) const {
