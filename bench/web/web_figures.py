@@ -2,12 +2,13 @@
 """The web host's figures, measured in one run (bench/README.md, "Web host").
 
 usage: web_figures.py [--build build/web] [--native build/release/platform/carrotfield]
-                      [--runs 5]
+                      [--runs 5] [--compare OLD_SITE] [--start-only]
 
 - download size: the page's files raw and gzip-compressed, against the native executable
   (stripped) plus its resources;
 - navigation to the first home frame in headless chromium (animation frames as a player gets
-  them), against the one-textured-quad page, alternated, median of --runs each;
+  them), against the one-textured-quad page, alternated, median of --runs each (with
+  --compare, an older build's site folder too, in the same alternation: old and new in one run);
 - main-thread time per step in a round (performance.now around each step of 1/60 s), against
   the native headless host replaying the same touches and steps as a driver script;
 - the wasm heap (the module's memory, and the bytes in use) at home and in the round.
@@ -136,19 +137,10 @@ def native_round_ms(native, script, frames):
     return 1000 * (whole - start) / max(1, frames - 1)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--build", default=os.path.join(ROOT, "build", "web"))
-    parser.add_argument("--native", default=os.path.join(ROOT, "build", "release", "platform",
-                                                         "carrotfield"))
-    parser.add_argument("--runs", type=int, default=5)
-    args = parser.parse_args()
-    site = os.path.join(args.build, "site")
-    web_tests.SITE = site
-
+def print_sizes(site, native):
     print("## Download size")
     print("| File | Raw bytes | gzip -9 bytes |\n|---|---:|---:|")
-    rows = sizes(site, args.native)
+    rows = sizes(site, native)
     for name, raw, packed in rows:
         print("| %s | %d | %d |" % (name, raw, packed))
     web = [r for r in rows if r[0] in SITE_FILES]
@@ -156,26 +148,60 @@ def main():
     print("| web total | %d | %d |" % (sum(r[1] for r in web), sum(r[2] for r in web)))
     print("| native total | %d | %d |" % (sum(r[1] for r in nat), sum(r[2] for r in nat)))
 
-    server = web_tests.web_serve.serve(args.build, 0)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = "http://127.0.0.1:%d/" % server.server_address[1]
-    game_url = base + "site/?seed=%d&clock=%s" % (web_tests.SEED, web_tests.CLOCK)
-    quad_url = base + "bench-site/quad.html"
-    game, quad = [], []
-    with Browser() as browser:
-        first_frame_ms(browser, quad_url)  # the browser's own first start is nobody's
-        marks = []
-        for _ in range(args.runs):
-            quad.append(first_frame_ms(browser, quad_url)[0])
-            value, game_marks = first_frame_ms(browser, game_url)
-            game.append(value)
-            marks.append(game_marks)
-    print("\n## Navigation to the first frame (ms, median of %d, alternated)" % args.runs)
-    print("game home %.0f (runs %s), quad %.0f (runs %s), ratio %.2f" % (
-        statistics.median(game), [round(v) for v in game], statistics.median(quad),
-        [round(v) for v in quad], statistics.median(game) / statistics.median(quad)))
-    print("game's marks (ms from navigation): %s" % json.dumps(marks))
 
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "web"))
+    parser.add_argument("--native", default=os.path.join(ROOT, "build", "release", "platform",
+                                                         "carrotfield"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--compare", help="another build's site folder, timed in turn")
+    parser.add_argument("--start-only", action="store_true",
+                        help="only the navigation to the first frame (no native build needed)")
+    args = parser.parse_args()
+    site = os.path.join(args.build, "site")
+    web_tests.SITE = site
+
+    if not args.start_only:
+        print_sizes(site, args.native)
+
+    servers = []
+
+    def serve(folder):
+        server = web_tests.web_serve.serve(folder, 0)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        servers.append(server)
+        return "http://127.0.0.1:%d/" % server.server_address[1]
+
+    page_query = "?seed=%d&clock=%s" % (web_tests.SEED, web_tests.CLOCK)
+    base = serve(args.build)
+    game_url = base + "site/" + page_query
+    urls = {"game": game_url, "quad": base + "bench-site/quad.html"}
+    if args.compare:
+        urls["compared"] = serve(args.compare) + page_query
+    times = {name: [] for name in urls}
+    marks = {name: [] for name in urls if name != "quad"}
+    with Browser() as browser:
+        first_frame_ms(browser, urls["quad"])  # the browser's own first start is nobody's
+        for _ in range(args.runs):
+            for name, url in urls.items():
+                value, page_marks = first_frame_ms(browser, url)
+                times[name].append(value)
+                if name in marks:
+                    marks[name].append(page_marks)
+    print("\n## Navigation to the first frame (ms, median of %d, alternated)" % args.runs)
+    quad = statistics.median(times["quad"])
+    for name, values in times.items():
+        print("%s %.0f (runs %s), ratio to quad %.2f" % (
+            name, statistics.median(values), [round(v) for v in values],
+            statistics.median(values) / quad))
+    for name, runs in marks.items():
+        print("%s's marks (ms from navigation): %s" % (name, json.dumps(runs)))
+
+    if args.start_only:
+        for server in servers:
+            server.shutdown()
+        return
     home, in_round, _, native_ms, steps = round_frames(game_url + "&manual-frames", args.native)
     print("\n## A round: main-thread ms per step")
     print("web: %d steps (the last %d kept), mean %.3f ms, median %.3f ms, p95 %.3f ms "
@@ -186,7 +212,8 @@ def main():
     print("home: memory %d bytes, in use %d; end of the round: memory %d, in use %d" % (
         home["heapBytes"], home["heapUsedBytes"], in_round["heapBytes"],
         in_round["heapUsedBytes"]))
-    server.shutdown()
+    for server in servers:
+        server.shutdown()
 
 
 if __name__ == "__main__":

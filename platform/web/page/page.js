@@ -77,13 +77,34 @@
     printErr: function (text) { console.warn(text); }
   };
 
-  function hasWebGL() {
+  // The game's own context, made while the files are on their way: creating it and enabling
+  // its extensions costs tens of milliseconds that would otherwise fall between the download
+  // and the first frame. The runtime's later getContext returns this same context, so the
+  // attributes are the ones WebMain.cpp asks for.
+  function prepareWebGL() {
+    var gl = null;
     try {
-      var probe = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && probe.getContext('webgl'));
-    } catch (e) {
-      return false;
-    }
+      gl = Module.canvas.getContext('webgl', { alpha: false, depth: false, stencil: false,
+                                               antialias: false, premultipliedAlpha: true,
+                                               preserveDrawingBuffer: false });
+    } catch (e) { }
+    if (!gl) return false;
+    (gl.getSupportedExtensions() || []).forEach(function (name) {
+      if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
+    });
+    // The first framebuffer check waits for the GPU process to set the context up: done here,
+    // the game's first render target does not wait. Nothing is left bound.
+    var texture = gl.createTexture(), target = gl.createFramebuffer();
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 4, 4, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, target);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+    gl.checkFramebufferStatus(gl.FRAMEBUFFER);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.bindTexture(gl.TEXTURE_2D, null);
+    gl.deleteFramebuffer(target);
+    gl.deleteTexture(texture);
+    return true;
   }
 
   // IndexedDB may be missing, or refuse to open (private windows, storage switched off).
@@ -226,7 +247,7 @@
   // starts when they are here, the storage probed and the tab's lock held.
   var files = Promise.all([fetchData(), compileWasm()]);
   files.catch(function () { });  // reported below, once the checks are done
-  if (!hasWebGL()) { show('no-webgl'); return; }
+  if (!prepareWebGL()) { show('no-webgl'); return; }
   unlockAudioOnGesture();
   Promise.all([probeStorage(), takeTabLock()]).then(function (results) {
     Module.cfStorageAvailable = results[0];
