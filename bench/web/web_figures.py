@@ -3,6 +3,7 @@
 
 usage: web_figures.py [--build build/web] [--native build/release/platform/carrotfield]
                       [--runs 5] [--compare OLD_SITE] [--start-only]
+                      [--mbit N]
 
 - download size: the page's files raw and gzip-compressed, against the native executable
   (stripped) plus its resources;
@@ -54,10 +55,14 @@ def sizes(site, native):
     return rows
 
 
-def first_frame_ms(browser, url):
+def first_frame_ms(browser, url, mbit=0):
     tab = browser.new_tab("about:blank")
     tab.call("Network.enable")
     tab.call("Network.setCacheDisabled", {"cacheDisabled": True})
+    if mbit:  # a network of that speed instead of the local server's
+        tab.call("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": mbit * 1e6 / 8,
+            "uploadThroughput": mbit * 1e6 / 8})
     tab.call("Emulation.setDeviceMetricsOverride", {"width": 640, "height": 1136,
                                                     "deviceScaleFactor": 1, "mobile": False})
     tab.navigate(url)
@@ -156,6 +161,8 @@ def main():
                                                          "carrotfield"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--compare", help="another build's site folder, timed in turn")
+    parser.add_argument("--mbit", type=float, default=0,
+                        help="the pages' download at N Mbit/s (the browser's throttling)")
     parser.add_argument("--start-only", action="store_true",
                         help="only the navigation to the first frame (no native build needed)")
     args = parser.parse_args()
@@ -182,10 +189,10 @@ def main():
     times = {name: [] for name in urls}
     marks = {name: [] for name in urls if name != "quad"}
     with Browser() as browser:
-        first_frame_ms(browser, urls["quad"])  # the browser's own first start is nobody's
+        first_frame_ms(browser, urls["quad"], args.mbit)  # the browser's first start is nobody's
         for _ in range(args.runs):
             for name, url in urls.items():
-                value, page_marks = first_frame_ms(browser, url)
+                value, page_marks = first_frame_ms(browser, url, args.mbit)
                 times[name].append(value)
                 if name in marks:
                     marks[name].append(page_marks)
