@@ -1,8 +1,12 @@
 #include "platform/HostSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "engine/automation/EngineAutomationHost.h"
 
@@ -18,6 +22,21 @@ constexpr const char* kSourceTree = "";
 
 }  // namespace
 
+std::string defaultDataFolder() {
+    const std::string folder = kProductFolder;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + folder;
+    const char* home = std::getenv("HOME");
+    // A game started without HOME (a service, some launchers) still finds the player's home,
+    // rather than writing beside whatever folder it was started in.
+    if (!home || home[0] != '/') {
+        const passwd* entry = ::getpwuid(::getuid());
+        home = entry ? entry->pw_dir : nullptr;
+    }
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/" + folder;
+    return folder + "-data";
+}
+
 std::string findResourceRoot(const std::string& given, const std::string& sourceTree) {
     namespace fs = std::filesystem;
     if (!given.empty()) return given;
@@ -27,7 +46,7 @@ std::string findResourceRoot(const std::string& given, const std::string& source
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
              dir = dir.parent_path()) {
             for (const fs::path& candidate :
-                 {dir / "resources", dir / "share" / "carrotfield" / "resources"}) {
+                 {dir / "resources", dir / "share" / kProductFolder / "resources"}) {
                 if (fs::is_directory(candidate, code)) return candidate.string();
             }
         }

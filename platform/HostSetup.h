@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/host/HostRunner.h"
 #include "platform/RunnerOptions.h"
 
@@ -9,6 +11,15 @@ class Scene;
 
 namespace platform {
 
+/// The product's folder name: the players' saves live in a folder of this name (changing it
+/// would leave every save behind), and an installed game keeps its files under it.
+inline constexpr const char* kProductFolder = "carrotfield";
+
+/// The player's data folder when the host is given none: $XDG_DATA_HOME/carrotfield, else
+/// ~/.local/share/carrotfield (the account's home folder when HOME is unset), else a
+/// "carrotfield-data" folder where the game was started.
+[[nodiscard]] std::string defaultDataFolder();
+
 /// Makes the first scene when there is no game to start.
 using StartSceneFactory = engine::Scene* (*)();
 /// The game's start (setUpGameStart in the game's library): fills in its application and
@@ -16,7 +27,7 @@ using StartSceneFactory = engine::Scene* (*)();
 using GameStart = void (*)(engine::HostStartOptions& options);
 
 /// Where a run reads its files: `given` when not empty; else a "resources" folder beside the
-/// executable or above it, or an installed "share/carrotfield/resources" above it; else
+/// executable or above it, or an installed "share/<kProductFolder>/resources" above it; else
 /// `sourceTree`/resources. An existing folder is preferred; the last candidate is returned even
 /// when it does not exist (its first missing file is then logged).
 [[nodiscard]] std::string findResourceRoot(const std::string& given, const std::string& sourceTree);

@@ -55,6 +55,11 @@ bool HostRunner::start(HostStartOptions options) {
         }
         UserDefault::getInstance().setStorePath(m_options.dataDirectory);
     }
+    // The engine has no folder of its own for the player's progress: the host names it.
+    if (UserDefault::getInstance().getStorePath().empty()) {
+        ENGINE_LOG_ERROR("runner: no data directory was given");
+        return false;
+    }
     // A second game on one data folder would silently lose one game's saves: refuse it.
     if (UserDefault::getInstance().isLockedOut()) {
         ENGINE_LOG_ERROR("runner: the data folder \"%s\" is in use by another game",

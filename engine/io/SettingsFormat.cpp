@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 
+// The format's magic: every stored file starts with these bytes, so they never change with the
+// product's name.
 constexpr std::string_view kMagic = "carrotfield-settings 1\n";
 constexpr std::string_view kChecksumTag = "crc32 ";
 

@@ -6,9 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include "engine/base/Log.h"
 #include "engine/system/Threads.h"
 
@@ -30,20 +27,6 @@ UserDefault::~UserDefault() {
     if (m_open) waitFor(handOff(true));
     stopWriter();
     if (m_lockHandle >= 0) m_files->unlockDirectory(m_lockHandle);
-}
-
-std::string UserDefault::defaultStorePath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/carrotfield";
-    const char* home = std::getenv("HOME");
-    // A game started without HOME (a service, some launchers) still finds the player's home,
-    // rather than writing beside whatever folder it was started in.
-    if (!home || home[0] != '/') {
-        const passwd* entry = ::getpwuid(::getuid());
-        home = entry ? entry->pw_dir : nullptr;
-    }
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/carrotfield";
-    return "carrotfield-data";
 }
 
 void UserDefault::setStorePath(const std::string& directory) {
@@ -102,7 +85,21 @@ void UserDefault::lockFolder() {
 }
 
 void UserDefault::open() {
-    if (m_directory.empty()) m_directory = defaultStorePath();
+    if (m_directory.empty()) {
+        // Never a guessed folder: saves written beside wherever the process started would be
+        // lost to the player.
+        ENGINE_LOG_ERROR("UserDefault: no data folder was given; nothing of this run is saved");
+        m_values.clear();
+        m_diskValues.clear();
+        m_generation = 0;
+        m_valueBytes = 0;
+        for (SlotState& state : m_slotState) state = SlotState::Absent;
+        m_newestSlot = -1;
+        m_writerFailing = false;
+        m_openResult = StoreOpenResult::Absent;
+        m_open = true;
+        return;
+    }
     lockFolder();
     struct Slot {
         SlotState state = SlotState::Absent;
@@ -332,6 +329,10 @@ void UserDefault::writeQueued(std::unique_lock<std::mutex>& lock) {
 }
 
 bool UserDefault::writeGeneration() {
+    if (m_directory.empty()) {
+        logWriter("not saved: no data folder was given");
+        return false;
+    }
     if (m_lockedOut) {
         logWriter("not saved: the data folder '" + m_directory + "' is in use by another game");
         return false;

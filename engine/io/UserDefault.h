@@ -43,11 +43,9 @@ public:
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
-    /// Desktop default folder: $XDG_DATA_HOME/carrotfield, else ~/.local/share/carrotfield
-    /// (the account's home folder when HOME is unset).
-    static std::string defaultStorePath();
-    /// Moves the store to `directory` (the hosts' --data-dir). Pending changes are saved to
-    /// the old place first; the new place is read on the next access.
+    /// Moves the store to `directory` (the folder the host chose). Pending changes are saved to
+    /// the old place first; the new place is read on the next access. The store has no folder
+    /// of its own: opened before a host gave it one, it reads nothing and saves nothing (logged).
     void setStorePath(const std::string& directory);
     /// Writes through `files` from here on (a host whose files need more than the POSIX calls,
     /// such as a browser page that persists the folder after each write); null for the real

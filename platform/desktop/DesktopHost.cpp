@@ -304,6 +304,7 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
     DesktopBridge bridge(host);
     HostRunner& runner = HostRunner::getInstance();
     engine::HostStartOptions start = hostStartOptions(options, game, galleryStartScene);
+    if (start.dataDirectory.empty()) start.dataDirectory = defaultDataFolder();
     start.soundBackend = engine::createSdlMixerSoundBackend();
     // A window of any shape shows the whole portrait picture, undistorted.
     start.policy = engine::ResolutionPolicy::ShowAll;

@@ -11,6 +11,7 @@ engine::HostStartOptions gameStartOptions() {
     engine::HostStartOptions options;
     setUpGameStart(options);
     options.resourceRoot = gameResourceRoot("");
+    options.dataDirectory = defaultDataFolder();
     options.policy = engine::ResolutionPolicy::ExactFit;
     return options;
 }

@@ -12,7 +12,8 @@ namespace platform {
 /// The host interface version the library reports at load: 1.4.
 inline constexpr int kHostInterfaceVersion = 0x00010004;
 
-/// The runner's start options of a phone host: the game's start (as on every host), exact fit.
+/// The runner's start options of a phone host: the game's start (as on every host), the
+/// default data folder, exact fit.
 engine::HostStartOptions gameStartOptions();
 
 /// Renderer init, called each time the host's GL surface is created (its GL context current,

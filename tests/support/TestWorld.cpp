@@ -1,5 +1,6 @@
 #include "support/TestWorld.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -27,7 +28,8 @@ std::vector<void (*)()>& worldResets() {
 // A store folder per test, under the run's data folder (TestMain points XDG_DATA_HOME there).
 std::string freshStoreFolder() {
     static unsigned next = 0;
-    std::filesystem::path base = engine::UserDefault::defaultStorePath();
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    std::filesystem::path base = dataHome ? dataHome : "/tmp";
     std::filesystem::path folder = base / ("world-" + std::to_string(++next));
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -1,7 +1,6 @@
 #include "engine/io/UserDefault.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -221,26 +220,20 @@ TEST_F(UserDefaultTest, AFailingDiskIsReportedOnceAndChangesWaitForItToWork) {
 }
 
 TEST_F(UserDefaultTest, StoreLocation) {
-    const char* savedXdg = std::getenv("XDG_DATA_HOME");
-    std::string saved = savedXdg ? savedXdg : "";
-    ::setenv("XDG_DATA_HOME", "/xdg/data", 1);
-    EXPECT_EQ(UserDefault::defaultStorePath(), "/xdg/data/carrotfield");
-    ::setenv("XDG_DATA_HOME", "relative", 1);  // must be absolute to count
-    const char* savedHome = std::getenv("HOME");
-    std::string home = savedHome ? savedHome : "";
-    ::setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(UserDefault::defaultStorePath(), "/home/player/.local/share/carrotfield");
-    // Without HOME the account's home folder is used, never the current folder.
-    ::unsetenv("HOME");
-    const passwd* account = ::getpwuid(::getuid());
-    ASSERT_NE(account, nullptr);
-    EXPECT_EQ(UserDefault::defaultStorePath(),
-              std::string(account->pw_dir) + "/.local/share/carrotfield");
-    if (savedHome) ::setenv("HOME", home.c_str(), 1);
-    if (savedXdg)
-        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
+    // A store no host placed keeps its values for the run and writes nowhere: no folder of its
+    // own, least of all the one the process started in.
+    {
+        auto files = std::make_shared<testing_io::FakeStoreFileSystem>();
+        testing_io::LogCapture log;
+        UserDefault store(files);
+        store.setIntegerForKey("stars", 3);
+        EXPECT_EQ(store.getIntegerForKey("stars"), 3);
+        EXPECT_EQ(store.openResult(), StoreOpenResult::Absent);
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(files->files().empty());
+        EXPECT_TRUE(log.contains("no data folder was given"));
+        store.close();
+    }
 
     // Moving the store saves what is pending at the old place first; the folder is created.
     auto store = openStore();
