@@ -33,11 +33,15 @@ if(TARGET carrotfield_jni AND NOT CF_SANITIZE)
       list(APPEND CF_JNI_STAMPS ${CF_JNI_CLASSES}/${variant}.stamp)
     endforeach()
     add_custom_target(android_jni_classes DEPENDS ${CF_JNI_STAMPS})
-    add_executable(android_jni_tests ${CMAKE_CURRENT_SOURCE_DIR}/android/JniHost.test.cpp)
+    # The test world around every test, as in every other test binary; it reaches the engine
+    # and game inside the library, the only copy in this process.
+    add_executable(android_jni_tests ${CMAKE_CURRENT_SOURCE_DIR}/android/JniHost.test.cpp
+                                     ${CMAKE_CURRENT_SOURCE_DIR}/support/TestWorld.cpp
+                                     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameWorldReset.cpp)
     add_dependencies(android_jni_tests android_jni_classes)
     # Only the library's copy of the game and engine: the test reads the library's own state.
     target_include_directories(android_jni_tests PRIVATE ${JNI_INCLUDE_DIRS} ${CMAKE_SOURCE_DIR}
-                               ${CMAKE_SOURCE_DIR}/classes)
+                               ${CMAKE_SOURCE_DIR}/classes ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(android_jni_tests PRIVATE carrotfield_jni ${JAVA_JVM_LIBRARY} EGL
                           GTest::gtest dl)
     get_filename_component(CF_JVM_DIR ${JAVA_JVM_LIBRARY} DIRECTORY)

@@ -23,10 +23,12 @@
 #include "engine/automation/NodeJson.h"
 #include "engine/automation/Script.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/host/HostRunner.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/DeviceClock.h"
 #include "engine/system/RandomSource.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -138,6 +140,7 @@ TEST(FullBridge, LibraryLoadReportsVersion1_4AndRendererInitTwiceStartsOnce) {
     EXPECT_EQ(engine::Application::getInstance(), app) << "one application";
     EXPECT_EQ(GameApplication::launchCount(), 1) << "start-up ran once";
     EXPECT_EQ(foreground.posts, 1);
+    EXPECT_TRUE(engine::HostRunner::getInstance().stop());
 }
 
 TEST(FullBridge, EachBridgeCallReachesItsJavaMethod) {
@@ -227,6 +230,7 @@ TEST(Session, AScriptPlaysThroughTheNatives) {
     std::ofstream(g_gameOut, std::ios::binary) << json.str() << '\n';
     // Leaving the app saves the store for good, as a phone's pause does.
     callRenderer("nativeOnPause", "()V");
+    EXPECT_TRUE(engine::HostRunner::getInstance().stop());
 }
 
 TEST(NoBridge, AMissingBridgeClassFallsBackWithNoExceptionPending) {
@@ -262,6 +266,8 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/android_jni_XXXXXX";
     std::string home = dataHome.empty() ? mkdtemp(pattern) : dataHome;
     setenv("XDG_DATA_HOME", home.c_str(), 1);
+    // Every test in the world the other test binaries give theirs.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::TestWorldListener);
 
     std::string option = "-Djava.class.path=" + classpath;
     JavaVMOption options[1];
