@@ -3,7 +3,7 @@ import json
 import math
 import os
 
-from gfx import Canvas, rgb, shade, mix, outline_of, hexcol
+from gfx import Canvas, font, rgb, shade, mix, outline_of, hexcol
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PAL = json.load(open(os.path.join(ROOT, "assets", "palettes.json")))
@@ -44,14 +44,31 @@ def button(w, h, col, label=None, state="normal", size=None, icon=None, r=None, 
     c = pill(cv, pad, pad + 4, w - 2 * pad, h - 2 * pad - 4, col, r=r, state=state)
     cx = w / 2
     cy = h / 2 + 2 - (2 if state == "down" else 0)
+    fs = size or int((h - 2 * pad) * 0.42)
     if icon:
-        icon(cv, pad + (h - 2 * pad) * 0.55, cy, (h - 2 * pad) * 0.36)
+        ix, isz = pad + (h - 2 * pad) * 0.55, (h - 2 * pad) * 0.36
+        icon(cv, ix, cy, isz)
         cx = w / 2 + (h - 2 * pad) * 0.25
+        if label:
+            cx, fs = beside_icon(label, fs, cx, ix + isz + 6, w - pad - (h - 2 * pad) * 0.2)
     if label:
-        fs = size or int((h - 2 * pad) * 0.42)
         cv.text(label, cx, cy, fs, fill="#ffffff" if state != "disable" else "#f2f2f2",
                 stroke=hexcol(outline_of(c)))
     return cv
+
+
+def beside_icon(label, fs, cx, left, right):
+    """Where a label beside an icon stands, and its size: centred where it was when it clears the
+    icon, otherwise centred between the icon and the button's end, smaller if it must be."""
+    def width(size):
+        x0, _, x1, _ = font(size).getbbox(label, stroke_width=max(2, int(round(size * 0.12))))
+        return x1 - x0
+
+    if cx - width(fs) / 2 >= left and cx + width(fs) / 2 <= right:
+        return cx, fs
+    while fs > 12 and width(fs) > right - left:
+        fs -= 1
+    return (left + right) / 2, fs
 
 
 def round_button(d, col, icon=None, label=None, state="normal"):
