@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+
+#include <time.h>
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
@@ -9,6 +12,19 @@
 #include "platform/headless/HeadlessHost.h"
 
 namespace bench_support {
+
+/// CPU time of the calling thread, in milliseconds.
+inline double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// A steady wall clock, in milliseconds.
+inline double wallMilliseconds() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
 
 /// The process's off-screen GL host at the design size, reading the shipped resources with
 /// every shared atlas page indexed, as start-up indexes them, and the settings store saving at

@@ -39,6 +39,8 @@ using namespace engine;
 
 namespace {
 
+using bench_support::threadCpuMilliseconds;
+
 // The shared host, with the rank-group emblems indexed too and a store of its own.
 platform::HeadlessHost& host() {
     static bool ready = false;
@@ -55,12 +57,6 @@ platform::HeadlessHost& host() {
 void freshDirector() {
     Director::getInstance()->reset();
     Director::getInstance()->setRenderer(host().renderer());
-}
-
-double threadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // Per-frame figures over the frames a benchmark steps.

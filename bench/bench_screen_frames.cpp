@@ -43,6 +43,9 @@ using namespace engine;
 
 namespace {
 
+using bench_support::threadCpuMilliseconds;
+using bench_support::wallMilliseconds;
+
 platform::HeadlessHost& host() {
     static bool made = false;
     platform::HeadlessHost& shipped = bench_support::shippedHost();
@@ -56,17 +59,6 @@ platform::HeadlessHost& host() {
         store.setBoolForKey("game_first", true);
     }
     return shipped;
-}
-
-double threadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double wallMilliseconds() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
 double median(std::vector<double> values) {

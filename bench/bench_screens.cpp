@@ -37,6 +37,9 @@ using namespace engine;
 
 namespace {
 
+using bench_support::threadCpuMilliseconds;
+using bench_support::wallMilliseconds;
+
 // The shipped-art host, with a store of this run's own.
 platform::HeadlessHost& host() {
     static bool made = false;
@@ -47,17 +50,6 @@ platform::HeadlessHost& host() {
         UserDefault::getInstance().setStorePath(mkdtemp(pattern));
     }
     return shipped;
-}
-
-double threadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
-double wallMilliseconds() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
 double percentile(std::vector<double> values, double p) {

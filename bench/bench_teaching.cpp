@@ -42,6 +42,9 @@ using namespace engine;
 
 namespace {
 
+using bench_support::threadCpuMilliseconds;
+using bench_support::wallMilliseconds;
+
 platform::HeadlessHost& host() {
     static bool prepared = false;
     platform::HeadlessHost& instance = bench_support::shippedHost();
@@ -63,18 +66,6 @@ void touch(void (TouchDispatcher::*phase)(const std::vector<int>&, const std::ve
 
 // The engine side is the main thread's own CPU time, so a busy machine that preempts the
 // thread does not inflate it; with GL on the wall time counts (the driver works elsewhere).
-double threadCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double wallMilliseconds() {
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 struct FrameFigures {
     std::vector<double> milliseconds;
     int mostDrawCalls = 0;
