@@ -17,9 +17,27 @@ std::vector<Texture2D*>& registry() {
     return *textures;
 }
 
+HostDecodedImages& hostDecodedImages() {
+    static auto* source = new HostDecodedImages();
+    return *source;
+}
+
 }  // namespace
 
+void setHostDecodedImages(HostDecodedImages source) { hostDecodedImages() = std::move(source); }
+
 bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image) {
+    const HostDecodedImages& host = hostDecodedImages();
+    if (host && host(fullPath, image)) {
+        const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 4;
+        if (image.width > 0 && image.height > 0 && image.rgba.size() == size) {
+            if (alpha == FileAlpha::Straight) premultiplyAlpha(image);
+            return true;
+        }
+        ENGINE_LOG_WARNING("texture: the host's pixels of \"%s\" do not fit their size",
+                           fullPath.c_str());
+        image = Image();
+    }
     std::string bytes;
     if (!readResource(fullPath, bytes)) {
         ENGINE_LOG_ERROR("texture: cannot read \"%s\"", fullPath.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ enum class FileAlpha { Straight, Premultiplied };
 /// Reads and decodes the image file at `fullPath` into premultiplied RGBA. Logs and returns
 /// false when it cannot. Safe on any thread.
 [[nodiscard]] bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image);
+
+/// Pixels a host decoded before the engine asked (a browser decodes off its main thread while
+/// the program loads): fills `image` with the file's RGBA as stored, top row first, and
+/// returns true, or returns false to let the engine decode the file itself.
+using HostDecodedImages = std::function<bool(const std::string& fullPath, Image& image)>;
+/// Consulted by decodeImageFile before it reads the file; empty (the default) never answers.
+/// Set it before the first texture loads; it is called on whichever thread decodes.
+void setHostDecodedImages(HostDecodedImages source);
 
 /// A GL texture with premultiplied alpha.
 ///

@@ -23,7 +23,9 @@
 #include "engine/host/HostCall.h"
 #include "engine/host/HostRunner.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/system/RandomSource.h"
 #include "platform/HostSetup.h"
@@ -40,6 +42,18 @@ EM_JS(void, cf_page_mark, (const char* name), { performance.mark(UTF8ToString(na
 EM_JS(void, cf_page_set_version, (const char* version), { Module.cfVersion = UTF8ToString(version); });
 EM_JS(void, cf_audio_set_hidden, (int hidden), { Module.cfAudio.setHidden(!!hidden); });
 EM_JS(int, cf_page_manual_frames, (), { return Module.cfManualFrames ? 1 : 0; });
+EM_JS(int, cf_page_image_size, (const char* path, int* size), {
+  var image = (Module.cfFirstImages || {})[UTF8ToString(path)];
+  if (!image) return 0;
+  HEAP32[size >> 2] = image.width;
+  HEAP32[(size >> 2) + 1] = image.height;
+  return 1;
+});
+EM_JS(void, cf_page_take_image, (const char* path, unsigned char* rgba), {
+  var name = UTF8ToString(path);
+  HEAPU8.set(Module.cfFirstImages[name].pixels, rgba);
+  delete Module.cfFirstImages[name];
+});
 // clang-format on
 
 namespace {
@@ -232,6 +246,18 @@ bool createContext() {
     return emscripten_webgl_make_context_current(g_host.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+// The pictures the page had the browser decode (once each: a reload after a lost context
+// decodes the file again).
+bool takePageDecodedImage(const std::string& fullPath, engine::Image& image) {
+    int size[2] = {0, 0};
+    if (!cf_page_image_size(fullPath.c_str(), size)) return false;
+    image.width = size[0];
+    image.height = size[1];
+    image.rgba.resize(static_cast<std::size_t>(size[0]) * size[1] * 4);
+    cf_page_take_image(fullPath.c_str(), image.rgba.data());
+    return true;
+}
+
 void registerEvents() {
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, onMouse);
     // Moves and the release are followed off the canvas too, as a drag leaves it.
@@ -358,6 +384,7 @@ int main(int argc, char** argv) {
         return platform::kExitFailure;
     }
     registerBridge();
+    engine::setHostDecodedImages(takePageDecodedImage);
     engine::UserDefault::getInstance().setFileSystem(platform::createWebStoreFileSystem());
     HostRunner& runner = HostRunner::getInstance();
     engine::HostStartOptions start =

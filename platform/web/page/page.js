@@ -179,6 +179,56 @@
       .then(function (bytes) { return WebAssembly.compile(bytes); });
   }
 
+  // The first home frame's pictures, decoded by the browser in a worker while the wasm
+  // compiles: the engine takes their pixels instead of decoding them on the main thread. The
+  // bytes are exact (no premultiplication, no colour conversion: WebGL reads them back as
+  // decoded). Any failure leaves a file out, and the engine decodes it itself.
+  var firstFrameFiles = '@CF_WEB_FIRST_FRAME_FILES@'.split(';');
+  function decodeFirstFrameFiles() {
+    var source = '(' + function () {
+      onmessage = function (event) {
+        var gl = null;
+        try { gl = new OffscreenCanvas(1, 1).getContext('webgl'); } catch (e) { }
+        event.data.files.forEach(function (name) {
+          fetch(event.data.base + name).then(function (reply) {
+            if (!reply.ok) throw new Error('HTTP ' + reply.status);
+            return reply.blob();
+          }).then(function (blob) {
+            return createImageBitmap(blob, { premultiplyAlpha: 'none',
+                                             colorSpaceConversion: 'none' });
+          }).then(function (bitmap) {
+            var texture = gl.createTexture(), target = gl.createFramebuffer();
+            gl.bindTexture(gl.TEXTURE_2D, texture);
+            gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+            gl.bindFramebuffer(gl.FRAMEBUFFER, target);
+            gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
+                                    texture, 0);
+            var pixels = new Uint8Array(bitmap.width * bitmap.height * 4);
+            gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+            gl.deleteFramebuffer(target);
+            gl.deleteTexture(texture);
+            postMessage({ name: name, width: bitmap.width, height: bitmap.height,
+                          pixels: gl.getError() ? null : pixels }, pixels ? [pixels.buffer] : []);
+          }).catch(function () { postMessage({ name: name, pixels: null }); });
+        });
+      };
+    } + ')();';
+    return new Promise(function (resolve) {
+      var images = {}, waiting = firstFrameFiles.length, worker;
+      try {
+        worker = new Worker(URL.createObjectURL(new Blob([source],
+                                                         { type: 'text/javascript' })));
+      } catch (e) { resolve(images); return; }
+      worker.onmessage = function (event) {
+        if (event.data.pixels) images['/resources/' + event.data.name] = event.data;
+        if (--waiting === 0) { worker.terminate(); resolve(images); }
+      };
+      worker.onerror = function () { worker.terminate(); resolve(images); };
+      // A worker made from a blob resolves no relative address: it gets the page's folder.
+      worker.postMessage({ base: new URL('first/', location.href).href, files: firstFrameFiles });
+    });
+  }
+
   function loadScript() {
     return new Promise(function (resolve, reject) {
       var script = document.createElement('script');
@@ -245,6 +295,7 @@
   if (location.protocol === 'file:') { show('file'); return; }
   // The data and the compiled wasm are on their way before anything else is checked; the game
   // starts when they are here, the storage probed and the tab's lock held.
+  var firstImages = decodeFirstFrameFiles();
   var files = Promise.all([fetchData(), compileWasm()]);
   files.catch(function () { });  // reported below, once the checks are done
   if (!prepareWebGL()) { show('no-webgl'); return; }
@@ -258,6 +309,15 @@
     Module.getPreloadedPackage = function (name, size) {
       return data.byteLength === size ? data : null;
     };
+    // main waits for the worker's pictures; the script and the instance load meanwhile.
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+      Module.addRunDependency('cf-first-images');
+      firstImages.then(function (images) {
+        Module.cfFirstImages = images;
+        Module.removeRunDependency('cf-first-images');
+      });
+    });
     Module.instantiateWasm = function (imports, receive) {
       WebAssembly.instantiate(wasm, imports).then(function (instance) { receive(instance); },
                                                   function () { show('failed'); });

@@ -121,6 +121,43 @@ TEST_F(BackgroundDecodeTest, PremultipliedFilesAreTakenAsTheyAreStraightOnesMult
     EXPECT_EQ(straight.rgba, raw.rgba);
 }
 
+TEST_F(BackgroundDecodeTest, AHostsPixelsStandForTheFileUntilItDeclinesOrTheyDoNotFit) {
+    const std::string path = resolveResourcePath("carrot.png");
+    Image fromFile;
+    ASSERT_TRUE(decodeImageFile(path, FileAlpha::Straight, fromFile));
+    // One half-transparent pixel stands for the file; a size that lies falls back to it.
+    const Image given{1, 1, {200, 100, 50, 128}};
+    struct Case {
+        const char* what;
+        Image answer;
+        bool answers;
+        FileAlpha alpha;
+        std::vector<std::uint8_t> expected;  // empty: the file's own pixels
+    } cases[] = {
+        {"straight pixels are multiplied", given, true, FileAlpha::Straight, {100, 50, 25, 128}},
+        {"premultiplied ones taken as given",
+         given,
+         true,
+         FileAlpha::Premultiplied,
+         {200, 100, 50, 128}},
+        {"a host that declines", given, false, FileAlpha::Straight, {}},
+        {"pixels short of their size", Image{2, 2, {1, 2, 3, 4}}, true, FileAlpha::Straight, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> asked;
+        setHostDecodedImages([&](const std::string& fullPath, Image& image) {
+            asked.push_back(fullPath);
+            if (c.answers) image = c.answer;
+            return c.answers;
+        });
+        Image image;
+        ASSERT_TRUE(decodeImageFile(path, c.alpha, image)) << c.what;
+        EXPECT_EQ(asked, std::vector<std::string>{path}) << c.what;
+        EXPECT_EQ(image.rgba, c.expected.empty() ? fromFile.rgba : c.expected) << c.what;
+    }
+    setHostDecodedImages({});
+}
+
 TEST_F(BackgroundDecodeTest, TheCacheUploadsDecodedPagesAndARequestNeverDecodesTwice) {
     TextureCache* cache = TextureCache::getInstance();
     ASSERT_TRUE(cache->addImageRegionIndexList("pageindex.plist"));
