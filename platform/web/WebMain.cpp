@@ -49,10 +49,8 @@ EM_JS(int, cf_page_image_size, (const char* path, int* size), {
   HEAP32[(size >> 2) + 1] = image.height;
   return 1;
 });
-EM_JS(void, cf_page_take_image, (const char* path, unsigned char* rgba), {
-  var name = UTF8ToString(path);
-  HEAPU8.set(Module.cfFirstImages[name].pixels, rgba);
-  delete Module.cfFirstImages[name];
+EM_JS(void, cf_page_copy_image, (const char* path, unsigned char* rgba), {
+  HEAPU8.set(Module.cfFirstImages[UTF8ToString(path)].pixels, rgba);
 });
 // clang-format on
 
@@ -246,15 +244,15 @@ bool createContext() {
     return emscripten_webgl_make_context_current(g_host.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-// The pictures the page had the browser decode (once each: a reload after a lost context
-// decodes the file again).
-bool takePageDecodedImage(const std::string& fullPath, engine::Image& image) {
+// The pictures the page had the browser decode. They are kept: a reload after a lost context
+// takes the same pixels (the browser's JPEG decoder rounds differently from the engine's).
+bool copyPageDecodedImage(const std::string& fullPath, engine::Image& image) {
     int size[2] = {0, 0};
     if (!cf_page_image_size(fullPath.c_str(), size)) return false;
     image.width = size[0];
     image.height = size[1];
     image.rgba.resize(static_cast<std::size_t>(size[0]) * size[1] * 4);
-    cf_page_take_image(fullPath.c_str(), image.rgba.data());
+    cf_page_copy_image(fullPath.c_str(), image.rgba.data());
     return true;
 }
 
@@ -384,7 +382,7 @@ int main(int argc, char** argv) {
         return platform::kExitFailure;
     }
     registerBridge();
-    engine::setHostDecodedImages(takePageDecodedImage);
+    engine::setHostDecodedImages(copyPageDecodedImage);
     engine::UserDefault::getInstance().setFileSystem(platform::createWebStoreFileSystem());
     HostRunner& runner = HostRunner::getInstance();
     engine::HostStartOptions start =
