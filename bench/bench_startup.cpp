@@ -126,9 +126,14 @@ int minimalQuad(int fd) {
 // The first screen the hosts run on this branch: the engine gallery, started through the
 // runner as the headless host starts it.
 int galleryFirstFrame(int fd) {
+    char pattern[] = "/tmp/bench_startup_XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string data = pattern;
     platform::HeadlessHost host;
+    host.openDisplayAhead();
     HostStartOptions options;
     options.resourceRoot = std::string(CF_SOURCE_DIR) + "/tests/fixtures/render";
+    options.dataDirectory = data;
     options.startScene = gallery::createGalleryScene;
     options.keptWindowImages = 3;
     options.decodePagesInBackground = true;
@@ -138,6 +143,9 @@ int galleryFirstFrame(int fd) {
     glFinish();
     if (!reportFirstFrame(fd)) return 1;
     HostRunner::getInstance().stop();
+    host.stop();
+    std::error_code code;
+    std::filesystem::remove_all(data, code);
     return 0;
 }
 
@@ -153,6 +161,7 @@ int gameFirstFrame(int fd) {
     HostStartOptions options = platform::hostStartOptions(runnerOptions, setUpGameStart, nullptr);
     if (!options.createApplication) return 1;
     platform::HeadlessHost host;
+    host.openDisplayAhead();
     if (!HostRunner::getInstance().start(std::move(options))) return 1;
     if (!host.start(640, 1136)) return 1;
     Scene* running = Director::getInstance()->getRunningScene();

@@ -52,33 +52,87 @@ HeadlessHost::HeadlessHost() = default;
 
 HeadlessHost::~HeadlessHost() { stop(); }
 
-bool HeadlessHost::createContext() {
+namespace {
+
+// The surfaceless display, initialised; EGL_NO_DISPLAY with `error` set when there is none.
+EGLDisplay openSurfacelessDisplay(EGLint& error) {
     GL_DRIVER_SCOPE;
-    if (!m_display) {
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) {
-            ENGINE_LOG_ERROR("headless: eglGetPlatformDisplayEXT is missing");
-            return false;
-        }
-        EGLDisplay display =
-            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        EGLint major = 0, minor = 0;
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-            ENGINE_LOG_ERROR("headless: no surfaceless EGL display (0x%x)", eglGetError());
-            return false;
-        }
-        m_display = display;
+    error = EGL_SUCCESS;
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+        error = EGL_BAD_ACCESS;
+        return EGL_NO_DISPLAY;
     }
-    EGLDisplay display = m_display;
+    EGLDisplay display =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        error = eglGetError();
+        if (error == EGL_SUCCESS) error = EGL_BAD_DISPLAY;
+        return EGL_NO_DISPLAY;
+    }
+    return display;
+}
+
+void logNoDisplay(EGLint error) {
+    if (error == EGL_BAD_ACCESS)
+        ENGINE_LOG_ERROR("headless: eglGetPlatformDisplayEXT is missing");
+    else
+        ENGINE_LOG_ERROR("headless: no surfaceless EGL display (0x%x)", error);
+}
+
+// A GLES2 context on `display`, not made current; EGL_NO_CONTEXT when refused.
+EGLContext createGLES2Context(EGLDisplay display) {
+    GL_DRIVER_SCOPE;
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     eglChooseConfig(display, configAttributes, &config, 1, &count);
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR,
-                                          EGL_NO_CONTEXT, contextAttributes);
+    return eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
+                            contextAttributes);
+}
+
+}  // namespace
+
+void HeadlessHost::openDisplayAhead() {
+    if (m_display || m_displayAhead.joinable()) return;
+    m_displayAhead = std::thread([this] {
+        EGLint error = EGL_SUCCESS;
+        EGLDisplay display = openSurfacelessDisplay(error);
+        m_displayAheadError = error;
+        // A context made here is made current by the main thread (none is current here).
+        if (display != EGL_NO_DISPLAY) m_contextAhead = createGLES2Context(display);
+        m_display = display;
+        // The thread's own EGL state goes with it; the display stays for the main thread.
+        GL_DRIVER_SCOPE;
+        eglReleaseThread();
+    });
+}
+
+void HeadlessHost::finishDisplayAhead() {
+    if (!m_displayAhead.joinable()) return;
+    m_displayAhead.join();
+    if (!m_display) logNoDisplay(m_displayAheadError);
+}
+
+bool HeadlessHost::createContext() {
+    GL_DRIVER_SCOPE;
+    finishDisplayAhead();
+    if (!m_display) {
+        EGLint error = EGL_SUCCESS;
+        m_display = openSurfacelessDisplay(error);
+        if (!m_display) {
+            logNoDisplay(error);
+            return false;
+        }
+    }
+    EGLDisplay display = m_display;
+    eglBindAPI(EGL_OPENGL_ES_API);
+    EGLContext context = m_contextAhead ? m_contextAhead : createGLES2Context(display);
+    m_contextAhead = nullptr;
     if (context == EGL_NO_CONTEXT ||
         !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         ENGINE_LOG_ERROR("headless: cannot create a GLES2 context (0x%x)", eglGetError());
@@ -152,6 +206,9 @@ engine::Renderer* HeadlessHost::renderer() const {
 
 void HeadlessHost::stop() {
     GL_DRIVER_SCOPE;
+    if (m_displayAhead.joinable()) m_displayAhead.join();
+    if (m_contextAhead) eglDestroyContext(m_display, m_contextAhead);
+    m_contextAhead = nullptr;
     if (m_started) engine::HostRunner::getInstance().releaseRenderer();
     m_started = false;
     destroyContext();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,10 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
+    /// Starts loading the GL driver (the EGL display) and making the context on a helper
+    /// thread, so that they run beside the runner's start instead of after it; start waits for
+    /// them and makes the context current. Optional: start does both itself otherwise.
+    void openDisplayAhead();
     /// Creates the context and the frame and reports the surface to the runner (which makes
     /// the renderer, and launches the game when the runner was started). Returns false
     /// (logged) when EGL, GL or the launch refuse.
@@ -61,6 +66,8 @@ public:
 
 private:
     bool createContext();
+    /// Waits for openDisplayAhead's thread, if any; m_display is then set or its error logged.
+    void finishDisplayAhead();
     bool createFrame();
     void destroyContext();
     /// Fences the frame just flushed and waits for the one before it.
@@ -68,6 +75,9 @@ private:
     void dropFrameFence();
 
     void* m_display = nullptr;
+    std::thread m_displayAhead;
+    void* m_contextAhead = nullptr;  // made by openDisplayAhead's thread, not current yet
+    int m_displayAheadError = 0;     // the EGL error of a display opened ahead that failed
     void* m_context = nullptr;
     void* m_frameFence = nullptr;  // the previous frame's fence (an EGL sync), if any
     unsigned m_framebuffer = 0;

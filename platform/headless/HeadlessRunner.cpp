@@ -287,6 +287,8 @@ private:
             engine::toLocalDateTime(m_clock.value_or(m_options.clock.value_or(kDefaultClock)));
         // The automation host records sounds: the runner keeps its backend.
         engine::HostRunner& runner = engine::HostRunner::getInstance();
+        // The GL driver loads beside the runner's start.
+        m_host.openDisplayAhead();
         if (!runner.start(std::move(start))) return false;
         m_started = true;
         if (!m_options.record.empty() && !runner.startRecording(m_options.record, error)) {
