@@ -59,10 +59,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     // behind the home screen's files and upload a frame at a time, not on the first change's
     // entry frame.
     TextureCache::getInstance()->decodeImagesInBackground(GameTransitionMask::maskImageNames());
-    // The home screen may already have made some of these; all are loaded before the first
-    // frame.
-    createGameSingletons();
     return true;
+}
+
+void GameApplication::applicationDidShowFirstFrame() {
+    // The tables the home screen did not make load behind its first frame, not before it; a
+    // round finds them all.
+    createGameSingletons();
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -15,6 +15,7 @@ public:
     /// frame's pictures for decoding on worker threads. Launching does it when no runner did.
     void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
+    void applicationDidShowFirstFrame() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     /// Back pauses a running round and, on the home screen, asks the host whether to quit.

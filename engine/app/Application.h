@@ -20,6 +20,8 @@ public:
     virtual void applicationWillLaunch() {}
     /// Start-up: set the director up and run the first scene. Return false on failure.
     virtual bool applicationDidFinishLaunching() = 0;
+    /// The first frame is on screen: the place for start-up work that frame did not need.
+    virtual void applicationDidShowFirstFrame() {}
     /// The app left the foreground (stop the loop, pause music).
     virtual void applicationDidEnterBackground() {}
     /// The app comes back (start the loop, resume music).

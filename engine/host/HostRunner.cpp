@@ -283,6 +283,8 @@ void HostRunner::afterFirstFrame() {
     }
     m_renderer->warmBlendFunctions(m_options.warmBlendFunctions);
     if (m_options.decodePagesInBackground) TextureCache::getInstance()->decodePagesInBackground();
+    if (Application* application = Application::getInstance())
+        application->applicationDidShowFirstFrame();
 }
 
 bool HostRunner::isInBackground() const {

@@ -221,6 +221,7 @@ TEST_F(GameApplicationTest, DamagedOrMissingFilesAreNamedAndHomeIsStillReached) 
             GameApplication app;
             ASSERT_EQ(app.run(), 0);
             runSeconds(0.5f);
+            app.applicationDidShowFirstFrame();  // as the runner does: the rest of the tables
             EXPECT_STREQ(Director::getInstance()->getRunningScene()->className(), "GameHomeScene");
             EXPECT_TRUE(log.contains(c.file)) << "no error names the file";
             resetDirector();

@@ -31,6 +31,7 @@ class CountingApplication : public Application {
 public:
     int launches = 0;
     int preparations = 0;
+    int firstFramesShown = 0;
     bool surfaceAtPreparation = true;
     std::uint64_t seedAtPreparation = 0;
     LocalDateTime clockAtPreparation;
@@ -48,6 +49,7 @@ public:
         Director::getInstance()->runWithScene(scene);
         return true;
     }
+    void applicationDidShowFirstFrame() override { ++firstFramesShown; }
     void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
     void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
 };
@@ -136,6 +138,11 @@ TEST_F(HostRunnerTest, TheFirstSurfaceLaunchesAndLaterOnesOnlyRestore) {
     EXPECT_EQ(application()->preparations, 1);
     EXPECT_EQ(application()->launches, 1);
     EXPECT_TRUE(runner().isLaunched());
+    // The work the first frame leaves waits until that frame is shown, and comes once.
+    runner().step();
+    EXPECT_EQ(application()->firstFramesShown, 0);
+    for (int i = 0; i < 3; ++i) runner().step();
+    EXPECT_EQ(application()->firstFramesShown, 1);
 
     Ref<ForegroundListener> listener = adopt(new ForegroundListener());
     NotificationCenter::getInstance()->addObserver(listener.get(),
