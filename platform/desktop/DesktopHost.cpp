@@ -69,12 +69,24 @@ public:
     SDL_Window* window = nullptr;
     WindowFrame frame;
     bool quit = false;
-    // The window system lost what the window showed: the frame is shown again.
-    bool exposed = false;
+    // Whether the window's buffer keeps its pixels over a swap (found out by a probe): then a
+    // frame that changed a little presents only that.
+    enum class Kept { Unknown, Probing, No, Yes } keptAfterSwap = Kept::Unknown;
+    // Presents that must still cover the whole window, shown even when the frame is unchanged.
+    int fullPresentsOwed = 0;
+
+    /// The window system lost what the window showed: the frame is shown again in full.
+    void contentsLost() { fullPresentsOwed = std::max(fullPresentsOwed, 1); }
+
+    /// A new size gives the window new buffers, which a driver may make only at the swap after
+    /// the next present: two full presents, and the old probe's answer no longer holds.
+    void buffersRemade() {
+        fullPresentsOwed = 2;
+        keptAfterSwap = Kept::Unknown;
+    }
 
     void reportSize() {
-        // A new size gives the window new buffers: the next frame is shown in full.
-        exposed = true;
+        buffersRemade();
         int w = 0, h = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &pw, &ph);
@@ -106,7 +118,8 @@ public:
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED: runner.enterForeground(); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: reportSize(); break;
-                    case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED: contentsLost(); break;
                     case SDL_WINDOWEVENT_CLOSE: quit = true; break;
                     default: break;
                 }
@@ -159,6 +172,8 @@ public:
     // tells SDL the new size, the window keeps its place and size, and the picture is drawn
     // shifted and cropped. The state is ours, so a second F11 gives the window back as it was.
     void toggleFullScreen() {
+        // Whatever sizes the window system reports on the way, the buffers are new.
+        buffersRemade();
         m_fullScreen = !m_fullScreen;
         if (m_fullScreen) {
             SDL_Rect screen{0, 0, 0, 0};
@@ -366,9 +381,7 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
     bool last = false;
     std::uint64_t shownVersion = 0;
     bool shownOnce = false;
-    // Whether the window's buffer keeps its pixels over a swap (found out after the first one):
-    // then a frame that changed a little presents only that.
-    enum class Kept { Unknown, Probing, No, Yes } keptAfterSwap = Kept::Unknown;
+    using Kept = Window::Kept;
     while (status == platform::kExitSuccess && !host.quit && !last) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) host.handle(event);
@@ -388,8 +401,8 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
                            (options.quitAfter && (now - begin) / frequency >= *options.quitAfter) ||
                            (hooks && hooks->done && hooks->done()));
         const engine::Renderer* drawer = runner.renderer();
-        const bool unchanged = shownOnce && !host.exposed && host.frame.isCreated() && drawer &&
-                               drawer->screenVersion() == shownVersion;
+        const bool unchanged = shownOnce && host.fullPresentsOwed == 0 && host.frame.isCreated() &&
+                               drawer && drawer->screenVersion() == shownVersion;
         if (ran == 0 || !running || (unchanged && !last)) {
             // Nothing new to show (in the background, the next step not due yet, or the steps
             // changed nothing on the screen).
@@ -409,27 +422,29 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
             }
         }
         int area[4] = {0, 0, 0, 0};
-        const bool partial = keptAfterSwap == Kept::Yes && !host.exposed && ran == 1 && drawer &&
-                             drawer->lastRedrawnPixels(area);
+        const bool partial = host.keptAfterSwap == Kept::Yes && host.fullPresentsOwed == 0 &&
+                             ran == 1 && drawer && drawer->lastRedrawnPixels(area);
         host.frame.present(partial ? area : nullptr);
-        host.exposed = false;
+        if (!partial && host.fullPresentsOwed > 0) --host.fullPresentsOwed;
         const bool first = !shownOnce;
         shownOnce = true;
         if (drawer) shownVersion = drawer->screenVersion();
         if (hooks && hooks->presented) hooks->presented(last);
-        // Not on the first frame: nothing but that frame stands before its swap.
-        if (keptAfterSwap == Kept::Unknown && host.frame.isCreated() && !first) {
+        // Not on the first frame (nothing but that frame stands before its swap), nor before the
+        // buffers of a new size are surely made.
+        if (host.keptAfterSwap == Kept::Unknown && host.frame.isCreated() && !first &&
+            host.fullPresentsOwed == 0) {
             host.frame.markBuffer();
-            keptAfterSwap = Kept::Probing;
+            host.keptAfterSwap = Kept::Probing;
         }
         {
             engine::GLDriverScope swap;
             SDL_GL_SwapWindow(host.window);
         }
-        if (keptAfterSwap == Kept::Probing) {
-            keptAfterSwap = host.frame.isBufferKeptAfterSwap() ? Kept::Yes : Kept::No;
+        if (host.keptAfterSwap == Kept::Probing) {
+            host.keptAfterSwap = host.frame.isBufferKeptAfterSwap() ? Kept::Yes : Kept::No;
             // The marker is in the buffer: the next frame covers it.
-            host.exposed = true;
+            host.contentsLost();
         }
         // Benchmarks time the window's start by this line (bench/light.py).
         if (first) ENGINE_LOG_INFO("window: the first frame is shown");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,28 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// A new player's home: the free box's button, the start button, then the help page (a tap
+// anywhere) leads into a round, where the gift box's button takes the first visit's gift. Asked
+// once a step; true while the round runs (`inRound` counts those steps).
+template <typename At>
+bool tapIntoARound(int step, int inRound, const At& at) {
+    int x = 0, y = 0;
+    auto tap = [&](float designX, float designY) {
+        at(designX, designY, x, y);
+        pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        pushMouse(SDL_MOUSEBUTTONUP, x, y);
+    };
+    const struct {
+        int step;
+        float x, y;
+    } taps[] = {{150, 320, 300}, {210, 320, 260}, {270, 320, 568}};
+    for (const auto& t : taps)
+        if (step == t.step) tap(t.x, t.y);
+    if (inRound == 60) tap(320, 300);
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene && std::strcmp(scene->className(), "GamePlayScene") == 0;
+}
+
 TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAndStore) {
     const fs::path work =
         fs::temp_directory_path() / ("cf-desktop-replay-" + std::to_string(::getpid()));
@@ -76,25 +99,7 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAnd
     hooks.done = [&] {
         ++step;
         int x = 0, y = 0;
-        const char* scene = engine::Director::getInstance()->getRunningScene()->className();
-        // A new player's home: the free box's button, the start button, then the help page
-        // (a tap anywhere) leads into a round.
-        const struct {
-            int step;
-            float x, y;
-        } taps[] = {{150, 320, 300}, {210, 320, 260}, {270, 320, 568}};
-        for (const auto& t : taps) {
-            if (step != t.step) continue;
-            at(t.x, t.y, x, y);
-            pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-            pushMouse(SDL_MOUSEBUTTONUP, x, y);
-        }
-        if (std::strcmp(scene, "GamePlayScene") == 0) ++inRound;
-        if (inRound == 60) {
-            at(320, 300, x, y);  // the gift box's button
-            pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-            pushMouse(SDL_MOUSEBUTTONUP, x, y);
-        }
+        if (tapIntoARound(step, inRound, at)) ++inRound;
         // Pulls across the field: a press, a few moves a step apart, a release.
         if (inRound > 300 && inRound % 20 < 6) {
             const float hx = 120.0f + 200.0f * static_cast<float>(drags % 3);
@@ -196,6 +201,86 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAnd
         << "the two screenshot files differ";
     ASSERT_EQ(shown.size(), window.rgba.size()) << "the last frame was never shown";
     EXPECT_EQ(compare(shown, window.rgba), same) << "the window shows another picture";
+    if (!HasFailure()) fs::remove_all(work);
+}
+
+// Resizes through a round and its pause menu, some two in one turn of the loop: every present
+// from the first resize on must leave the window showing the whole frame as drawn, though
+// frames that changed a little present only that.
+TEST(DesktopReplay, EveryPresentAfterResizesShowsTheWholeFrame) {
+    const fs::path work =
+        fs::temp_directory_path() / ("cf-desktop-resize-" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    platform::RunnerOptions options;
+    options.dataDirectory = (work / "data").string();
+    options.frames = 3000;  // a bound, should the round never come
+    int width = 0, height = 0;
+    platform::DesktopTestHooks hooks;
+    hooks.started = [&](int w, int h) {
+        width = w;
+        height = h;
+    };
+    auto at = [&](float x, float y, int& wx, int& wy) {
+        wx = static_cast<int>(x * width / 640);
+        wy = static_cast<int>((1136 - y) * height / 1136);
+    };
+    // Window sizes, a turn of the loop apart (0 x 0: the pause, by the window losing focus).
+    const SDL_Point sizes[] = {{720, 900}, {500, 1200}, {720, 900}, {640, 1136}, {0, 0},
+                               {720, 900}, {500, 1200}, {720, 900}, {640, 1136}};
+    constexpr int kTurnsApart = 8;
+    int step = 0, inRound = 0, resizing = -1;
+    SDL_Window* window = nullptr;
+    hooks.done = [&] {
+        window = SDL_GL_GetCurrentWindow();
+        if (tapIntoARound(++step, inRound, at) && ++inRound == 120) resizing = 0;
+        if (resizing < 0) return false;
+        const int turn = resizing++;
+        const int index = turn / kTurnsApart;
+        if (index >= static_cast<int>(std::size(sizes))) return turn >= (index + 2) * kTurnsApart;
+        if (turn % kTurnsApart != 0) return false;
+        const SDL_Point size = sizes[index];
+        if (size.x == 0) {
+            for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                SDL_Event event{};
+                event.type = SDL_WINDOWEVENT;
+                event.window.windowID = SDL_GetWindowID(window);
+                event.window.event = what;
+                SDL_PushEvent(&event);
+            }
+            return false;
+        }
+        SDL_SetWindowSize(window, size.x, size.y);
+        // Every other size with one more on its way in the same turn, back to the one before.
+        if (index % 2 == 1) {
+            SDL_SetWindowSize(window, 600, 1000);
+            SDL_SetWindowSize(window, size.x, size.y);
+        }
+        return false;
+    };
+    int compared = 0, mismatches = 0;
+    std::string firstMismatch;
+    hooks.presented = [&](bool) {
+        if (resizing < 0) return;
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        const engine::Renderer* renderer = engine::Renderer::current();
+        // A size set in this turn, after the frame was drawn, reaches the frame in the next.
+        if (!renderer || renderer->getFramebuffer() == 0 || w != renderer->getFramebufferWidth() ||
+            h != renderer->getFramebufferHeight())
+            return;
+        ++compared;
+        if (engine::readFramebufferPixels(0, w, h) ==
+            engine::readFramebufferPixels(renderer->getFramebuffer(), w, h))
+            return;
+        if (mismatches++ < 4)
+            firstMismatch += std::to_string(w) + " x " + std::to_string(h) + " at turn " +
+                             std::to_string(resizing) + "; ";
+    };
+    ASSERT_EQ(platform::runDesktopHost(options, setUpGameStart, &hooks), 0);
+    ASSERT_GT(resizing, static_cast<int>(std::size(sizes)) * kTurnsApart)
+        << "the round was never reached";
+    EXPECT_GT(compared, 100);
+    EXPECT_EQ(mismatches, 0) << "of " << compared << " presents; the first " << firstMismatch;
     if (!HasFailure()) fs::remove_all(work);
 }
 
