@@ -236,7 +236,8 @@ TEST(DesktopReplay, EveryPresentAfterResizesShowsTheWholeFrame) {
         if (resizing < 0) return false;
         const int turn = resizing++;
         const int index = turn / kTurnsApart;
-        if (index >= static_cast<int>(std::size(sizes))) return turn >= (index + 2) * kTurnsApart;
+        const int count = static_cast<int>(std::size(sizes));
+        if (index >= count) return index >= count + 2;
         if (turn % kTurnsApart != 0) return false;
         const SDL_Point size = sizes[index];
         if (size.x == 0) {
@@ -279,7 +280,7 @@ TEST(DesktopReplay, EveryPresentAfterResizesShowsTheWholeFrame) {
     ASSERT_EQ(platform::runDesktopHost(options, setUpGameStart, &hooks), 0);
     ASSERT_GT(resizing, static_cast<int>(std::size(sizes)) * kTurnsApart)
         << "the round was never reached";
-    EXPECT_GT(compared, 100);
+    EXPECT_GT(compared, static_cast<int>(std::size(sizes)) * kTurnsApart / 2);
     EXPECT_EQ(mismatches, 0) << "of " << compared << " presents; the first " << firstMismatch;
     if (!HasFailure()) fs::remove_all(work);
 }
