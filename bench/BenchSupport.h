@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <time.h>
@@ -24,6 +26,17 @@ inline double threadCpuMilliseconds() {
 inline double wallMilliseconds() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// Points the settings store at a new folder of this run's own under /tmp, named after the
+/// benchmark, so a run never reads or writes a player's store; exits when none can be made.
+inline void useFreshStore(const char* benchName) {
+    std::string pattern = std::string("/tmp/") + benchName + "_XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    engine::UserDefault::getInstance().setStorePath(pattern);
 }
 
 /// The process's off-screen GL host at the design size, reading the shipped resources with

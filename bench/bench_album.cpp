@@ -37,8 +37,7 @@ platform::HeadlessHost& host() {
     platform::HeadlessHost& instance = bench_support::shippedHost();
     if (!ready) {
         ready = true;
-        char pattern[] = "/tmp/bench_album_XXXXXX";
-        if (const char* folder = mkdtemp(pattern)) UserDefault::getInstance().setStorePath(folder);
+        bench_support::useFreshStore("bench_album");
         SoundEngine::getInstance().setBackend(std::make_unique<RecordingSoundBackend>());
     }
     return instance;

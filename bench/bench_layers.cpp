@@ -28,8 +28,7 @@ namespace {
 platform::HeadlessHost& host() {
     static bool storeMade = false;
     if (!storeMade) {
-        char pattern[] = "/tmp/bench_layers_XXXXXX";
-        engine::UserDefault::getInstance().setStorePath(mkdtemp(pattern));
+        bench_support::useFreshStore("bench_layers");
         storeMade = true;
     }
     return bench_support::shippedHost();

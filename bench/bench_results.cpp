@@ -48,8 +48,7 @@ platform::HeadlessHost& host() {
     if (!ready) {
         ready = true;
         TextureCache::getInstance()->addImageRegionIndex("rankicon/rankicon_0.plist");
-        char pattern[] = "/tmp/bench_results_XXXXXX";
-        if (const char* folder = mkdtemp(pattern)) UserDefault::getInstance().setStorePath(folder);
+        bench_support::useFreshStore("bench_results");
     }
     return shipped;
 }

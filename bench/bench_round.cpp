@@ -39,8 +39,7 @@ platform::HeadlessHost& host() {
     platform::HeadlessHost& instance = bench_support::shippedHost();
     if (!prepared) {
         prepared = true;
-        char pattern[] = "/tmp/bench_round_XXXXXX";
-        UserDefault::getInstance().setStorePath(mkdtemp(pattern));
+        bench_support::useFreshStore("bench_round");
         SoundEngine::getInstance().setBackend(std::make_unique<RecordingSoundBackend>());
         DeviceClock::getInstance().setFixedLocalTime({2025, 5, 5, 8, 30, 0, 0});
     }

@@ -51,9 +51,8 @@ platform::HeadlessHost& host() {
     platform::HeadlessHost& shipped = bench_support::shippedHost();
     if (!made) {
         made = true;
-        char pattern[] = "/tmp/bench_screen_frames_XXXXXX";
+        bench_support::useFreshStore("bench_screen_frames");
         UserDefault& store = UserDefault::getInstance();
-        store.setStorePath(mkdtemp(pattern));
         // A player past the first-visit gift and the help: start goes straight to a round.
         store.setBoolForKey("Free_Box", true);
         store.setBoolForKey("game_first", true);

@@ -46,8 +46,7 @@ platform::HeadlessHost& host() {
     platform::HeadlessHost& shipped = bench_support::shippedHost();
     if (!made) {
         made = true;
-        char pattern[] = "/tmp/bench_screens_XXXXXX";
-        UserDefault::getInstance().setStorePath(mkdtemp(pattern));
+        bench_support::useFreshStore("bench_screens");
     }
     return shipped;
 }

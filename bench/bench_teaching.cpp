@@ -50,8 +50,7 @@ platform::HeadlessHost& host() {
     platform::HeadlessHost& instance = bench_support::shippedHost();
     if (!prepared) {
         prepared = true;
-        char pattern[] = "/tmp/bench_teaching_XXXXXX";
-        UserDefault::getInstance().setStorePath(mkdtemp(pattern));
+        bench_support::useFreshStore("bench_teaching");
         DeviceClock::getInstance().setFixedTime(1394193600);
         GameSceneFlow::setHomeSceneFactory([] { return Scene::create(); });
         GameSceneFlow::setPlayAfterLoadingSceneFactory([] { return Scene::create(); });
