@@ -160,8 +160,8 @@ TEST_F(GameApplicationTest, BackgroundAndForegroundStopTheLoopAndPauseMusicOnlyW
         GameApplication app;
         ASSERT_EQ(app.run(), 0);
         record()->setPlaySwitchesForTesting(music, true);
-        PostCounter left("GameApplicationDidEnterBackground");
-        PostCounter back("GameApplicationWillEnterForeground");
+        PostCounter left(GameApplication::kDidEnterBackground);
+        PostCounter back(GameApplication::kWillEnterForeground);
         sound->takeCalls();
 
         app.enterBackground();

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "GameApplication.h"
 #include "GameItemTeachingLayer.h"
 #include "GameItemTeachingScene.h"
 #include "GamePlayTimeProgressBar.h"
@@ -227,9 +228,9 @@ TEST_F(TimeTeachingTest, BackgroundPausesTheEffectsInTheMiddleOfAStep) {
     ASSERT_TRUE(runUntilStep(2));
     tap(kItemButton);
     soundCalls();
-    NotificationCenter::getInstance()->postNotification("GameApplicationDidEnterBackground");
+    NotificationCenter::getInstance()->postNotification(GameApplication::kDidEnterBackground);
     EXPECT_TRUE(played(soundCalls(), "pauseAllEffects"));
-    NotificationCenter::getInstance()->postNotification("GameApplicationWillEnterForeground");
+    NotificationCenter::getInstance()->postNotification(GameApplication::kWillEnterForeground);
     EXPECT_TRUE(played(soundCalls(), "resumeAllEffects"));
     EXPECT_TRUE(runUntilStep(4, 7));  // the script goes on where it was
 }
