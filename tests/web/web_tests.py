@@ -38,6 +38,7 @@ DIAMONDS = "gameUserDefaultDiamondKey"
 # Design points of the controls the tests press (docs/automation.md).
 HOME_GIFT_OK, HOME_START, HELP_TAP = (320, 300), (320, 260), (320, 568)
 GIFT_OK, OFFER_OK, RESUME_BUTTON = (320, 320), (320, 290), (210, 912)
+HOME_MUSIC = (580, 50)
 
 SITE = None
 NATIVE = None
@@ -156,6 +157,11 @@ class Page:
         self.tab.touch("touchEnd", [])
         self.step(1)
 
+    def wait_music(self, sounding, timeout=20):
+        """The browser decodes and starts music in its own time, between the test's steps."""
+        self.tab.wait_for("cfTest.audio().musicSounding === %s" % ("true" if sounding else "false"),
+                          timeout)
+
     def to_round(self):
         """From a fresh home screen to a running round, as a new player gets there."""
         self.seconds(1.5)
@@ -218,6 +224,9 @@ class WebTest(unittest.TestCase):
         self.browser.quit()
         self.server.shutdown()
         self.server.server_close()
+
+    def audio(self, tab=None):
+        return (tab or self.page.tab).evaluate("cfTest.audio()")
 
     def open_game(self, query=GAME_QUERY, **size):
         self.page.open(self.url + query, **size)
@@ -314,11 +323,11 @@ class PageLife(WebTest):
     def test_hidden_tab_pauses_the_round_and_silences_it(self):
         page = self.running_round()
         page.seconds(1)
-        self.assertTrue(page.tab.evaluate("cfTest.audio().unlocked"))
+        page.wait_music(True)
         other = self.browser.new_tab("about:blank")
         self.browser.activate(other)
         page.tab.wait_for("document.visibilityState === 'hidden'", 10)
-        audio = page.tab.evaluate("cfTest.audio()")
+        audio = self.audio()
         self.assertEqual(audio["context"], "suspended")
         self.assertFalse(audio["musicSounding"])
         self.assertEqual(audio["effectsSounding"], 0)
@@ -361,6 +370,17 @@ class PageLife(WebTest):
         page.tap(HOME_START)  # the game answers touches again: the help page opens
         page.seconds(0.3)
         self.assertNotEqual(page.game()["screens"], home["screens"])
+
+    def test_home_music_starts_at_the_first_touch_and_its_toggle_stops_and_restarts_it(self):
+        page = self.open_game()
+        page.seconds(1.5)  # the home screen has asked for its music, before any gesture
+        self.assertEqual(self.audio()["music"], "/resources/homeBack.mp3")
+        self.assertFalse(self.audio()["musicSounding"])
+        page.tap(HOME_GIFT_OK)
+        page.wait_music(True)
+        for sounding in (False, True):
+            page.tap(HOME_MUSIC)
+            page.wait_music(sounding)
 
     def test_lost_webgl_context_comes_back_with_the_picture(self):
         page = self.open_game()

@@ -42,10 +42,12 @@ Module.cfAudio = (function () {
     }
     return buffers[path];
   }
-  // A voice plays `path` into `gain` from `offset` seconds once its buffer is decoded.
-  function voice(path, loop, gain) {
-    return { path: path, loop: loop, gain: gain, source: null, paused: false, stopped: false,
-             offset: 0, startedAt: 0, duration: 0 };
+  // A voice plays `path` into the music's or the effects' gain from `offset` seconds once its
+  // buffer is decoded. The gain is looked up when it starts: a voice asked for before the first
+  // gesture is made before the context and its gains.
+  function voice(path, loop, isMusic) {
+    return { path: path, loop: loop, isMusic: isMusic, source: null, paused: false,
+             stopped: false, offset: 0, startedAt: 0, duration: 0 };
   }
   function start(v) {
     if (v.stopped || v.paused || v.source || !unlocked || hidden) return;
@@ -56,7 +58,7 @@ Module.cfAudio = (function () {
       var source = context.createBufferSource();
       source.buffer = buffer;
       source.loop = v.loop;
-      source.connect(v.gain);
+      source.connect(v.isMusic ? musicGain : effectsGain);
       source.onended = function () {
         if (v.source === source && !v.loop) { v.source = null; v.stopped = true; }
       };
@@ -97,7 +99,7 @@ Module.cfAudio = (function () {
       if (!exists(path)) return false;
       // A one-shot effect before the first gesture would sound late: it is not kept.
       if (!unlocked && !loop) return true;
-      var v = voice(path, loop, effectsGain);
+      var v = voice(path, loop, false);
       effects[id] = v;
       start(v);
       return true;
@@ -107,7 +109,7 @@ Module.cfAudio = (function () {
     playMusic: function (path, loop) {
       if (!exists(path)) return false;
       if (music) act(music, 2);
-      music = voice(path, loop, musicGain);
+      music = voice(path, loop, true);
       start(music);
       return true;
     },
