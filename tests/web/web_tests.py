@@ -225,6 +225,12 @@ class WebTest(unittest.TestCase):
         self.server.shutdown()
         self.server.server_close()
 
+    def new_browser(self):
+        """A fresh browser (a new player's profile) on the same server."""
+        self.browser.quit()
+        self.browser = Browser(WIDTH, HEIGHT)
+        self.page = Page(self.browser.first_tab())
+
     def audio(self, tab=None):
         return (tab or self.page.tab).evaluate("cfTest.audio()")
 
@@ -458,15 +464,34 @@ class BrowserLacks(WebTest):
             self.page.wait_started()
             self.assertEqual(self.page.game()["scene"], "GameHomeScene")
 
-    def test_without_indexeddb_the_game_plays_and_says_progress_is_not_kept(self):
-        self.page.tab.add_script_on_load(
-            "Object.defineProperty(window, 'indexedDB', {value: undefined});")
-        page = self.open_game()
-        self.assertIn("不会被保留", self.page_state()["banner"])
-        page.seconds(1.5)
-        page.tap(HOME_GIFT_OK)
-        page.seconds(0.5)
-        self.assertFalse(page.tab.evaluate("cfTest.persisted()"))
+    def test_without_room_for_progress_the_game_plays_and_no_save_is_said_kept(self):
+        cases = {
+            # Some private windows, storage switched off.
+            "no IndexedDB": lambda tab: tab.add_script_on_load(
+                "Object.defineProperty(window, 'indexedDB', {value: undefined});"),
+            # The origin's quota full from the first write: the browser aborts the transaction
+            # as it commits.
+            "quota full": lambda tab: tab.call("Storage.overrideQuotaForOrigin",
+                                               {"origin": self.url.rstrip("/"), "quotaSize": 1}),
+        }
+        for name, take_room in cases.items():
+            with self.subTest(name):
+                self.new_browser()
+                take_room(self.page.tab)
+                page = self.open_game()
+                page.seconds(1.5)
+                page.tap(HOME_GIFT_OK)  # the game plays on: the gift is taken
+                page.seconds(0.5)
+                self.assertNotIn("GameBox", [s["class"] for s in page.game()["screens"]])
+                self.assertTrue(page.tab.game("store-probe 3")["saved"])
+                # Every write is answered, none as kept, and the player is told.
+                page.tab.wait_for("!cfTest.persisted() && cfTest.page().banner !== ''"
+                                  " && !(Module.cfStore.writing || Module.cfStore.pending)", 20)
+                self.assertIn("不会被保留", self.page_state()["banner"])
+                self.assertEqual(page.tab.evaluate("cfTest.storeWrites()"), 0)
+                page.tab.reload()
+                page.wait_started()
+                self.assertNotIn("webProbe0", page.store())
 
     def test_opened_from_a_file_says_to_serve_it(self):
         self.page.open("file://" + os.path.join(SITE, "index.html"))

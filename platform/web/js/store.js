@@ -32,9 +32,44 @@ Module.cfStore = {
   }
 };
 
+// IDBFS answers a write only from its transaction's complete and error events: a transaction
+// the browser aborts when it commits (the origin's quota is full) never answers, which would
+// leave every later save waiting and the page silent; and a failed request is answered as a
+// success once the rest commits. Here every write answers once, and a failed one writes nothing.
+function cfAnswerEveryWrite() {
+  var reconcile = IDBFS.reconcile;
+  IDBFS.reconcile = function (src, dst, callback) {
+    var db = src.type === 'remote' ? src.db : dst.db;
+    var answered = false;
+    function answer(error) {
+      if (answered) return;
+      answered = true;
+      callback(error);
+    }
+    var open = db.transaction;
+    db.transaction = function () {
+      var transaction = open.apply(db, arguments);
+      transaction.addEventListener('error', function (event) {
+        answer(event.target.error || new Error('IndexedDB refused a write'));
+        try { transaction.abort(); } catch (e) { }
+      });
+      transaction.addEventListener('abort', function () {
+        answer(transaction.error || new Error('IndexedDB dropped a write'));
+      });
+      return transaction;
+    };
+    try {
+      reconcile(src, dst, answer);
+    } finally {
+      delete db.transaction;
+    }
+  };
+}
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/store');
+  cfAnswerEveryWrite();
   if (!Module.cfStorageAvailable) {
     Module.cfPage.show('no-storage');
     return;
