@@ -71,6 +71,11 @@ struct WebHost {
     bool contextLost = false;
     bool mouseDown = false;
     bool firstFrameShown = false;
+    // The game is in the background while the tab is hidden or the goodbye page stands over
+    // it: showing the tab again must not wake a game the player has left.
+    bool tabHidden = false;
+    bool saidGoodbye = false;
+    bool inBackground = false;
     // Tests step the game themselves (cf_web_step); the animation frames then only show it.
     bool manualFrames = false;
     double previousTime = -1;  // ms, the last animation frame
@@ -143,7 +148,10 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
 }
 
-void setHidden(bool hidden) {
+void updateBackground() {
+    const bool hidden = g_host.tabHidden || g_host.saidGoodbye;
+    if (hidden == g_host.inBackground) return;
+    g_host.inBackground = hidden;
     HostRunner& runner = HostRunner::getInstance();
     if (hidden) {
         g_host.mouseDown = false;
@@ -156,8 +164,13 @@ void setHidden(bool hidden) {
     cf_audio_set_hidden(hidden ? 1 : 0);
 }
 
+void setTabHidden(bool hidden) {
+    g_host.tabHidden = hidden;
+    updateBackground();
+}
+
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    setHidden(event->hidden != 0);
+    setTabHidden(event->hidden != 0);
     return EM_FALSE;
 }
 
@@ -219,7 +232,8 @@ void registerBridge() {
                                           std::move(call));
     };
     onVoid(GameHostBridge::kExitGame, [] {
-        setHidden(true);
+        g_host.saidGoodbye = true;
+        updateBackground();
         cf_page_show("goodbye");
     });
     onVoid(GameHostBridge::kAbout, [] { cf_page_show("about"); });
@@ -308,7 +322,8 @@ extern "C" {
 
 /// The page's test and figure hook: "game", "store", "stats", "find TEXT", "reset-stats", and
 /// "store-probe N", which saves N under five keys of its own in one save (the durability test
-/// closes the tab while that save goes to IndexedDB).
+/// closes the tab while that save goes to IndexedDB), and "bridge exit|about|more|music", which
+/// makes the game's own host call (no screen of the game offers about or more games).
 EMSCRIPTEN_KEEPALIVE const char* cf_web_query(const char* what) {
     const std::string question = what ? what : "";
     engine::JsonWriter json;
@@ -327,6 +342,21 @@ EMSCRIPTEN_KEEPALIVE const char* cf_web_query(const char* what) {
         const int value = std::atoi(question.c_str() + 12);
         for (int i = 0; i < 5; ++i) store.setIntegerForKey("webProbe" + std::to_string(i), value);
         json.beginObject().key("saved").value(store.flush()).endObject();
+    } else if (question.rfind("bridge ", 0) == 0) {
+        const std::string call = question.substr(7);
+        json.beginObject();
+        if (call == "exit") {
+            platformExitGame();
+        } else if (call == "about") {
+            platformAbout();
+        } else if (call == "more") {
+            platformMoreGame();
+        } else if (call == "music") {
+            json.key("music").value(platformMusic());
+        } else {
+            json.key("error").value("unknown bridge call: " + call);
+        }
+        json.endObject();
     } else if (question.rfind("find ", 0) == 0) {
         engine::writeFindJson(json, false, question.substr(5));
     } else {
@@ -362,9 +392,14 @@ EMSCRIPTEN_KEEPALIVE void cf_web_step(int steps) {
 /// The history's Back (the page keeps one entry of its own to catch it).
 EMSCRIPTEN_KEEPALIVE void cf_web_back() { HostRunner::getInstance().backPressed(); }
 
-/// The page is hidden or shown by what the visibility event does not cover (pagehide, the
-/// goodbye page).
-EMSCRIPTEN_KEEPALIVE void cf_web_set_hidden(int hidden) { setHidden(hidden != 0); }
+/// The tab is hidden by what the visibility event does not cover (pagehide).
+EMSCRIPTEN_KEEPALIVE void cf_web_set_hidden(int hidden) { setTabHidden(hidden != 0); }
+
+/// The player goes back to the game from the goodbye page.
+EMSCRIPTEN_KEEPALIVE void cf_web_back_from_goodbye() {
+    g_host.saidGoodbye = false;
+    updateBackground();
+}
 }
 
 int main(int argc, char** argv) {

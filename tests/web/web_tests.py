@@ -365,12 +365,23 @@ class PageLife(WebTest):
         page.seconds(1.5)
         page.tap(HOME_GIFT_OK)
         page.seconds(0.5)
+        page.wait_music(True)
         page.tab.key("Escape", "Escape", 27)  # the home screen asks the host to quit
         self.assertSheet("goodbye")
         self.assertIn("谢谢游玩", page.tab.evaluate("document.body.innerText"))
+        page.wait_music(False)
+        # The tab hidden and shown again: the game the player left stays asleep and silent.
+        self.browser.activate(self.browser.new_tab("about:blank"))
+        page.tab.wait_for("document.visibilityState === 'hidden'", 10)
+        self.browser.activate(page.tab)
+        page.tab.wait_for("document.visibilityState === 'visible'", 10)
+        page.tab.evaluate("new Promise(r => setTimeout(r, 300))")
+        self.assertEqual(self.audio()["context"], "suspended")
+        self.assertFalse(self.audio()["musicSounding"])
         page.tab.evaluate("document.getElementById('sheet-button').click()")
         page.step(10)
         self.assertEqual(self.page_state()["sheet"], "")
+        page.wait_music(True)
         home = page.game()
         self.assertEqual(home["scene"], "GameHomeScene")
         page.tap(HOME_START)  # the game answers touches again: the help page opens
@@ -387,6 +398,31 @@ class PageLife(WebTest):
         for sounding in (False, True):
             page.tap(HOME_MUSIC)
             page.wait_music(sounding)
+        self.assertEqual(page.tab.game("bridge music"), {"music": True})
+
+    def test_about_and_more_games_open_panels_that_back_closes_without_quitting(self):
+        page = self.open_game()
+        page.seconds(1.5)
+        page.tap(HOME_GIFT_OK)
+        page.seconds(0.5)
+        home = page.game()
+        cases = [("about", "萝卜田 1.0.0", "escape"), ("more", "更多游戏", "history back"),
+                 ("about", "MIT", "its button")]
+        for call, text, close in cases:
+            with self.subTest(call=call, close=close):
+                page.tab.game("bridge " + call)
+                self.assertSheet(call)
+                self.assertIn(text, page.tab.evaluate("document.body.innerText"))
+                if close == "escape":
+                    page.tab.key("Escape", "Escape", 27)
+                elif close == "history back":
+                    page.tab.evaluate("history.back()")
+                    page.tab.wait_for("history.state && history.state.carrotfield", 10)
+                else:
+                    page.tab.evaluate("document.getElementById('sheet-button').click()")
+                page.step(10)
+                self.assertEqual(self.page_state()["sheet"], "")  # no goodbye: the game stays
+                self.assertEqual(page.game()["screens"], home["screens"])
 
     def test_lost_webgl_context_comes_back_with_the_picture(self):
         page = self.open_game()

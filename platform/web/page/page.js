@@ -47,8 +47,21 @@
     var state = shownState;
     if (state === 'download' || state === 'failed') { location.reload(); return; }
     hideSheet();
-    if (state === 'goodbye') Module._cf_web_set_hidden(0);
+    if (state === 'goodbye') Module._cf_web_back_from_goodbye();
   });
+  // Back closes the about or more-games panel, as it would a dialog, instead of reaching the
+  // game behind it (whose home screen would take it for quitting).
+  function closePanelOnBack() {
+    if (shownState !== 'about' && shownState !== 'more') return false;
+    hideSheet();
+    return true;
+  }
+  window.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape' && closePanelOnBack()) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+  }, true);
 
   var query = new URLSearchParams(location.search);
   var args = [];
@@ -243,7 +256,7 @@
     // One entry of our own in the history: Back pops it, the game hears Back, it comes again.
     history.pushState({ carrotfield: true }, '');
     window.addEventListener('popstate', function () {
-      if (Module.calledRun) Module._cf_web_back();
+      if (Module.calledRun && !closePanelOnBack()) Module._cf_web_back();
       history.pushState({ carrotfield: true }, '');
     });
   }
