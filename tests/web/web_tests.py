@@ -45,20 +45,24 @@ NATIVE = None
 
 
 class FaultyHandler(web_serve.SiteHandler):
-    """The site's server, which can fail or cut the game's data file on request."""
-    fault = None  # None, "fail" (HTTP 503) or "cut" (half the file, then the connection closes)
+    """The site's server, which can fail or cut one of the site's files on request."""
+    # None, or (file, "fail") for HTTP 503, or (file, "cut") for half the file, then the
+    # connection closes.
+    fault = None
 
     def do_GET(self):
-        if self.path.startswith("/carrotfield.data") and FaultyHandler.fault:
-            if FaultyHandler.fault == "fail":
+        name = self.path.split("?")[0].lstrip("/")
+        if FaultyHandler.fault and FaultyHandler.fault[0] == name:
+            if FaultyHandler.fault[1] == "fail":
                 self.send_error(503)
                 return
-            size = os.path.getsize(os.path.join(SITE, "carrotfield.data"))
+            path = os.path.join(SITE, name)
+            size = os.path.getsize(path)
             self.send_response(200)
-            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Type", self.guess_type(path))
             self.send_header("Content-Length", str(size))
             self.end_headers()
-            with open(os.path.join(SITE, "carrotfield.data"), "rb") as f:
+            with open(path, "rb") as f:
                 self.wfile.write(f.read(size // 2))
             self.close_connection = True
             return
@@ -490,15 +494,19 @@ class BrowserLacks(WebTest):
         self.assertIn("WebGL", self.page.tab.evaluate("document.body.innerText"))
 
     def test_failed_or_cut_download_offers_a_retry_that_works(self):
-        for fault in ("fail", "cut"):
-            FaultyHandler.fault = fault
-            self.page.open(self.url + GAME_QUERY)
-            self.assertSheet("download")
-            self.assertFalse(self.page.tab.evaluate("!!(window.Module && Module.calledRun)"))
-            FaultyHandler.fault = None
-            self.page.tab.evaluate("document.getElementById('sheet-button').click()")
-            self.page.wait_started()
-            self.assertEqual(self.page.game()["scene"], "GameHomeScene")
+        faults = [("carrotfield.data", "fail"), ("carrotfield.data", "cut"),
+                  ("carrotfield.wasm", "cut"), ("carrotfield.js", "fail"), ("page.js", "cut")]
+        for fault in faults:
+            with self.subTest(fault):
+                FaultyHandler.fault = fault
+                self.page.open(self.url + GAME_QUERY)
+                self.page.tab.wait_for("!!document.querySelector('#sheet.shown')", 30)
+                self.assertIn("下载失败", self.page.tab.evaluate("document.body.innerText"))
+                self.assertFalse(self.page.tab.evaluate("!!(window.Module && Module.calledRun)"))
+                FaultyHandler.fault = None
+                self.page.tab.evaluate("document.getElementById('sheet-button').click()")
+                self.page.wait_started()
+                self.assertEqual(self.page.game()["scene"], "GameHomeScene")
 
     def test_without_room_for_progress_the_game_plays_and_no_save_is_said_kept(self):
         cases = {
