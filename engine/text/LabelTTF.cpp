@@ -32,8 +32,35 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
     return updateTexture();
 }
 
+namespace {
+
+Texture2D* textureOf(const TextBitmap& bitmap) {
+    return Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width, bitmap.height);
+}
+
+}  // namespace
+
+TextRequest LabelTTF::request(const std::string& text) const {
+    return {text, m_fontPath, m_fontSize, m_dimensions, m_horizontal, m_vertical};
+}
+
 bool LabelTTF::updateTexture() {
     auto prepared = m_prepared.find(m_text);
+    if (prepared != m_prepared.end() && prepared->second.ahead) {
+        Prepared& entry = prepared->second;
+        TextBitmap bitmap;
+        Texture2D* texture = entry.ahead->take(bitmap) ? textureOf(bitmap) : nullptr;
+        entry.ahead.reset();
+        if (texture) {
+            entry.texture = texture;
+            entry.size = Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height));
+            entry.textSize = bitmap.textSize;
+            entry.fontSize = bitmap.fontSize;
+        } else {
+            m_prepared.erase(prepared);
+            prepared = m_prepared.end();
+        }
+    }
     if (prepared != m_prepared.end()) {
         m_texture = prepared->second.texture;
         m_textSize = prepared->second.textSize;
@@ -45,8 +72,7 @@ bool LabelTTF::updateTexture() {
     if (!rasterizeText(m_text, m_fontPath, m_fontSize, m_dimensions, m_horizontal, m_vertical,
                        bitmap))
         return false;
-    Texture2D* texture =
-        Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width, bitmap.height);
+    Texture2D* texture = textureOf(bitmap);
     if (!texture) return false;
     m_texture = texture;
     m_textSize = bitmap.textSize;
@@ -57,16 +83,7 @@ bool LabelTTF::updateTexture() {
 
 void LabelTTF::prepareString(const std::string& text) {
     if (m_prepared.count(text)) return;
-    TextBitmap bitmap;
-    if (!rasterizeText(text, m_fontPath, m_fontSize, m_dimensions, m_horizontal, m_vertical,
-                       bitmap))
-        return;
-    Texture2D* texture =
-        Texture2D::createWithPixels(bitmap.rgba.data(), bitmap.width, bitmap.height);
-    if (!texture) return;
-    m_prepared[text] = {Ref<Texture2D>(texture),
-                        Size(static_cast<float>(bitmap.width), static_cast<float>(bitmap.height)),
-                        bitmap.textSize, bitmap.fontSize};
+    m_prepared[text].ahead = TextAhead::rasterize(request(text));
 }
 
 void LabelTTF::setString(const std::string& text) {

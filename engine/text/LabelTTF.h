@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/render/Sprite.h"
+#include "engine/text/TextAhead.h"
 #include "engine/text/TextAlignment.h"
 
 namespace engine {
@@ -27,9 +29,9 @@ public:
                         Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical);
 
     void setString(const std::string& text);
-    /// Rasterises `text` now in the label's current font, size, box and alignment and keeps
-    /// the picture, so a later setString(text) shows it without rasterising in that frame.
-    /// Changing a text property forgets every prepared picture.
+    /// Rasterises `text` ahead, on a helper thread, in the label's current font, size, box and
+    /// alignment and keeps the picture, so a later setString(text) shows it without
+    /// rasterising in that frame. Changing a text property forgets every prepared picture.
     void prepareString(const std::string& text);
     const std::string& getString() const { return m_text; }
     void setFontName(const std::string& fontName);
@@ -55,8 +57,10 @@ public:
 private:
     bool updateTexture();
     void forgetPrepared() { m_prepared.clear(); }
+    TextRequest request(const std::string& text) const;
 
     struct Prepared {
+        std::shared_ptr<TextAhead> ahead;  // until the picture is first shown
         Ref<Texture2D> texture;
         Size size;
         Size textSize;

@@ -87,20 +87,21 @@ struct FontLibrary {
             if (entry.second) FT_Done_Face(entry.second);
         if (library) FT_Done_FreeType(library);
     }
-    FT_Face face(const std::string& path) {
+    // The face of `path`, or null with the reason in `problem` the first time it fails.
+    FT_Face face(const std::string& path, std::string* problem) {
         auto it = faces.find(path);
         if (it != faces.end()) return it->second;
         FT_Face& face = faces[path];
         std::string& data = files[path];
-        std::string problem;
-        if (readRegularFile(path, kFontMaxFileBytes, &data, &problem) != FileReadStatus::Ok) {
-            ENGINE_LOG_ERROR("font: cannot read \"%s\": %s", path.c_str(), problem.c_str());
-        } else if (!checkFontFile(data, &problem)) {
-            ENGINE_LOG_ERROR("font: \"%s\" is damaged: %s", path.c_str(), problem.c_str());
+        std::string why;
+        if (readRegularFile(path, kFontMaxFileBytes, &data, &why) != FileReadStatus::Ok) {
+            *problem = "font: cannot read \"" + path + "\": " + why;
+        } else if (!checkFontFile(data, &why)) {
+            *problem = "font: \"" + path + "\" is damaged: " + why;
         } else if (!library ||
                    FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()),
                                       static_cast<FT_Long>(data.size()), 0, &face) != 0) {
-            ENGINE_LOG_ERROR("font: cannot open \"%s\"", path.c_str());
+            *problem = "font: cannot open \"" + path + "\"";
             face = nullptr;
         }
         if (!face) files.erase(path);
@@ -108,8 +109,9 @@ struct FontLibrary {
     }
 };
 
+// FreeType's faces are not shared between threads: each thread that rasterises has its own.
 FontLibrary& fonts() {
-    static FontLibrary library;
+    thread_local FontLibrary library;
     return library;
 }
 
@@ -229,7 +231,17 @@ std::u32string decodeUtf8(const std::string& text) {
 bool rasterizeText(const std::string& text, const std::string& fontPath, float fontSize,
                    Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical,
                    TextBitmap& bitmap) {
-    FT_Face face = fontPath.empty() ? nullptr : fonts().face(fontPath);
+    std::string problem;
+    const bool ok = rasterizeTextQuietly(text, fontPath, fontSize, dimensions, horizontal, vertical,
+                                         bitmap, &problem);
+    if (!problem.empty()) ENGINE_LOG_ERROR("%s", problem.c_str());
+    return ok;
+}
+
+bool rasterizeTextQuietly(const std::string& text, const std::string& fontPath, float fontSize,
+                          Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical,
+                          TextBitmap& bitmap, std::string* problem) {
+    FT_Face face = fontPath.empty() ? nullptr : fonts().face(fontPath, problem);
     if (!face) return false;
     const int boxWidth = static_cast<int>(std::ceil(dimensions.width));
     const int boxHeight = static_cast<int>(std::ceil(dimensions.height));

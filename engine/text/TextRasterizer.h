@@ -29,6 +29,12 @@ bool rasterizeText(const std::string& text, const std::string& fontPath, float f
                    Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical,
                    TextBitmap& bitmap);
 
+/// The same without logging, for any thread: the reason a font file failed (once per file and
+/// thread) is put in `problem` for the caller to report.
+bool rasterizeTextQuietly(const std::string& text, const std::string& fontPath, float fontSize,
+                          Size dimensions, TextAlignment horizontal, VerticalTextAlignment vertical,
+                          TextBitmap& bitmap, std::string* problem);
+
 /// Decodes UTF-8 into code points; malformed bytes become U+FFFD.
 std::u32string decodeUtf8(const std::string& text);
 

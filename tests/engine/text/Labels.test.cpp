@@ -13,6 +13,7 @@
 #include "engine/text/FontLookup.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/text/LabelTTF.h"
+#include "engine/text/TextAhead.h"
 #include "engine/text/TextRasterizer.h"
 #include "support/RenderTestSupport.h"
 
@@ -150,6 +151,50 @@ TEST_F(LabelTest, PreparedTextsShowWithoutRasterisingAgain) {
     label->setString("");
     label->setString("胡萝卜");
     EXPECT_NE(label->getTexture(), prepared.get());
+}
+
+// Texts rasterised ahead come out as rasterised in place, whichever order they are taken in
+// (the last ones are still queued and are rasterised by the taker); texts dropped while queued
+// are skipped; a font that cannot be opened is reported on the taking thread.
+TEST_F(LabelTest, TextsRasterisedAheadMatchTextsRasterisedInPlace) {
+    const std::string font = fontFileForName("Marker Felt");
+    const std::vector<TextRequest> requests = {
+        {"胡萝卜", font, 28, Size(300, 70), TextAlignment::Center, VerticalTextAlignment::Center},
+        {"连续拔出豆芽仔可以进入combo状态", font, 28, Size(300, 70), TextAlignment::Center,
+         VerticalTextAlignment::Center},
+        {"非常好！！", font, 28, Size(130, 30), TextAlignment::Center,
+         VerticalTextAlignment::Center},
+        {"wow！\n赞！", font, 20, Size(), TextAlignment::Right, VerticalTextAlignment::Top},
+    };
+    for (int i = 0; i < 20; ++i) static_cast<void>(TextAhead::rasterize(requests[1]));
+    std::vector<std::shared_ptr<TextAhead>> ahead;
+    for (int round = 0; round < 4; ++round)
+        for (const TextRequest& r : requests) ahead.push_back(TextAhead::rasterize(r));
+    for (std::size_t i = ahead.size(); i-- > 0;) {
+        const TextRequest& r = requests[i % requests.size()];
+        TextBitmap expected, got;
+        ASSERT_TRUE(rasterizeText(r.text, r.fontPath, r.fontSize, r.dimensions, r.horizontal,
+                                  r.vertical, expected));
+        ASSERT_TRUE(ahead[i]->take(got)) << r.text;
+        EXPECT_EQ(got.width, expected.width) << r.text;
+        EXPECT_EQ(got.height, expected.height) << r.text;
+        EXPECT_EQ(got.textSize, expected.textSize) << r.text;
+        EXPECT_EQ(got.fontSize, expected.fontSize) << r.text;
+        EXPECT_TRUE(got.rgba == expected.rgba) << r.text;
+        EXPECT_FALSE(ahead[i]->take(got)) << "handed over twice: " << r.text;
+    }
+
+    std::vector<std::string> errors;
+    LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    TextBitmap none;
+    EXPECT_FALSE(TextAhead::rasterize({"a", "/nonexistent/font.ttf", 12, Size(),
+                                       TextAlignment::Center, VerticalTextAlignment::Top})
+                     ->take(none));
+    setLogSink(previous);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/nonexistent/font.ttf"), std::string::npos) << errors[0];
 }
 
 TEST_F(LabelTest, Utf8DecodingReplacesMalformedBytes) {
