@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-GLuint compile(GLenum type, const std::string& source) {
+GLuint compile(GLenum type, const std::string& source, bool logFailure) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
     GL_CHECK(glShaderSource(shader, 1, &text, nullptr));
@@ -17,11 +17,13 @@ GLuint compile(GLenum type, const std::string& source) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        ENGINE_LOG_ERROR("shader: compile failed: %s", log.data());
+        if (logFailure) {
+            GLint length = 0;
+            glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+            std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
+            glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+            ENGINE_LOG_ERROR("shader: compile failed: %s", log.data());
+        }
         glDeleteShader(shader);
         return 0;
     }
@@ -40,11 +42,11 @@ void ShaderProgram::destroy() {
     m_program = 0;
 }
 
-bool ShaderProgram::build() {
+bool ShaderProgram::build(bool logFailure) {
     GL_DRIVER_SCOPE;
     destroy();
-    GLuint vertex = compile(GL_VERTEX_SHADER, m_vertexSource);
-    GLuint fragment = compile(GL_FRAGMENT_SHADER, m_fragmentSource);
+    GLuint vertex = compile(GL_VERTEX_SHADER, m_vertexSource, logFailure);
+    GLuint fragment = compile(GL_FRAGMENT_SHADER, m_fragmentSource, logFailure);
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
         if (fragment) glDeleteShader(fragment);
@@ -63,9 +65,11 @@ bool ShaderProgram::build() {
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        ENGINE_LOG_ERROR("shader: link failed: %s", log);
+        if (logFailure) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            ENGINE_LOG_ERROR("shader: link failed: %s", log);
+        }
         glDeleteProgram(program);
         return false;
     }

@@ -20,8 +20,9 @@ public:
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    /// Compiles and links. Returns false (and logs the compiler's message) on failure.
-    bool build();
+    /// Compiles and links. Returns false on failure, logging the compiler's message unless
+    /// `logFailure` is false (a build on a helper thread, which must not log).
+    bool build(bool logFailure = true);
     /// Builds again from the kept sources. With `contextLost` the old GL name is dropped
     /// without deleting it, since it died with the old context.
     bool reload(bool contextLost);

@@ -24,9 +24,11 @@
 #include "engine/render/ReadPixels.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Director.h"
 #include "platform/HostSetup.h"
 #include "platform/RunnerOptions.h"
+#include "platform/SurfacelessGL.h"
 #include "platform/desktop/WindowFrame.h"
 #include "platform/gallery/GalleryScene.h"
 
@@ -299,6 +301,11 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
             "xvfb-run, or use --headless --script FILE");
         return platform::kExitFailure;
     }
+    // The GL driver loads and its compiler builds the first frame's programs beside SDL's
+    // start and the runner's: the window's context then finds them ready.
+    DriverWarmUp warmUp;
+    warmUp.begin({{engine::textureColorVertexShader(), engine::textureColorFragmentShader()},
+                  {windowCopyVertexShader(), windowCopyFragmentShader()}});
     // The window system and the driver keep some set-up allocations until exit.
     std::optional<engine::GLDriverScope> setUp(std::in_place);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -448,6 +455,8 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         }
         // Benchmarks time the window's start by this line (bench/light.py).
         if (first) ENGINE_LOG_INFO("window: the first frame is shown");
+        // Its driver and compiler stay loaded for the window's context from here on.
+        if (first) warmUp.end();
         // A swap that waited for vsync has used the frame up; one that did not (a virtual
         // display accepts the swap interval and still returns at once) sleeps to the next step.
         double spent = (SDL_GetPerformanceCounter() - now) / frequency;

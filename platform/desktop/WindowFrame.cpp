@@ -7,10 +7,8 @@
 
 namespace platform {
 
-namespace {
-
 // One triangle over the whole viewport; each pixel centre samples its own texel.
-const char* copyVertexShader() {
+const char* windowCopyVertexShader() {
     return "attribute vec2 a_position;\n"
            "varying vec2 v_texCoord;\n"
            "void main() {\n"
@@ -19,12 +17,14 @@ const char* copyVertexShader() {
            "}\n";
 }
 
-const char* copyFragmentShader() {
+const char* windowCopyFragmentShader() {
     return "precision highp float;\n"
            "varying vec2 v_texCoord;\n"
            "uniform sampler2D u_texture;\n"
            "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n";
 }
+
+namespace {
 
 constexpr GLfloat kCoverTriangle[] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
 
@@ -40,7 +40,8 @@ WindowFrame::~WindowFrame() { destroy(); }
 bool WindowFrame::create(int widthPixels, int heightPixels) {
     GL_DRIVER_SCOPE;
     destroy();
-    m_copy = std::make_unique<engine::ShaderProgram>(copyVertexShader(), copyFragmentShader());
+    m_copy = std::make_unique<engine::ShaderProgram>(windowCopyVertexShader(),
+                                                     windowCopyFragmentShader());
     if (!m_copy->build()) {
         ENGINE_LOG_ERROR("window: the frame copy's program does not build");
         destroy();

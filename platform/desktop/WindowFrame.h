@@ -67,4 +67,8 @@ private:
     int m_height = 0;
 };
 
+/// Sources of the frame copy's program.
+const char* windowCopyVertexShader();
+const char* windowCopyFragmentShader();
+
 }  // namespace platform

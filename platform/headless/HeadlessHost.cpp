@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessHost.h"
 
 #include "platform/SanitizerSuppressions.h"
+#include "platform/SurfacelessGL.h"
 
 #include <cstring>
 
@@ -54,45 +55,11 @@ HeadlessHost::~HeadlessHost() { stop(); }
 
 namespace {
 
-// The surfaceless display, initialised; EGL_NO_DISPLAY with `error` set when there is none.
-EGLDisplay openSurfacelessDisplay(EGLint& error) {
-    GL_DRIVER_SCOPE;
-    error = EGL_SUCCESS;
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) {
-        error = EGL_BAD_ACCESS;
-        return EGL_NO_DISPLAY;
-    }
-    EGLDisplay display =
-        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    EGLint major = 0, minor = 0;
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        error = eglGetError();
-        if (error == EGL_SUCCESS) error = EGL_BAD_DISPLAY;
-        return EGL_NO_DISPLAY;
-    }
-    return display;
-}
-
 void logNoDisplay(EGLint error) {
     if (error == EGL_BAD_ACCESS)
         ENGINE_LOG_ERROR("headless: eglGetPlatformDisplayEXT is missing");
     else
         ENGINE_LOG_ERROR("headless: no surfaceless EGL display (0x%x)", error);
-}
-
-// A GLES2 context on `display`, not made current; EGL_NO_CONTEXT when refused.
-EGLContext createGLES2Context(EGLDisplay display) {
-    GL_DRIVER_SCOPE;
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    eglChooseConfig(display, configAttributes, &config, 1, &count);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    return eglCreateContext(display, count > 0 ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                            contextAttributes);
 }
 
 }  // namespace
