@@ -13,7 +13,7 @@ void BackgroundImageDecoder::decode(const Job& job, Result& result) {
     result.key = job.key;
     result.fullPath = job.fullPath;
     result.alpha = job.alpha;
-    result.ok = decodeImageFile(job.fullPath, job.alpha, result.image);
+    result.ok = decodeImageFile(job.fullPath, job.alpha, result.image, job.format);
 }
 
 bool BackgroundImageDecoder::start(std::vector<Job> jobs, int threads) {

@@ -26,6 +26,7 @@ public:
         std::string key;       // the caller's name for it (a resource name)
         std::string fullPath;  // resolved on the GL thread
         FileAlpha alpha = FileAlpha::Straight;
+        PixelFormat format = PixelFormat::RGBA8888;  // what the pixels are packed into
     };
     struct Result {
         std::string key;

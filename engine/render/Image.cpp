@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <sstream>
+#include <utility>
 #include <vector>
 #include "engine/io/RegularFile.h"
 #include "engine/io/SettingsFormat.h"
@@ -117,6 +118,7 @@ bool decodeImage(std::string_view bytes, Image& image, std::string* error) {
     }
     image.width = width;
     image.height = height;
+    image.format = PixelFormat::RGBA8888;
     image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
     return true;
@@ -132,6 +134,43 @@ bool readImageFileSize(const std::string& path, int& width, int& height) {
     return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(head.data()),
                                  static_cast<int>(head.size()), &width, &height, &channels) == 1 &&
            width > 0 && height > 0;
+}
+
+bool pixelFormatNamed(std::string_view name, PixelFormat& format) {
+    constexpr std::pair<std::string_view, PixelFormat> kNames[] = {
+        {"RGBA8888", PixelFormat::RGBA8888},
+        {"RGBA4444", PixelFormat::RGBA4444},
+        {"RGB565", PixelFormat::RGB565}};
+    for (const auto& [known, value] : kNames) {
+        if (name == known) {
+            format = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+// The nearest of the levels 0..`top` to the 8-bit value `v`.
+inline unsigned level(unsigned v, unsigned top) { return (v * top + 127) / 255; }
+}  // namespace
+
+void packImage(Image& image, PixelFormat format) {
+    if (format == PixelFormat::RGBA8888 || image.format != PixelFormat::RGBA8888) return;
+    const std::uint8_t* in = image.rgba.data();
+    const std::size_t pixels = image.rgba.size() / 4;
+    std::vector<std::uint8_t> packed(pixels * 2);
+    auto* out = reinterpret_cast<std::uint16_t*>(packed.data());
+    for (std::size_t i = 0; i < pixels; ++i, in += 4) {
+        // Rounding is monotonic, so premultiplied colour stays at or below its alpha.
+        out[i] = format == PixelFormat::RGBA4444
+                     ? static_cast<std::uint16_t>(level(in[0], 15) << 12 | level(in[1], 15) << 8 |
+                                                  level(in[2], 15) << 4 | level(in[3], 15))
+                     : static_cast<std::uint16_t>(level(in[0], 31) << 11 | level(in[1], 63) << 5 |
+                                                  level(in[2], 31));
+    }
+    image.rgba = std::move(packed);
+    image.format = format;
 }
 
 void premultiplyAlpha(Image& image) {

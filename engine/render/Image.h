@@ -8,12 +8,30 @@
 
 namespace engine {
 
-/// Decoded pixels: RGBA, 8 bits per channel, rows from the top.
+/// How a texture's pixels are stored. The 16-bit ones halve a page's memory where its art
+/// loses nothing visible to them (the art pipeline measures that when it bakes the page).
+enum class PixelFormat { RGBA8888, RGBA4444, RGB565 };
+
+/// Bytes one pixel of `format` takes.
+constexpr std::size_t bytesPerPixel(PixelFormat format) {
+    return format == PixelFormat::RGBA8888 ? 4 : 2;
+}
+/// The format named `name` ("RGBA8888", "RGBA4444", "RGB565"); false when it is none of them.
+[[nodiscard]] bool pixelFormatNamed(std::string_view name, PixelFormat& format);
+
+/// Decoded pixels, rows from the top: RGBA with 8 bits per channel, or after packImage one
+/// native-endian 16-bit word a pixel, as GL's packed types take them.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+    PixelFormat format = PixelFormat::RGBA8888;
 };
+
+/// Packs an RGBA8888 image into `format` in place, each channel rounded to its nearest level
+/// (RGB565 drops alpha: only for opaque pictures). Nothing happens for RGBA8888 or an image
+/// already packed.
+void packImage(Image& image, PixelFormat format);
 
 /// Decodes PNG or JPEG bytes into RGBA. Returns false and sets `error` when the data is not
 /// an image it can read.

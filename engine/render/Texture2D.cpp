@@ -26,12 +26,15 @@ HostDecodedImages& hostDecodedImages() {
 
 void setHostDecodedImages(HostDecodedImages source) { hostDecodedImages() = std::move(source); }
 
-bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image) {
+bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image,
+                     PixelFormat format) {
     const HostDecodedImages& host = hostDecodedImages();
     if (host && host(fullPath, image)) {
         const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 4;
         if (image.width > 0 && image.height > 0 && image.rgba.size() == size) {
+            image.format = PixelFormat::RGBA8888;
             if (alpha == FileAlpha::Straight) premultiplyAlpha(image);
+            packImage(image, format);
             return true;
         }
         ENGINE_LOG_WARNING("texture: the host's pixels of \"%s\" do not fit their size",
@@ -49,6 +52,7 @@ bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image)
         return false;
     }
     if (alpha == FileAlpha::Straight) premultiplyAlpha(image);
+    packImage(image, format);
     return true;
 }
 
@@ -70,8 +74,9 @@ void Texture2D::release_gl() {
     m_name = 0;
 }
 
-Texture2D* Texture2D::createWithFile(const std::string& fullPath, FileAlpha alpha) {
-    return createAutoreleasedBy<Texture2D>(&Texture2D::initWithFile, fullPath, alpha);
+Texture2D* Texture2D::createWithFile(const std::string& fullPath, FileAlpha alpha,
+                                     PixelFormat format) {
+    return createAutoreleasedBy<Texture2D>(&Texture2D::initWithFile, fullPath, alpha, format);
 }
 
 Texture2D* Texture2D::createWithDecodedFile(const std::string& fullPath, FileAlpha alpha,
@@ -87,9 +92,9 @@ Texture2D* Texture2D::createRenderTarget(int width, int height) {
     return createAutoreleasedBy<Texture2D>(&Texture2D::initRenderTarget, width, height);
 }
 
-bool Texture2D::initWithFile(const std::string& fullPath, FileAlpha alpha) {
+bool Texture2D::initWithFile(const std::string& fullPath, FileAlpha alpha, PixelFormat format) {
     Image image;
-    if (!decodeImageFile(fullPath, alpha, image)) return false;
+    if (!decodeImageFile(fullPath, alpha, image, format)) return false;
     return initWithDecodedFile(fullPath, alpha, image);
 }
 
@@ -99,6 +104,7 @@ bool Texture2D::initWithDecodedFile(const std::string& fullPath, FileAlpha alpha
     m_source = Source::File;
     m_filePath = fullPath;
     m_fileAlpha = alpha;
+    m_format = image.format;
     m_width = image.width;
     m_height = image.height;
     return upload(image.rgba.data());
@@ -134,8 +140,12 @@ bool Texture2D::upload(const std::uint8_t* rgba) {
     GL_CHECK(glGenTextures(1, &m_name));
     glStateCache().bindTexture2D(m_name);
     GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA,
-                          GL_UNSIGNED_BYTE, rgba));
+    // The driver keeps the packed formats at two bytes a pixel (halving what a page costs).
+    const GLenum layout = m_format == PixelFormat::RGB565 ? GL_RGB : GL_RGBA;
+    const GLenum type = m_format == PixelFormat::RGBA4444 ? GL_UNSIGNED_SHORT_4_4_4_4
+                        : m_format == PixelFormat::RGB565 ? GL_UNSIGNED_SHORT_5_6_5
+                                                          : GL_UNSIGNED_BYTE;
+    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, layout, m_width, m_height, 0, layout, type, rgba));
     // Clamp and no mipmaps: the only way non-power-of-two sizes work on ES 2.0.
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
@@ -152,7 +162,7 @@ bool Texture2D::reload() {
     switch (m_source) {
         case Source::File: {
             Image image;
-            if (!decodeImageFile(m_filePath, m_fileAlpha, image)) return false;
+            if (!decodeImageFile(m_filePath, m_fileAlpha, image, m_format)) return false;
             if (image.width != m_width || image.height != m_height) {
                 ENGINE_LOG_WARNING("texture: \"%s\" changed size on reload", m_filePath.c_str());
                 m_width = image.width;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -8,18 +9,18 @@
 #include "engine/base/Object.h"
 #include "engine/math/Geometry.h"
 #include "engine/render/GL.h"
+#include "engine/render/Image.h"
 
 namespace engine {
-
-struct Image;
 
 /// How a file's colours are stored: straight (premultiplied at load) or already multiplied by
 /// alpha when the assets were baked (uploaded as they are).
 enum class FileAlpha { Straight, Premultiplied };
 
-/// Reads and decodes the image file at `fullPath` into premultiplied RGBA. Logs and returns
-/// false when it cannot. Safe on any thread.
-[[nodiscard]] bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image);
+/// Reads and decodes the image file at `fullPath` into premultiplied RGBA, packed into
+/// `format`. Logs and returns false when it cannot. Safe on any thread.
+[[nodiscard]] bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image,
+                                   PixelFormat format = PixelFormat::RGBA8888);
 
 /// Pixels a host decoded before the engine asked (a browser decodes off its main thread while
 /// the program loads): fills `image` with the file's RGBA as stored, top row first, and
@@ -37,11 +38,14 @@ void setHostDecodedImages(HostDecodedImages source);
 /// current.
 class Texture2D : public Object {
 public:
-    /// Autoreleased texture decoded from the file at `fullPath`, or nullptr (logged).
+    /// Autoreleased texture decoded from the file at `fullPath`, stored as `format`, or
+    /// nullptr (logged).
     static Texture2D* createWithFile(const std::string& fullPath,
-                                     FileAlpha alpha = FileAlpha::Straight);
+                                     FileAlpha alpha = FileAlpha::Straight,
+                                     PixelFormat format = PixelFormat::RGBA8888);
     /// Autoreleased texture of the file at `fullPath` that decodeImageFile already decoded
-    /// into `image` (a worker thread may have); reloads come from the file.
+    /// into `image` (a worker thread may have), stored in the image's format; reloads come
+    /// from the file, in the same format.
     static Texture2D* createWithDecodedFile(const std::string& fullPath, FileAlpha alpha,
                                             const Image& image);
     /// Autoreleased texture from premultiplied RGBA rows, top row first.
@@ -52,7 +56,8 @@ public:
     Texture2D();
     ~Texture2D() override;
     bool init() { return true; }
-    bool initWithFile(const std::string& fullPath, FileAlpha alpha = FileAlpha::Straight);
+    bool initWithFile(const std::string& fullPath, FileAlpha alpha = FileAlpha::Straight,
+                      PixelFormat format = PixelFormat::RGBA8888);
     bool initWithDecodedFile(const std::string& fullPath, FileAlpha alpha, const Image& image);
     bool initWithPixels(const std::uint8_t* rgba, int width, int height);
     bool initRenderTarget(int width, int height);
@@ -64,6 +69,12 @@ public:
     GLuint getName() const { return m_name; }
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
+    PixelFormat getPixelFormat() const { return m_format; }
+    /// Bytes its pixels take in GL.
+    std::size_t byteSize() const {
+        return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) *
+               bytesPerPixel(m_format);
+    }
     /// Size in points.
     Size getContentSize() const {
         return Size(static_cast<float>(m_width), static_cast<float>(m_height));
@@ -100,6 +111,7 @@ private:
     bool m_smooth = true;
     std::string m_filePath;
     FileAlpha m_fileAlpha = FileAlpha::Straight;
+    PixelFormat m_format = PixelFormat::RGBA8888;
     std::vector<std::uint8_t> m_keptPixels;
     bool m_hasClearColor = false;
     std::uint8_t m_clearColor[4] = {0, 0, 0, 0};

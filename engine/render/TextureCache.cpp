@@ -17,8 +17,9 @@ namespace engine {
 
 namespace {
 
-std::size_t rgbaBytes(int width, int height) {
-    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+std::size_t glBytes(int width, int height, PixelFormat format) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+           bytesPerPixel(format);
 }
 }  // namespace
 
@@ -44,7 +45,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) 
         return nullptr;
     }
     PrefaultedHeap::getInstance().release();
-    Texture2D* texture = Texture2D::createWithFile(path, alpha);
+    Texture2D* texture = Texture2D::createWithFile(path, alpha, formatOfFile(fileName));
     if (!texture) return nullptr;
     m_textures.emplace(fileName, texture);
     return texture;
@@ -59,6 +60,11 @@ Texture2D* TextureCache::addDecoded(BackgroundImageDecoder::Result& result) {
     if (!texture) return nullptr;
     m_textures.emplace(result.key, texture);
     return texture;
+}
+
+PixelFormat TextureCache::formatOfFile(const std::string& fileName) const {
+    auto it = m_formats.find(fileName);
+    return it == m_formats.end() ? PixelFormat::RGBA8888 : it->second;
 }
 
 TextureCache::Page* TextureCache::pageForFile(const std::string& file) {
@@ -91,7 +97,7 @@ void TextureCache::decodePagesInBackground() {
         if (!page.failed) add(page.file, page.alpha);
     }
     for (const Page& page : m_pages) {
-        if (!page.failed) add(page.file, page.alpha);
+        if (!page.failed && m_aheadOthers) add(page.file, page.alpha);
     }
     std::vector<BackgroundImageDecoder::Job> jobs;
     std::size_t bytes = pageBytes();
@@ -101,10 +107,11 @@ void TextureCache::decodePagesInBackground() {
         int width = 0, height = 0;
         // Unreadable ones are logged when an image of them is asked for.
         if (path.empty() || !readImageFileSize(path, width, height)) continue;
-        const std::size_t size = rgbaBytes(width, height);
+        const PixelFormat format = formatOfFile(file.name);
+        const std::size_t size = glBytes(width, height, format);
         if (bytes + size > m_pageBudget) continue;
         bytes += size;
-        jobs.push_back({file.name, path, file.alpha});
+        jobs.push_back({file.name, path, file.alpha, format});
     }
     queueDecodes(std::move(jobs));
 }
@@ -125,7 +132,7 @@ void TextureCache::decodeImagesInBackground(const std::vector<std::string>& imag
         if (queued || m_textures.count(file) || m_decoder.has(file)) continue;
         std::string path = resolveResourcePath(file);
         if (path.empty()) continue;
-        jobs.push_back({file, path, alpha});
+        jobs.push_back({file, path, alpha, formatOfFile(file)});
         m_asked.insert(file);
     }
     // A cold cache's first uploads would spend most of their time in the kernel's first touch
@@ -135,7 +142,8 @@ void TextureCache::decodeImagesInBackground(const std::vector<std::string>& imag
         std::size_t bytes = 0;
         for (const auto& job : jobs) {
             int width = 0, height = 0;
-            if (readImageFileSize(job.fullPath, width, height)) bytes += rgbaBytes(width, height);
+            if (readImageFileSize(job.fullPath, width, height))
+                bytes += glBytes(width, height, job.format);
         }
         heap.reserve(bytes);
     }
@@ -158,7 +166,7 @@ void TextureCache::uploadDecodedPages() {
         if (m_textures.count(result.key)) continue;  // loaded meanwhile: nothing to upload
         // Decoded ahead of need, a page only takes room that unused pages can give; one a
         // screen asked for comes in whatever the budget.
-        const std::size_t bytes = result.image.rgba.size();
+        const std::size_t bytes = result.image.rgba.size();  // as packed for GL
         const bool asked = m_asked.erase(result.key) != 0;
         if (pageForFile(result.key) && !makeRoomForPage(bytes, result.key) && !asked) {
             ENGINE_LOG_DEBUG("texture: page \"%s\" decoded ahead is over the budget; not kept",
@@ -173,8 +181,7 @@ void TextureCache::uploadDecodedPages() {
 std::size_t TextureCache::pageBytes() const {
     std::size_t bytes = 0;
     for (const Page& page : m_pages) {
-        if (const Texture2D* texture = textureForKey(page.file))
-            bytes += rgbaBytes(texture->getPixelsWide(), texture->getPixelsHigh());
+        if (const Texture2D* texture = textureForKey(page.file)) bytes += texture->byteSize();
     }
     return bytes;
 }
@@ -205,8 +212,7 @@ bool TextureCache::makeRoomForPage(std::size_t incoming, const std::string& forF
             oldestTexture = texture;
         }
         if (!oldest) return false;
-        const std::size_t bytes =
-            rgbaBytes(oldestTexture->getPixelsWide(), oldestTexture->getPixelsHigh());
+        const std::size_t bytes = oldestTexture->byteSize();
         used -= bytes;
         ENGINE_LOG_INFO("texture: page \"%s\" let go (%.1f MB; pages keep %.1f of %.1f MB)",
                         oldest->file.c_str(), bytes / 1048576.0, used / 1048576.0,
@@ -305,7 +311,7 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
     }
     // The index also lists every image's region for the tools; the pages' own lists are
     // what is registered, so only "pages" is read.
-    Dictionary* root = dictionaryWithContentsOfFile(path, {"pages"});
+    Dictionary* root = dictionaryWithContentsOfFile(path, {"pages", "formats"});
     if (!root) return false;
     auto* pages = root->valueForKey<Array>("pages");
     if (!pages) {
@@ -313,6 +319,20 @@ bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
         return false;
     }
     bool ok = true;
+    if (auto* formats = root->valueForKey<Dictionary>("formats")) {
+        for (const auto& entry : *formats) {
+            auto* name = dynamic_cast<String*>(entry.second.get());
+            PixelFormat format = PixelFormat::RGBA8888;
+            if (!name || !pixelFormatNamed(name->getString(), format)) {
+                ENGINE_LOG_ERROR(
+                    "texture: page index \"%s\": \"%s\" has an unknown format; it "
+                    "is stored as RGBA8888",
+                    indexFile.c_str(), entry.first.c_str());
+                ok = false;
+            }
+            m_formats[entry.first] = format;
+        }
+    }
     std::vector<std::string> lists;
     for (const Ref<Object>& entry : *pages) {
         auto* name = dynamic_cast<String*>(entry.get());
@@ -345,7 +365,7 @@ Texture2D* TextureCache::pageTexture(Page& page, const std::string& forImage) {
     int width = 0, height = 0;
     const std::string path = resolveResourcePath(page.file);
     if (!path.empty() && readImageFileSize(path, width, height))
-        makeRoomForPage(rgbaBytes(width, height), page.file);
+        makeRoomForPage(glBytes(width, height, formatOfFile(page.file)), page.file);
     Texture2D* texture = addImage(page.file, page.alpha);
     if (!texture) {
         // Once: a missing page must not cost a disk lookup on every request for its images.
@@ -394,6 +414,7 @@ void TextureCache::removeImageRegionIndex() {
     m_asked.clear();
     m_regions.clear();
     m_pages.clear();
+    m_formats.clear();
 }
 
 void TextureCache::forgetRegionFrames(const Texture2D* texture) {

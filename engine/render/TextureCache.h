@@ -46,8 +46,11 @@ public:
     /// Returns false (logged) on a missing or bad list.
     bool addImageRegionIndex(const std::string& plistFile);
     /// Registers, as addImageRegionIndex does, every atlas the index property list
-    /// `indexFile` names in its "pages" array (resource names). Returns false (logged) when
-    /// the index is missing or bad or a listed atlas fails; the others are still registered.
+    /// `indexFile` names in its "pages" array (resource names), and takes from its optional
+    /// "formats" dictionary (file name to "RGBA4444", "RGB565" or "RGBA8888") how each of
+    /// those files is stored in GL, pages and plain pictures alike; files it does not name are
+    /// RGBA8888. Returns false (logged) when the index is missing or bad, a listed atlas fails
+    /// or a format is unknown (that file then stays RGBA8888); the rest is still registered.
     bool addImageRegionIndexList(const std::string& indexFile);
     /// The region `fileName` resolves to, or nullptr when it is a plain image file. Decodes
     /// the region's page on first use; nullptr (logged once per page) when the page image is
@@ -71,10 +74,14 @@ public:
     /// uploadDecodedPages, or takes one at once when a region of it is asked for first.
     void decodePagesInBackground();
     /// Images (names screens use) whose pages decodePagesInBackground takes first: those a
-    /// player is likely to need next.
-    void setPagesAheadFirst(std::vector<std::string> imageNames) {
+    /// player is likely to need next. With `othersToo` false it takes no other page, so that
+    /// a screen keeps only what its likely next screen needs.
+    void setPagesAheadFirst(std::vector<std::string> imageNames, bool othersToo = true) {
         m_aheadFirst = std::move(imageNames);
+        m_aheadOthers = othersToo;
     }
+    /// How the file `fileName` (a resource name) is stored in GL, as the index said.
+    PixelFormat formatOfFile(const std::string& fileName) const;
     /// Starts decoding, on worker threads, the files the images `imageNames` are drawn from
     /// (the page of a registered region, else the image file itself), those not loaded or
     /// queued yet. Needs no GL context: a start-up calls it before the context exists, so the
@@ -97,7 +104,7 @@ public:
     /// brings that does not fit is not uploaded (it loads when a screen asks for it).
     void setPageBudget(std::size_t bytes) { m_pageBudget = bytes; }
     std::size_t pageBudget() const { return m_pageBudget; }
-    /// Bytes of RGBA the uploaded pages take.
+    /// Bytes the uploaded pages take in GL.
     std::size_t pageBytes() const;
     static constexpr std::size_t kDefaultPageBudgetMB = 40;
 
@@ -142,6 +149,8 @@ private:
     std::size_t m_pageBudget = kDefaultPageBudgetMB << 20;
     std::uint64_t m_useClock = 0;
     std::vector<std::string> m_aheadFirst;
+    bool m_aheadOthers = true;
+    std::unordered_map<std::string, PixelFormat> m_formats;  // the index's, for files not RGBA8888
     std::unordered_set<std::string> m_asked;  // queued by decodeImagesInBackground, not taken
 };
 

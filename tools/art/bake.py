@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import plistlib  # noqa: E402
 
 import pack  # noqa: E402
+import formats  # noqa: E402
 import fonts  # noqa: E402
 import icon  # noqa: E402
 import sound  # noqa: E402
@@ -56,6 +57,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--manifest", default=None)
     ap.add_argument("--layout", default=None)
+    ap.add_argument("--formats", default=None)
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--icons", default=None)
     args = ap.parse_args()
@@ -75,6 +77,17 @@ def main():
             frames.setdefault(a, []).append((n, Image.frombytes(m, s, b)))
 
     manifest = []
+    # How each picture is stored in GL, where smaller than RGBA8888, and the measured difference
+    # of every picture that was tried.
+    stored_as, format_log = {}, []
+
+    def note_format(name, img):
+        fmt, measured = formats.choose(img)
+        format_log.append(formats.log_line(name, fmt, measured))
+        if fmt != formats.RGBA8888:
+            stored_as[name] = fmt
+        return fmt
+
     # loose files
     for name in sorted(RECIPES):
         group, desc, _ = RECIPES[name]
@@ -84,6 +97,9 @@ def main():
         if name.endswith(".jpg"):
             imgs[name].convert("RGB").save(path, "JPEG", quality=90, optimize=False, progressive=False,
                                            subsampling=0)
+            # Measured on the file as it decodes: the loader rounds those pixels.
+            with Image.open(path) as saved:
+                note_format(name, saved)
         else:
             pack.save_png(imgs[name], path)
         manifest.append((name, "image", name, desc))
@@ -117,7 +133,9 @@ def main():
         packer = pack.tight_pack if group == HOME_PAGE else pack.shelf_pack
         for k, (w, h, items) in enumerate(packer(groups[group])):
             base = "%s/%s_%d" % (d, group, k)
-            pack.save_png(pack.compose(w, h, items), os.path.join(out, base + ".png"))
+            page = pack.compose(w, h, items)
+            pack.save_png(formats.stored(page, note_format(base + ".png", page)),
+                          os.path.join(out, base + ".png"))
             open(os.path.join(out, base + ".plist"), "wb").write(
                 pack.atlas_plist(os.path.basename(base) + ".png", items, trims))
             pages.append(base + ".plist")
@@ -128,7 +146,7 @@ def main():
                 if name not in frame_atlas:
                     manifest.append((name, "image", base + ".png", RECIPES[name][1] if name in RECIPES else descs[name]))
     open(os.path.join(out, INDEX), "wb").write(
-        plistlib.dumps({"pages": pages, "images": index}, sort_keys=True))
+        plistlib.dumps({"pages": pages, "images": index, "formats": stored_as}, sort_keys=True))
     # seedling atlases: one frame list each, named by the tables, into the shared page
     for atlas in sorted(frames):
         names = [n for n, _ in frames[atlas]] + ATLASES[atlas][1]
@@ -169,6 +187,12 @@ def main():
             for name in sorted(layouts):
                 for kind, x, y, w, h in layouts[name]:
                     f.write("%s\t%s\t%d\t%d\t%d\t%d\n" % (name, kind, round(x), round(y), round(w), round(h)))
+    if args.formats:
+        with open(args.formats, "w", encoding="utf-8", newline="\n") as f:
+            f.write("# How each baked picture is stored in GL, by tools/bake-assets.sh (regenerated; do not edit).\n")
+            f.write("# file<TAB>format<TAB>measured difference of each smaller format tried (tools/art/formats.py)\n")
+            for line in sorted(format_log):
+                f.write(line + "\n")
     if args.manifest:
         with open(args.manifest, "w", encoding="utf-8", newline="\n") as f:
             f.write("# Every asset the game names, baked by tools/bake-assets.sh (regenerated; do not edit).\n")

@@ -173,6 +173,78 @@ TEST_F(RegionIndexTest, AnIndexOfGoodAndBadListsRegistersTheGoodInOrder) {
     fs::remove_all(dir);
 }
 
+// A page and two plain pictures whose index says how each is stored: the page at the 4-bit levels
+// it was baked at, a plain opaque picture rounded to 5-6-5 when it loads, one of an unknown
+// format left as it is.
+TEST_F(RegionIndexTest, TheIndexSaysHowEachFileIsStoredAndTheFrameShowsItsLevels) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/cf-formats-XXXXXX";
+    const fs::path dir = ::mkdtemp(pattern);
+    std::ofstream(dir / "page.plist")
+        << "<plist><dict><key>frames</key><dict><key>tile.png</key><dict><key>x</key>"
+           "<integer>0</integer><key>y</key><integer>0</integer><key>w</key><integer>8</integer>"
+           "<key>h</key><integer>8</integer></dict></dict><key>metadata</key><dict>"
+           "<key>textureFileName</key><string>page.png</string><key>premultipliedAlpha</key>"
+           "<true/></dict></dict></plist>";
+    std::ofstream(dir / "index.plist")
+        << "<plist><dict><key>pages</key><array><string>page.plist</string></array>"
+           "<key>formats</key><dict><key>page.png</key><string>RGBA4444</string>"
+           "<key>plain.png</key><string>RGB565</string><key>odd.png</key>"
+           "<string>RGBA5551</string></dict></dict></plist>";
+    auto filled = [](std::initializer_list<std::uint8_t> pixel) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 64; ++i) pixels.insert(pixels.end(), pixel);
+        return pixels;
+    };
+    // Premultiplied half-transparent orange at 4-bit levels (17 apart).
+    ASSERT_TRUE(writePng((dir / "page.png").string(), 8, 8, filled({136, 68, 0, 136}).data()));
+    // Levels 5 bits: 100 -> 12 -> 99; 6 bits: 100 -> 25 -> 101; 200 -> 24 -> 198.
+    ASSERT_TRUE(writePng((dir / "plain.png").string(), 8, 8, filled({100, 100, 200, 255}).data()));
+    ASSERT_TRUE(writePng((dir / "odd.png").string(), 8, 8, filled({100, 100, 200, 255}).data()));
+    FileUtils& files = FileUtils::getInstance();
+    const std::string savedRoot = files.getResourceRoot();
+    files.setResourceRoot(dir.string());
+    {
+        enginetest::LogCapture log;
+        EXPECT_FALSE(cache()->addImageRegionIndexList("index.plist"));
+        EXPECT_TRUE(log.contains("\"odd.png\" has an unknown format"));
+    }
+    struct Case {
+        const char* image;
+        const char* file;
+        PixelFormat format;
+        std::uint32_t shown;  // over the black clear: premultiplied colour as it is
+    } cases[] = {
+        {"tile.png", "page.png", PixelFormat::RGBA4444, rgba(136, 68, 0, 255)},
+        {"plain.png", "plain.png", PixelFormat::RGB565, rgba(99, 101, 198, 255)},
+        {"odd.png", "odd.png", PixelFormat::RGBA8888, rgba(100, 100, 200, 255)},
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        Sprite* sprite = Sprite::create(c.image);
+        ASSERT_NE(sprite, nullptr) << c.image;
+        sprite->setScale(8);
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+        Director::getInstance()->runWithScene(scene);
+        Texture2D* texture = cache()->textureForKey(c.file);
+        ASSERT_EQ(texture, sprite->getTexture()) << c.image;
+        EXPECT_EQ(texture->getPixelFormat(), c.format) << c.image;
+        EXPECT_EQ(texture->byteSize(), 64u * bytesPerPixel(c.format)) << c.image;
+        drawFrame();
+        EXPECT_EQ(pixelAt(100, 100), c.shown) << c.image;
+        // The format holds over a context loss: the file is decoded and packed again.
+        host().loseContext();
+        ASSERT_TRUE(host().recreateContext());
+        drawFrame();
+        EXPECT_EQ(pixelAt(100, 100), c.shown) << c.image << " after a context loss";
+    }
+    EXPECT_EQ(cache()->pageBytes(), 64u * 2);
+    cache()->removeAllTextures();
+    files.setResourceRoot(savedRoot);
+    fs::remove_all(dir);
+}
+
 // atlas.png is 128 x 128 (64 KiB of RGBA), fontpage.png 300 x 300 (351.6 KiB): a budget of
 // 400,000 bytes holds either, not both.
 class PageBudgetTest : public RegionIndexTest {
@@ -220,17 +292,19 @@ TEST_F(PageBudgetTest, DecodingAheadTakesThePreferredPagesFirstAndStopsAtTheBudg
         std::vector<std::string> first;
         std::size_t budget;
         bool atlas, fontPage;
+        bool othersToo = true;
     } cases[] = {
         {{}, 400000, true, false},                // index order: the atlas, then no room
         {{"digits_0.png"}, 400000, false, true},  // the font page first, then no room
         {{}, kAtlas + kFontPage, true, true},
         {{}, kAtlas - 1, false, false},
+        {{"digits_0.png"}, kAtlas + kFontPage, false, true, false},  // the named ones alone
     };
     for (const Case& c : cases) {
         cache()->removeAllTextures();
         ASSERT_TRUE(cache()->addImageRegionIndexList("pageindex.plist"));
         cache()->setPageBudget(c.budget);
-        cache()->setPagesAheadFirst(c.first);
+        cache()->setPagesAheadFirst(c.first, c.othersToo);
         cache()->decodePagesInBackground();
         EXPECT_EQ(cache()->isDecodingInBackground("atlas.png"), c.atlas) << c.budget;
         EXPECT_EQ(cache()->isDecodingInBackground("fontpage.png"), c.fontPage) << c.budget;
