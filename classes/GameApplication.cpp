@@ -36,9 +36,10 @@ void GameApplication::applicationWillLaunch() {
     // Decoding is most of a cold start: the home screen's pictures decode in parallel while
     // the host makes its GL context, and its first frame finds them ready to upload.
     textures->decodeImagesInBackground(GameHomeLayer::firstFrameImages());
-    // What decodes ahead after the first frame (as much as the cache's page budget holds): a
-    // round's pages first, so a start tapped on the home screen finds them.
-    textures->setPagesAheadFirst(GamePlayScene::roundImages());
+    // What decodes ahead after the first frame: a round's pages, so a start tapped on the
+    // home screen finds them, and nothing else (a page of another screen would be memory
+    // home keeps for a screen that decodes its own when it is made).
+    textures->setPagesAheadFirst(GamePlayScene::roundImages(), false);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
