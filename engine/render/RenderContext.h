@@ -10,11 +10,14 @@ GLStateCache& glStateCache();
 /// deleted. Hosts set it.
 bool isGLContextAlive();
 void setGLContextAlive(bool alive);
-/// Counts the changes to what a texture shows that its GL name does not reveal: a name deleted
-/// (GL may hand it to the next texture), pixels uploaded again into a texture, its sampling
-/// changed, an off-screen image drawn into. A screen kept from the last frame is drawn again in
-/// full when it moved.
+/// Counts the changes to what textures show that no single GL name tells: an off-screen image
+/// drawn into. A screen kept from the last frame is drawn again in full when it moved.
 unsigned textureContentVersion();
 void noteTextureContentChanged();
+/// The same for the texture of GL name `name`: it moves when its pixels are uploaded again, its
+/// sampling changes or the name is deleted (GL may hand it to the next texture). A kept screen
+/// draws again where it shows such a texture.
+unsigned textureContentStamp(GLuint name);
+void noteTextureContentChanged(GLuint name);
 
 }  // namespace engine

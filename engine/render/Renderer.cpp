@@ -47,9 +47,17 @@ float areaOf(const Rect& r) { return r.size.width * r.size.height; }
 
 }  // namespace
 
+namespace {
+
+// What drawing `a` and `b` as one area costs more than drawing them apart (their overlap twice).
+float joinCost(const Rect& a, const Rect& b) { return areaOf(unite(a, b)) - areaOf(a) - areaOf(b); }
+
+}  // namespace
+
 void ChangedAreas::add(const Rect& area) {
+    if (area.size.width <= 0 || area.size.height <= 0) return;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!rects[i].intersectsRect(area)) continue;
+        if (joinCost(rects[i], area) > kJoinSlack) continue;
         rects[i] = unite(rects[i], area);
         settle(i);
         return;
@@ -58,7 +66,7 @@ void ChangedAreas::add(const Rect& area) {
         rects[count++] = area;
         return;
     }
-    // A fifth joins the one it grows least: two changes far apart stay two small areas.
+    // With no room left, it joins the one it grows least: changes far apart stay small areas.
     std::size_t best = 0;
     float bestGrowth = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -73,11 +81,11 @@ void ChangedAreas::add(const Rect& area) {
 }
 
 void ChangedAreas::settle(std::size_t grown) {
-    // A grown area may now overlap others: they join it, until none does.
+    // A grown area may now be cheaper drawn with others: they join it, until none is.
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i == grown || !rects[i].intersectsRect(rects[grown])) continue;
+            if (i == grown || joinCost(rects[i], rects[grown]) > kJoinSlack) continue;
             rects[grown] = unite(rects[grown], rects[i]);
             rects[i] = rects[--count];
             if (grown == count) grown = i;
@@ -93,8 +101,6 @@ Rect ChangedAreas::bounds() const {
     for (std::size_t i = 0; i < count; ++i) grow(all, any, rects[i]);
     return all;
 }
-
-namespace {}  // namespace
 
 Renderer::Renderer() : m_batch(static_cast<std::size_t>(kMaxBatchQuads)) {}
 
@@ -253,9 +259,11 @@ Rect Renderer::opBounds(const ScreenOp& op, const std::vector<Quad>& quads) cons
 }
 
 // 0: the same frame; 1: differs inside `dirty` (world points); 2: to be drawn in full.
-int Renderer::compareWithLastRecord(ChangedAreas& dirty) const {
+int Renderer::compareWithLastRecord(ChangedAreas& dirty) {
     const ScreenRecord& last = m_lastRecord;
-    const ScreenRecord& now = m_record;
+    ScreenRecord& now = m_record;
+    for (ScreenOp& op : now.ops)
+        if (!op.isClear) op.textureStamp = textureContentStamp(op.texture);
     if (!m_lastRecordValid || last.contentVersion != textureContentVersion() ||
         last.ops.size() != now.ops.size() || last.x != m_screen.x || last.y != m_screen.y ||
         last.width != m_screen.width || last.height != m_screen.height ||
@@ -264,11 +272,11 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty) const {
     for (std::size_t i = 0; i < now.ops.size(); ++i) {
         const ScreenOp& a = last.ops[i];
         const ScreenOp& b = now.ops[i];
-        const bool sameOp = a.isClear == b.isClear && a.clipped == b.clipped &&
-                            (!a.clipped || a.clip == b.clip) && a.texture == b.texture &&
-                            a.blend == b.blend && a.count == b.count && a.color.r == b.color.r &&
-                            a.color.g == b.color.g && a.color.b == b.color.b &&
-                            a.color.a == b.color.a;
+        const bool sameOp =
+            a.isClear == b.isClear && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip) &&
+            a.texture == b.texture && a.textureStamp == b.textureStamp && a.blend == b.blend &&
+            a.count == b.count && a.color.r == b.color.r && a.color.g == b.color.g &&
+            a.color.b == b.color.b && a.color.a == b.color.a;
         if (!sameOp) {
             dirty.add(opBounds(a, last.quads));
             dirty.add(opBounds(b, now.quads));
@@ -294,19 +302,44 @@ void Renderer::submitRecord(const ChangedAreas* dirty) {
     for (std::size_t pass = 0; pass < passes; ++pass) {
         const Rect* area = dirty ? &dirty->rects[pass] : nullptr;
         for (const ScreenOp& op : m_record.ops) {
-            if (area && !opBounds(op, m_record.quads).intersectsRect(*area)) continue;
-            applyScissor(m_screen, op.clipped ? &op.clip : nullptr, area);
             if (op.isClear) {
+                if (area && op.clipped && !op.clip.intersectsRect(*area)) continue;
+                applyScissor(m_screen, op.clipped ? &op.clip : nullptr, area);
                 GL_CHECK(glClearColor(op.color.r, op.color.g, op.color.b, op.color.a));
                 GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
-            } else {
-                submitQuads(&m_record.quads[op.first], static_cast<int>(op.count), op.texture,
-                            op.blend);
+                continue;
             }
+            const Quad* quads = &m_record.quads[op.first];
+            int count = static_cast<int>(op.count);
+            if (area) {
+                // Quads outside the area leave no pixel inside its scissor: they are not sent.
+                m_areaQuads.clear();
+                for (int i = 0; i < count; ++i)
+                    if (quadBounds(quads[i]).intersectsRect(*area)) m_areaQuads.push_back(quads[i]);
+                if (m_areaQuads.empty()) continue;
+                quads = m_areaQuads.data();
+                count = static_cast<int>(m_areaQuads.size());
+            }
+            applyScissor(m_screen, op.clipped ? &op.clip : nullptr, area);
+            submitQuads(quads, count, op.texture, op.blend);
         }
     }
     GL_CHECK(glDisable(GL_SCISSOR_TEST));
     ++m_screenVersion;
+}
+
+bool Renderer::redrawLastFrameInFull(GLuint framebuffer) {
+    if (m_inFrame || !m_lastRecordValid || !m_glSubmission) return false;
+    const GLuint screen = m_screen.framebuffer;
+    std::swap(m_record, m_lastRecord);
+    m_screen.framebuffer = framebuffer;
+    const std::uint64_t version = m_screenVersion;
+    submitRecord(nullptr);
+    m_screenVersion = version;
+    m_screen.framebuffer = screen;
+    std::swap(m_record, m_lastRecord);
+    bindTarget(m_screen);
+    return true;
 }
 
 void Renderer::endFrame() {
@@ -327,7 +360,8 @@ void Renderer::endFrame() {
         m_redrawn = change == 0   ? Rect()
                     : change == 1 ? dirty.bounds()
                                   : Rect(0, 0, m_screen.area.width, m_screen.area.height);
-        m_redrawnAreas = change == 1 ? dirty.count : change == 0 ? 0 : 1;
+        m_redrawnAreaCount = change == 1 ? dirty.count : change == 0 ? 0 : 1;
+        m_redrawnAreas = dirty;
         m_record.contentVersion = textureContentVersion();
         m_record.x = m_screen.x;
         m_record.y = m_screen.y;
@@ -339,7 +373,7 @@ void Renderer::endFrame() {
     } else if (m_glSubmission && m_screenSubmission) {
         ++m_screenVersion;
         m_redrawn = Rect(0, 0, m_screen.area.width, m_screen.area.height);
-        m_redrawnAreas = 1;
+        m_redrawnAreaCount = 1;
     }
     // A frame with GL off draws nothing anywhere: the screen keeps what it had.
     if (m_glSubmission) m_screenStale = !m_screenSubmission;
@@ -561,19 +595,21 @@ void Renderer::applyScissor(const Target& target, const Rect* clip, const Rect* 
     GL_CHECK(glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)));
 }
 
-bool Renderer::lastRedrawnPixels(int pixels[4]) const {
+bool Renderer::lastRedrawnPixelAreas(std::vector<PixelArea>& areas) const {
+    areas.clear();
     const Rect full(0, 0, m_screen.area.width, m_screen.area.height);
     if (m_redrawn == full) return false;
     const float sx = m_screen.width / (m_screen.area.width > 0 ? m_screen.area.width : 1);
     const float sy = m_screen.height / (m_screen.area.height > 0 ? m_screen.area.height : 1);
-    const int x0 = std::max(0, static_cast<int>(std::floor(m_redrawn.getMinX() * sx)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(m_redrawn.getMinY() * sy)));
-    const int x1 = std::min(m_screen.width, static_cast<int>(std::ceil(m_redrawn.getMaxX() * sx)));
-    const int y1 = std::min(m_screen.height, static_cast<int>(std::ceil(m_redrawn.getMaxY() * sy)));
-    pixels[0] = m_screen.x + x0;
-    pixels[1] = m_screen.y + y0;
-    pixels[2] = std::max(0, x1 - x0);
-    pixels[3] = std::max(0, y1 - y0);
+    for (std::size_t i = 0; i < m_redrawnAreas.count; ++i) {
+        const Rect& r = m_redrawnAreas.rects[i];
+        const int x0 = std::max(0, static_cast<int>(std::floor(r.getMinX() * sx)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(r.getMinY() * sy)));
+        const int x1 = std::min(m_screen.width, static_cast<int>(std::ceil(r.getMaxX() * sx)));
+        const int y1 = std::min(m_screen.height, static_cast<int>(std::ceil(r.getMaxY() * sy)));
+        if (x1 <= x0 || y1 <= y0) continue;
+        areas.push_back({m_screen.x + x0, m_screen.y + y0, x1 - x0, y1 - y0});
+    }
     return true;
 }
 

@@ -31,20 +31,28 @@ struct FrameStats {
     float engineMilliseconds = 0;
 };
 
-/// Where a frame differs from the one before it: a few separate areas (world points), so that
-/// changes far apart are drawn again each on its own.
+/// Where a frame differs from the one before it: separate areas (world points), so that changes
+/// far apart are drawn again each on its own.
 struct ChangedAreas {
-    static constexpr std::size_t kMost = 4;
+    static constexpr std::size_t kMost = 16;
+    /// Two areas become one when the rectangle holding both is at most this much larger than
+    /// the two drawn apart (world points squared): each area costs a pass over the frame.
+    static constexpr float kJoinSlack = 48 * 48;
     Rect rects[kMost];
     std::size_t count = 0;
-    /// Joins `area` to one it overlaps, else keeps it apart while there is room, else joins it
-    /// to the one it grows least.
+    /// Joins `area` to one it is cheaper drawn with, else keeps it apart while there is room,
+    /// else joins it to the one it grows least. An empty area changes no pixel and is dropped.
     void add(const Rect& area);
     /// The rectangle holding them all (empty when there are none).
     Rect bounds() const;
 
 private:
     void settle(std::size_t grown);
+};
+
+/// A rectangle of a framebuffer in pixels: x, y from the bottom left.
+struct PixelArea {
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 /// Draws the scene: what Node::draw receives.
@@ -169,10 +177,15 @@ public:
     /// nothing; the whole design area for a frame drawn in full), and in how many separate
     /// areas it did.
     const Rect& lastRedrawnArea() const { return m_redrawn; }
-    std::size_t lastRedrawnAreaCount() const { return m_redrawnAreas; }
-    /// lastRedrawnArea in the screen's framebuffer pixels, every pixel it touches: x, y (from
-    /// the bottom left), width, height. False when the last frame was drawn in full.
-    bool lastRedrawnPixels(int pixels[4]) const;
+    std::size_t lastRedrawnAreaCount() const { return m_redrawnAreaCount; }
+    /// The areas the last frame drew again, in the screen's framebuffer pixels, each taking
+    /// every pixel it touches (at most ChangedAreas::kMost; none when it changed nothing). False
+    /// when the last frame was drawn in full.
+    bool lastRedrawnPixelAreas(std::vector<PixelArea>& areas) const;
+    /// Draws the last frame of a kept screen again, in full, into `framebuffer` (of the
+    /// screen's size), and leaves the screen's framebuffer bound: what a frame drawn only where
+    /// it changed must equal. False when there is no such frame. Outside a frame.
+    bool redrawLastFrameInFull(GLuint framebuffer);
 
     /// The GL context was lost and a new one is current: forget cached state, build shaders
     /// and buffers again, re-initialise primitive drawing and reload every texture.
@@ -230,6 +243,7 @@ private:
         bool clipped = false;
         Rect clip;  // world points, when clipped
         GLuint texture = 0;
+        unsigned textureStamp = 0;  // textureContentStamp of the texture as the frame was sent
         BlendFunc blend;
         Color4F color;                       // of a clear
         std::uint32_t first = 0, count = 0;  // quads, in m_recordedQuads
@@ -250,7 +264,7 @@ private:
     // Sends what was recorded so far as it stands and draws the rest of the frame directly.
     void stopRecording();
     void submitRecord(const ChangedAreas* dirty);
-    int compareWithLastRecord(ChangedAreas& dirty) const;
+    int compareWithLastRecord(ChangedAreas& dirty);
     Rect opBounds(const ScreenOp& op, const std::vector<Quad>& quads) const;
     bool m_screenKept = false;
     bool m_recording = false;  // this frame's screen is being recorded
@@ -258,7 +272,9 @@ private:
     bool m_lastRecordValid = false;
     std::uint64_t m_screenVersion = 0;
     Rect m_redrawn;
-    std::size_t m_redrawnAreas = 0;
+    std::size_t m_redrawnAreaCount = 0;
+    ChangedAreas m_redrawnAreas;    // of a frame drawn in part
+    std::vector<Quad> m_areaQuads;  // an op's quads that meet the area being drawn
 
     int m_framebufferWidth = 0;
     int m_framebufferHeight = 0;

@@ -68,7 +68,7 @@ Texture2D::~Texture2D() {
 
 void Texture2D::release_gl() {
     if (!m_name) return;
-    noteTextureContentChanged();
+    noteTextureContentChanged(m_name);
     glStateCache().forgetTexture(m_name);
     if (isGLContextAlive()) glDeleteTextures(1, &m_name);
     m_name = 0;
@@ -138,6 +138,8 @@ bool Texture2D::upload(const std::uint8_t* rgba) {
     }
     release_gl();
     GL_CHECK(glGenTextures(1, &m_name));
+    // A name deleted behind the engine's back may come again: it shows other pixels now.
+    noteTextureContentChanged(m_name);
     glStateCache().bindTexture2D(m_name);
     GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     // The driver keeps the packed formats at two bytes a pixel (halving what a page costs).
@@ -194,7 +196,7 @@ void Texture2D::markClearedTo(const float color[4]) {
 void Texture2D::setAntiAliasTexParameters() {
     m_smooth = true;
     if (!m_name) return;
-    noteTextureContentChanged();
+    noteTextureContentChanged(m_name);
     glStateCache().bindTexture2D(m_name);
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
@@ -203,7 +205,7 @@ void Texture2D::setAntiAliasTexParameters() {
 void Texture2D::setAliasTexParameters() {
     m_smooth = false;
     if (!m_name) return;
-    noteTextureContentChanged();
+    noteTextureContentChanged(m_name);
     glStateCache().bindTexture2D(m_name);
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));

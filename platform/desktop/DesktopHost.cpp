@@ -388,6 +388,7 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
     bool last = false;
     std::uint64_t shownVersion = 0;
     bool shownOnce = false;
+    std::vector<engine::PixelArea> changedPixels;
     using Kept = Window::Kept;
     while (status == platform::kExitSuccess && !host.quit && !last) {
         SDL_Event event;
@@ -428,10 +429,9 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
                 recorder->screenshot(options.screenshot);
             }
         }
-        int area[4] = {0, 0, 0, 0};
         const bool partial = host.keptAfterSwap == Kept::Yes && host.fullPresentsOwed == 0 &&
-                             ran == 1 && drawer && drawer->lastRedrawnPixels(area);
-        host.frame.present(partial ? area : nullptr);
+                             ran == 1 && drawer && drawer->lastRedrawnPixelAreas(changedPixels);
+        host.frame.present(partial ? &changedPixels : nullptr);
         if (!partial && host.fullPresentsOwed > 0) --host.fullPresentsOwed;
         const bool first = !shownOnce;
         shownOnce = true;

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/ReadPixels.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace platform {
@@ -50,6 +51,7 @@ bool WindowFrame::create(int widthPixels, int heightPixels) {
     GL_CHECK(glGenBuffers(1, &m_vertexBuffer));
     GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer));
     GL_CHECK(glBufferData(GL_ARRAY_BUFFER, sizeof kCoverTriangle, kCoverTriangle, GL_STATIC_DRAW));
+    GL_CHECK(glGenBuffers(1, &m_areaBuffer));
     GL_CHECK(glGenTextures(1, &m_texture));
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, m_texture));
     // Nearest and clamped: an exact copy, and complete at any size under GLES2.
@@ -90,30 +92,45 @@ void WindowFrame::resize(int widthPixels, int heightPixels) {
     m_height = heightPixels;
 }
 
-void WindowFrame::present(const int* area) {
+void WindowFrame::present(const std::vector<engine::PixelArea>* areas) {
     if (!isCreated()) return;
     GL_DRIVER_SCOPE;
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
     GL_CHECK(glViewport(0, 0, m_width, m_height));
     GL_CHECK(glDisable(GL_BLEND));
-    if (area) {
-        GL_CHECK(glEnable(GL_SCISSOR_TEST));
-        GL_CHECK(glScissor(area[0], area[1], area[2], area[3]));
+    GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    GLsizei vertices = 3;
+    if (areas) {
+        // Each area as two triangles whose edges lie on pixel edges: they cover exactly the
+        // pixels whose centres are inside, one draw for all of them.
+        m_areaVertices.clear();
+        const float sx = 2.0f / static_cast<float>(m_width);
+        const float sy = 2.0f / static_cast<float>(m_height);
+        for (const engine::PixelArea& a : *areas) {
+            const GLfloat x0 = a.x * sx - 1, x1 = (a.x + a.width) * sx - 1;
+            const GLfloat y0 = a.y * sy - 1, y1 = (a.y + a.height) * sy - 1;
+            m_areaVertices.insert(m_areaVertices.end(),
+                                  {x0, y0, x1, y0, x0, y1, x0, y1, x1, y0, x1, y1});
+        }
+        vertices = static_cast<GLsizei>(m_areaVertices.size() / 2);
+        if (vertices == 0) return;
+        GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, m_areaBuffer));
+        GL_CHECK(glBufferData(GL_ARRAY_BUFFER,
+                              static_cast<GLsizeiptr>(m_areaVertices.size() * sizeof(GLfloat)),
+                              m_areaVertices.data(), GL_STREAM_DRAW));
     } else {
-        GL_CHECK(glDisable(GL_SCISSOR_TEST));
+        GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer));
     }
     GL_CHECK(glUseProgram(m_copy->program()));
     GL_CHECK(glUniform1i(m_copy->textureLocation(), 0));
     GL_CHECK(glActiveTexture(GL_TEXTURE0));
     GL_CHECK(glBindTexture(GL_TEXTURE_2D, m_texture));
-    GL_CHECK(glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer));
     GL_CHECK(glEnableVertexAttribArray(engine::ShaderProgram::kPosition));
     GL_CHECK(glDisableVertexAttribArray(engine::ShaderProgram::kTexCoord));
     GL_CHECK(glDisableVertexAttribArray(engine::ShaderProgram::kColor));
     GL_CHECK(
         glVertexAttribPointer(engine::ShaderProgram::kPosition, 2, GL_FLOAT, GL_FALSE, 0, nullptr));
-    GL_CHECK(glDrawArrays(GL_TRIANGLES, 0, 3));
-    GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    GL_CHECK(glDrawArrays(GL_TRIANGLES, 0, vertices));
     // The renderer sets its frame buffer, viewport and scissor each frame; the cache learns
     // the rest again, blending included.
     engine::glStateCache().invalidate();
@@ -149,10 +166,11 @@ void WindowFrame::destroy() {
         if (m_framebuffer) glDeleteFramebuffers(1, &m_framebuffer);
         if (m_texture) glDeleteTextures(1, &m_texture);
         if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
+        if (m_areaBuffer) glDeleteBuffers(1, &m_areaBuffer);
     }
     m_copy.reset();
     engine::glStateCache().invalidate();
-    m_framebuffer = m_texture = m_vertexBuffer = 0;
+    m_framebuffer = m_texture = m_vertexBuffer = m_areaBuffer = 0;
     m_width = m_height = 0;
 }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 class ShaderProgram;
-}
+struct PixelArea;
+}  // namespace engine
 
 namespace platform {
 
@@ -38,11 +39,10 @@ public:
     GLuint framebuffer() const { return m_framebuffer; }
     bool isCreated() const { return m_framebuffer != 0; }
 
-    /// Copies the image to the window's buffer, covering all of it, or only the rectangle
-    /// `area` (x, y from the bottom left, width, height, in pixels) when the buffer still holds
-    /// the frame before; the engine's GL state cache is invalidated, since blending, program,
-    /// texture and buffer bindings change.
-    void present(const int* area = nullptr);
+    /// Copies the image to the window's buffer, covering all of it, or only the rectangles
+    /// `areas` (pixels) when the buffer still holds the frame before; the engine's GL state
+    /// cache is invalidated, since blending, program, texture and buffer bindings change.
+    void present(const std::vector<engine::PixelArea>* areas = nullptr);
     /// Draws a marker pixel into the window's buffer (after present, before the swap), so that
     /// isBufferKeptAfterSwap can tell whether the swap left the buffer's pixels in it.
     void markBuffer();
@@ -63,6 +63,8 @@ private:
     GLuint m_texture = 0;
     GLuint m_framebuffer = 0;
     GLuint m_vertexBuffer = 0;
+    GLuint m_areaBuffer = 0;  // two triangles for each area of a partial present
+    std::vector<GLfloat> m_areaVertices;
     int m_width = 0;
     int m_height = 0;
 };

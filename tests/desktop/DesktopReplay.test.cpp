@@ -18,8 +18,10 @@
 #include "desktop/DesktopTestEvents.h"
 #include "engine/automation/JsonWriter.h"
 #include "engine/automation/NodeJson.h"
+#include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -74,6 +76,29 @@ bool tapIntoARound(int step, int inRound, const At& at) {
     return scene && std::strcmp(scene->className(), "GamePlayScene") == 0;
 }
 
+// An off-screen image of the window's size that the renderer's last frame is drawn again
+// into, in full. Lives while the window's GL context does.
+struct FullFrame {
+    GLuint texture = 0, framebuffer = 0;
+    int drawn = 0;
+
+    std::vector<std::uint8_t> draw(engine::Renderer& renderer, int width, int height) {
+        if (!framebuffer) {
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glGenFramebuffers(1, &framebuffer);
+            glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+            engine::glStateCache().invalidate();
+        }
+        if (!renderer.redrawLastFrameInFull(framebuffer)) return {};
+        ++drawn;
+        return engine::readFramebufferPixels(framebuffer, width, height);
+    }
+};
+
 TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAndStore) {
     const fs::path work =
         fs::temp_directory_path() / ("cf-desktop-replay-" + std::to_string(::getpid()));
@@ -115,17 +140,24 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAnd
         return drags >= 12;
     };
     // Every so often, and last, the window must show the frame as drawn, though frames that
-    // changed a little present only that.
+    // changed a little present only that; through the round, every present, and the frame as
+    // drawn only where it changed must be the one drawn in full.
     std::vector<std::uint8_t> shown;
     std::string desktopGame;
-    int presented = 0, mismatches = 0;
+    FullFrame full;
+    int presented = 0, compared = 0, mismatches = 0, notAsFull = 0;
     hooks.presented = [&](bool last) {
-        if (!last && ++presented % 25 != 0) return;
+        ++presented;
+        if (!last && inRound == 0 && presented % 25 != 0) return;
+        ++compared;
         shown = engine::readFramebufferPixels(0, width, height);
-        const engine::Renderer* renderer = engine::Renderer::current();
-        if (renderer && renderer->getFramebuffer() != 0 &&
-            engine::readFramebufferPixels(renderer->getFramebuffer(), width, height) != shown)
-            ++mismatches;
+        engine::Renderer* renderer = engine::Renderer::current();
+        if (renderer && renderer->getFramebuffer() != 0) {
+            const std::vector<std::uint8_t> frame =
+                engine::readFramebufferPixels(renderer->getFramebuffer(), width, height);
+            if (frame != shown) ++mismatches;
+            if (inRound > 0 && full.draw(*renderer, width, height) != frame) ++notAsFull;
+        }
         if (!last) return;
         engine::JsonWriter json;
         engine::writeGameJson(json);
@@ -133,7 +165,9 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAnd
     };
     ASSERT_EQ(platform::runDesktopHost(options, setUpGameStart, &hooks), 0);
     ASSERT_GE(drags, 12) << "the round was never reached";
-    EXPECT_EQ(mismatches, 0) << "of " << presented / 25 << " frames compared";
+    EXPECT_EQ(mismatches, 0) << "of " << compared << " frames compared";
+    EXPECT_EQ(notAsFull, 0) << "of " << full.drawn << " frames drawn again in full";
+    EXPECT_GT(full.drawn, 300);
     ASSERT_EQ(width, 640) << "the virtual display must fit the design size";
     ASSERT_EQ(height, 1136);
     const std::string session = readFile(options.record);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/LayerColor.h"
@@ -310,6 +312,8 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
         {"new pixels in the same texture",
          [&](Sprite*, Sprite*, Sprite*) { swatch->getTexture()->initWithPixels(blue, 4, 4); },
          true},
+        {"the same texture sampled otherwise",
+         [&](Sprite*, Sprite*, Sprite*) { swatch->getTexture()->setAliasTexParameters(); }, true},
         {"another picture",
          [](Sprite* b, Sprite*, Sprite*) {
              b->setTexture(TextureCache::getInstance()->addImage("quad.png"));
@@ -369,10 +373,57 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
             EXPECT_EQ(area, 0) << steps[i].what;
         }
     }
-    // A sprite's change redraws about the sprite, not the screen; two far apart, each its own.
-    EXPECT_LT(redrawn[1].size.width * redrawn[1].size.height, win.width * win.height / 20);
+    // A sprite's change redraws about the sprite, not the screen; two far apart, each its own;
+    // new pixels in a texture, only where it shows.
+    for (std::size_t i : {1, 8, 9})
+        EXPECT_LT(redrawn[i].size.width * redrawn[i].size.height, win.width * win.height / 20)
+            << steps[i].what;
     EXPECT_EQ(areas[1], 1u);
     EXPECT_EQ(areas[7], 2u);
+}
+
+// Changed areas are drawn each from the frame's clear up: two join when one rectangle over both
+// costs little more than the two, and stay apart otherwise, up to the most there may be.
+TEST(ChangedAreasTest, AreasJoinWhenOneRectangleCostsLittleMore) {
+    struct Case {
+        const char* what;
+        std::vector<Rect> added;
+        std::vector<Rect> expected;  // in any order
+    };
+    std::vector<Rect> grid;  // as many as there may be, too far apart to join
+    for (std::size_t i = 0; i < ChangedAreas::kMost; ++i)
+        grid.push_back(
+            Rect(160.0f * static_cast<float>(i % 4), 160.0f * static_cast<float>(i / 4), 60, 60));
+    std::vector<Rect> gridAndOneMore = grid;
+    gridAndOneMore.push_back(Rect(0, 100, 60, 10));
+    std::vector<Rect> gridGrown = grid;
+    gridGrown[0] = Rect(0, 0, 60, 110);
+    const Case cases[] = {
+        {"far apart",
+         {Rect(0, 0, 10, 10), Rect(500, 500, 10, 10)},
+         {Rect(0, 0, 10, 10), Rect(500, 500, 10, 10)}},
+        {"a sprite's old and new place",
+         {Rect(100, 100, 50, 50), Rect(105, 95, 50, 50)},
+         {Rect(100, 95, 55, 55)}},
+        {"one inside another", {Rect(0, 0, 100, 100), Rect(10, 10, 5, 5)}, {Rect(0, 0, 100, 100)}},
+        {"thin crossing bars stay two",
+         {Rect(0, 300, 640, 20), Rect(300, 0, 20, 1136)},
+         {Rect(0, 300, 640, 20), Rect(300, 0, 20, 1136)}},
+        {"nothing to draw", {Rect(5, 5, 0, 10), Rect(5, 5, 10, -1)}, {}},
+        {"a third between two joins them all",
+         {Rect(0, 0, 40, 40), Rect(100, 0, 40, 40), Rect(30, 0, 80, 40)},
+         {Rect(0, 0, 140, 40)}},
+        {"no room left: the one grown least", gridAndOneMore, gridGrown},
+    };
+    for (const Case& c : cases) {
+        ChangedAreas areas;
+        for (const Rect& r : c.added) areas.add(r);
+        std::vector<Rect> got(areas.rects, areas.rects + areas.count);
+        ASSERT_EQ(got.size(), c.expected.size()) << c.what;
+        for (const Rect& r : c.expected)
+            EXPECT_NE(std::find(got.begin(), got.end(), r), got.end())
+                << c.what << ": no area at " << r.origin.x << ", " << r.origin.y;
+    }
 }
 
 }  // namespace
