@@ -93,12 +93,21 @@ void fitCanvas() {
     const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight)));
-    const int pixelWidth = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
-    const int pixelHeight = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int pixelWidth = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    int pixelHeight = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int oldWidth = 0, oldHeight = 0;
     emscripten_get_canvas_element_size(kCanvas, &oldWidth, &oldHeight);
     if (oldWidth != pixelWidth || oldHeight != pixelHeight)
         emscripten_set_canvas_element_size(kCanvas, pixelWidth, pixelHeight);
+    // A browser gives a canvas too large for it a smaller drawing buffer (the page still shows
+    // it at the canvas's size): the picture is drawn to the buffer the browser gave.
+    int bufferWidth = 0, bufferHeight = 0;
+    if (emscripten_webgl_get_drawing_buffer_size(g_host.context, &bufferWidth, &bufferHeight) ==
+            EMSCRIPTEN_RESULT_SUCCESS &&
+        bufferWidth > 0 && bufferHeight > 0) {
+        pixelWidth = bufferWidth;
+        pixelHeight = bufferHeight;
+    }
     g_host.width = width;
     g_host.height = height;
     HostRunner::getInstance().surfaceResized(width, height, pixelWidth, pixelHeight);
@@ -370,7 +379,7 @@ EMSCRIPTEN_KEEPALIVE const char* cf_web_query(const char* what) {
 EMSCRIPTEN_KEEPALIVE const unsigned char* cf_web_read_pixels(int* size) {
     static std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
-    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+    emscripten_webgl_get_drawing_buffer_size(g_host.context, &width, &height);
     engine::Director::getInstance()->drawScene();
     pixels = engine::readFramebufferPixels(0, width, height);
     size[0] = width;

@@ -10,6 +10,7 @@ Tests step the game themselves (?manual-frames: each cfTest.step(n) runs n steps
 so a run is as deterministic as the headless host's.
 """
 import argparse
+import base64
 import importlib.util
 import io
 import json
@@ -541,17 +542,41 @@ class BrowserLacks(WebTest):
         self.page.open("file://" + os.path.join(SITE, "index.html"))
         self.assertSheet("file")
 
+    def page_region_is_black(self, left, top, width, height):
+        """Whether the page as shown is black in this CSS rectangle (a letterbox bar)."""
+        shot = self.page.tab.call("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": left, "y": top, "width": width, "height": height, "scale": 0.25}})
+        _, _, pixels = decode_png(base64.b64decode(shot["data"]))
+        return max(pixels[i + c] for i in range(0, len(pixels), 4) for c in range(3)) < 8
+
     def test_resized_mid_round_refits_and_touches_land(self):
         page = self.running_round()
-        page.resize(900, 700)  # a landscape window: bars left and right
-        # The page's resize event comes with the browser's next rendering step.
-        page.tab.wait_for("Module.canvas.width === 900 && Module.canvas.height === 700", 10)
-        page.step(2)
-        page.tab.key("Escape", "Escape", 27)
-        page.step(10)
-        page.tap(RESUME_BUTTON)  # through the new letterbox
-        page.seconds(0.5)
-        self.assertEqual(page.layer("GamePlayLayer")["state"], "running")
+        sizes = [(900, 700, 1),  # a landscape window: bars left and right
+                 (400, 800, 2),  # a phone turned back upright: bars above and below
+                 # More pixels than the browser gives a canvas: it draws a smaller buffer.
+                 (3000, 3000, 3)]
+        for width, height, ratio in sizes:
+            with self.subTest(size=(width, height, ratio)):
+                page.resize(width, height, ratio)
+                # The page's resize event comes with the browser's next rendering step.
+                page.tab.wait_for("Module.canvas.width === %d" % (width * ratio), 10)
+                page.step(2)
+                # The picture fits the page: the letterbox bars are black, the middle is not.
+                scale = min(width / WIDTH, height / HEIGHT)
+                bar_x, bar_y = (width - WIDTH * scale) / 2, (height - HEIGHT * scale) / 2
+                if bar_x > 8:
+                    self.assertTrue(self.page_region_is_black(width - bar_x + 2, height / 2,
+                                                              bar_x - 4, 20), "right bar")
+                if bar_y > 8:
+                    self.assertTrue(self.page_region_is_black(width / 2, height - bar_y + 2, 20,
+                                                              bar_y - 4), "bottom bar")
+                self.assertFalse(self.page_region_is_black(width / 2 - 10, height / 2 - 10, 20,
+                                                           20), "middle")
+                page.tab.key("Escape", "Escape", 27)
+                page.step(10)
+                page.tap(RESUME_BUTTON)  # through the new letterbox
+                page.seconds(0.5)
+                self.assertEqual(page.layer("GamePlayLayer")["state"], "running")
 
     running_round = PageLife.running_round
 
