@@ -533,6 +533,9 @@ class BrowserLacks(WebTest):
                 page.tab.wait_for("!cfTest.persisted() && cfTest.page().banner !== ''"
                                   " && !(Module.cfStore.writing || Module.cfStore.pending)", 20)
                 self.assertIn("不会被保留", self.page_state()["banner"])
+                # The banner lies over the top of the game: touches there reach the game.
+                self.assertTrue(page.tab.evaluate(
+                    "document.elementFromPoint(%d, 10) === Module.canvas" % (WIDTH - 20)))
                 self.assertEqual(page.tab.evaluate("cfTest.storeWrites()"), 0)
                 page.tab.reload()
                 page.wait_started()
