@@ -26,6 +26,8 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> rgba;
     PixelFormat format = PixelFormat::RGBA8888;
+    /// The host uploads these pixels itself (see setHostImages): `rgba` is empty.
+    bool heldByHost = false;
 };
 
 /// Packs an RGBA8888 image into `format` in place, each channel rounded to its nearest level

@@ -6,6 +6,7 @@ namespace engine {
 
 namespace {
 bool g_contextAlive = true;
+bool g_framebufferCompletenessAssured = false;
 unsigned g_textureContentVersion = 0;
 unsigned g_lastTextureStamp = 0;
 
@@ -23,6 +24,9 @@ GLStateCache& glStateCache() {
 
 bool isGLContextAlive() { return g_contextAlive; }
 void setGLContextAlive(bool alive) { g_contextAlive = alive; }
+
+bool isFramebufferCompletenessAssured() { return g_framebufferCompletenessAssured; }
+void setFramebufferCompletenessAssured(bool assured) { g_framebufferCompletenessAssured = assured; }
 
 unsigned textureContentVersion() { return g_textureContentVersion; }
 void noteTextureContentChanged() { ++g_textureContentVersion; }

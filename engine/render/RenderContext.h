@@ -10,6 +10,11 @@ GLStateCache& glStateCache();
 /// deleted. Hosts set it.
 bool isGLContextAlive();
 void setGLContextAlive(bool alive);
+/// True when the GL promises that a colour-only RGBA texture attachment makes a complete frame
+/// buffer (WebGL does), so render textures need not ask: asking waits until the GPU has done
+/// every earlier call, the first frame's uploads included. Hosts set it; false by default.
+bool isFramebufferCompletenessAssured();
+void setFramebufferCompletenessAssured(bool assured);
 /// Counts the changes to what textures show that no single GL name tells: an off-screen image
 /// drawn into. A screen kept from the last frame is drawn again in full when it moved.
 unsigned textureContentVersion();

@@ -58,9 +58,10 @@ bool RenderTexture::createFramebuffer() {
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer));
     GL_CHECK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                     m_texture->getName(), 0));
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    const bool complete = isFramebufferCompletenessAssured() ||
+                          glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous)));
-    return status == GL_FRAMEBUFFER_COMPLETE;
+    return complete;
 }
 
 void RenderTexture::begin() {

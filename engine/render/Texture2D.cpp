@@ -17,30 +17,12 @@ std::vector<Texture2D*>& registry() {
     return *textures;
 }
 
-HostDecodedImages& hostDecodedImages() {
-    static auto* source = new HostDecodedImages();
-    return *source;
+HostImages& hostImages() {
+    static auto* images = new HostImages();
+    return *images;
 }
 
-}  // namespace
-
-void setHostDecodedImages(HostDecodedImages source) { hostDecodedImages() = std::move(source); }
-
-bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image,
-                     PixelFormat format) {
-    const HostDecodedImages& host = hostDecodedImages();
-    if (host && host(fullPath, image)) {
-        const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 4;
-        if (image.width > 0 && image.height > 0 && image.rgba.size() == size) {
-            image.format = PixelFormat::RGBA8888;
-            if (alpha == FileAlpha::Straight) premultiplyAlpha(image);
-            packImage(image, format);
-            return true;
-        }
-        ENGINE_LOG_WARNING("texture: the host's pixels of \"%s\" do not fit their size",
-                           fullPath.c_str());
-        image = Image();
-    }
+bool decodeFile(const std::string& fullPath, FileAlpha alpha, Image& image, PixelFormat format) {
     std::string bytes;
     if (!readResource(fullPath, bytes)) {
         ENGINE_LOG_ERROR("texture: cannot read \"%s\"", fullPath.c_str());
@@ -54,6 +36,25 @@ bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image,
     if (alpha == FileAlpha::Straight) premultiplyAlpha(image);
     packImage(image, format);
     return true;
+}
+
+}  // namespace
+
+void setHostImages(HostImages images) { hostImages() = std::move(images); }
+
+bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image,
+                     PixelFormat format) {
+    const HostImages& host = hostImages();
+    HostImage held;
+    if (format == PixelFormat::RGBA8888 && host.find && host.upload && host.find(fullPath, held) &&
+        held.width > 0 && held.height > 0 && (held.opaque || alpha == FileAlpha::Premultiplied)) {
+        image = Image();
+        image.width = held.width;
+        image.height = held.height;
+        image.heldByHost = true;
+        return true;
+    }
+    return decodeFile(fullPath, alpha, image, format);
 }
 
 const std::vector<Texture2D*>& Texture2D::liveTextures() { return registry(); }
@@ -107,7 +108,7 @@ bool Texture2D::initWithDecodedFile(const std::string& fullPath, FileAlpha alpha
     m_format = image.format;
     m_width = image.width;
     m_height = image.height;
-    return upload(image.rgba.data());
+    return uploadFile(image);
 }
 
 bool Texture2D::initWithPixels(const std::uint8_t* rgba, int width, int height) {
@@ -130,6 +131,34 @@ bool Texture2D::initRenderTarget(int width, int height) {
 
 bool Texture2D::upload(const std::uint8_t* rgba) {
     GL_DRIVER_SCOPE;
+    if (!makeName()) return false;
+    GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
+    // The driver keeps the packed formats at two bytes a pixel (halving what a page costs).
+    const GLenum layout = m_format == PixelFormat::RGB565 ? GL_RGB : GL_RGBA;
+    const GLenum type = m_format == PixelFormat::RGBA4444 ? GL_UNSIGNED_SHORT_4_4_4_4
+                        : m_format == PixelFormat::RGB565 ? GL_UNSIGNED_SHORT_5_6_5
+                                                          : GL_UNSIGNED_BYTE;
+    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, layout, m_width, m_height, 0, layout, type, rgba));
+    return true;
+}
+
+bool Texture2D::uploadFile(const Image& image) {
+    if (!image.heldByHost) return upload(image.rgba.data());
+    {
+        GL_DRIVER_SCOPE;
+        if (!makeName()) return false;
+        if (hostImages().upload(m_filePath)) return true;
+    }
+    ENGINE_LOG_WARNING("texture: the host could not upload \"%s\"; decoding it",
+                       m_filePath.c_str());
+    Image decoded;
+    if (!decodeFile(m_filePath, m_fileAlpha, decoded, m_format)) return false;
+    m_width = decoded.width;
+    m_height = decoded.height;
+    return upload(decoded.rgba.data());
+}
+
+bool Texture2D::makeName() {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0 && (m_width > maxSize || m_height > maxSize)) {
@@ -141,13 +170,6 @@ bool Texture2D::upload(const std::uint8_t* rgba) {
     // A name deleted behind the engine's back may come again: it shows other pixels now.
     noteTextureContentChanged(m_name);
     glStateCache().bindTexture2D(m_name);
-    GL_CHECK(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
-    // The driver keeps the packed formats at two bytes a pixel (halving what a page costs).
-    const GLenum layout = m_format == PixelFormat::RGB565 ? GL_RGB : GL_RGBA;
-    const GLenum type = m_format == PixelFormat::RGBA4444 ? GL_UNSIGNED_SHORT_4_4_4_4
-                        : m_format == PixelFormat::RGB565 ? GL_UNSIGNED_SHORT_5_6_5
-                                                          : GL_UNSIGNED_BYTE;
-    GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, layout, m_width, m_height, 0, layout, type, rgba));
     // Clamp and no mipmaps: the only way non-power-of-two sizes work on ES 2.0.
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
@@ -170,7 +192,7 @@ bool Texture2D::reload() {
                 m_width = image.width;
                 m_height = image.height;
             }
-            return upload(image.rgba.data());
+            return uploadFile(image);
         }
         case Source::Pixels: return upload(m_keptPixels.data());
         case Source::Target: {

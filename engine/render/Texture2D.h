@@ -18,17 +18,34 @@ namespace engine {
 enum class FileAlpha { Straight, Premultiplied };
 
 /// Reads and decodes the image file at `fullPath` into premultiplied RGBA, packed into
-/// `format`. Logs and returns false when it cannot. Safe on any thread.
+/// `format`. Logs and returns false when it cannot. A picture the host uploads itself
+/// (setHostImages) is not decoded: `image` then has its size, no pixels, and `heldByHost`
+/// set. Safe on any thread.
 [[nodiscard]] bool decodeImageFile(const std::string& fullPath, FileAlpha alpha, Image& image,
                                    PixelFormat format = PixelFormat::RGBA8888);
 
-/// Pixels a host decoded before the engine asked (a browser decodes off its main thread while
-/// the program loads): fills `image` with the file's RGBA as stored, top row first, and
-/// returns true, or returns false to let the engine decode the file itself.
-using HostDecodedImages = std::function<bool(const std::string& fullPath, Image& image)>;
-/// Consulted by decodeImageFile before it reads the file; empty (the default) never answers.
-/// Set it before the first texture loads; it is called on whichever thread decodes.
-void setHostDecodedImages(HostDecodedImages source);
+/// A picture the host decoded before the engine asked for it (a browser decodes off its main
+/// thread while the program loads) and uploads into GL itself, so its pixels never pass
+/// through the engine.
+struct HostImage {
+    int width = 0;
+    int height = 0;
+    /// No pixel is translucent (a JPEG), so straight and premultiplied colours are the same.
+    bool opaque = false;
+};
+struct HostImages {
+    /// Fills `image` and returns true when the host holds the file at `fullPath`. Any thread.
+    std::function<bool(const std::string& fullPath, HostImage& image)> find;
+    /// Uploads that picture, RGBA colours as stored, top row first, into level 0 of the
+    /// texture bound to GL_TEXTURE_2D; false when it cannot (the engine then decodes the
+    /// file). GL thread; called again to bring the texture back after a context loss.
+    std::function<bool(const std::string& fullPath)> upload;
+};
+/// Consulted for every image file; empty (the default) holds nothing. The host's picture is
+/// taken only where it is what the texture would hold: kept at 8 bits a channel, and owed
+/// no premultiplication (a premultiplied file, or an opaque picture). Set it before the
+/// first texture loads.
+void setHostImages(HostImages images);
 
 /// A GL texture with premultiplied alpha.
 ///
@@ -102,6 +119,12 @@ public:
 
 private:
     bool upload(const std::uint8_t* rgba);
+    /// Uploads the decoded file: the host's picture when it holds it, else `image`'s pixels
+    /// (decoding the file when the host fails to upload).
+    bool uploadFile(const Image& image);
+    /// A fresh GL name for this texture, bound, with its sampling set; false when the size
+    /// exceeds what GL allows.
+    bool makeName();
     void release_gl();
 
     GLuint m_name = 0;

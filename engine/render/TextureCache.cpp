@@ -166,7 +166,9 @@ void TextureCache::uploadDecodedPages() {
         if (m_textures.count(result.key)) continue;  // loaded meanwhile: nothing to upload
         // Decoded ahead of need, a page only takes room that unused pages can give; one a
         // screen asked for comes in whatever the budget.
-        const std::size_t bytes = result.image.rgba.size();  // as packed for GL
+        const std::size_t bytes =  // as packed for GL
+            static_cast<std::size_t>(result.image.width) * result.image.height *
+            bytesPerPixel(result.image.format);
         const bool asked = m_asked.erase(result.key) != 0;
         if (pageForFile(result.key) && !makeRoomForPage(bytes, result.key) && !asked) {
             ENGINE_LOG_DEBUG("texture: page \"%s\" decoded ahead is over the budget; not kept",

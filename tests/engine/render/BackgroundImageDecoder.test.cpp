@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/render/BackgroundImageDecoder.h"
+#include "engine/render/GL.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceLookup.h"
 #include "engine/render/TextureCache.h"
@@ -121,41 +123,64 @@ TEST_F(BackgroundDecodeTest, PremultipliedFilesAreTakenAsTheyAreStraightOnesMult
     EXPECT_EQ(straight.rgba, raw.rgba);
 }
 
-TEST_F(BackgroundDecodeTest, AHostsPixelsStandForTheFileUntilItDeclinesOrTheyDoNotFit) {
+TEST_F(BackgroundDecodeTest, AHostsPictureIsUploadedByTheHostOnlyWhereNothingIsOwedToIt) {
     const std::string path = resolveResourcePath("carrot.png");
     Image fromFile;
     ASSERT_TRUE(decodeImageFile(path, FileAlpha::Straight, fromFile));
-    // One half-transparent pixel stands for the file; a size that lies falls back to it.
-    const Image given{1, 1, {200, 100, 50, 128}};
+    // The host's picture is 2 x 1, so the texture's size tells whose pixels it holds.
+    const std::uint8_t hostPixels[8] = {200, 100, 50, 255, 10, 20, 30, 255};
+    constexpr PixelFormat kFull = PixelFormat::RGBA8888;
     struct Case {
         const char* what;
-        Image answer;
-        bool answers;
+        bool holds, opaque;
         FileAlpha alpha;
-        std::vector<std::uint8_t> expected;  // empty: the file's own pixels
+        PixelFormat format;
+        bool uploadWorks;
+        int uploads;  // asked of the host, the reload's included
+        bool hostsPixels;
     } cases[] = {
-        {"straight pixels are multiplied", given, true, FileAlpha::Straight, {100, 50, 25, 128}},
-        {"premultiplied ones taken as given",
-         given,
-         true,
-         FileAlpha::Premultiplied,
-         {200, 100, 50, 128}},
-        {"a host that declines", given, false, FileAlpha::Straight, {}},
-        {"pixels short of their size", Image{2, 2, {1, 2, 3, 4}}, true, FileAlpha::Straight, {}},
+        {"an opaque picture", true, true, FileAlpha::Straight, kFull, true, 2, true},
+        {"a premultiplied file", true, false, FileAlpha::Premultiplied, kFull, true, 2, true},
+        {"a translucent picture owed its multiplication", true, false, FileAlpha::Straight, kFull,
+         true, 0, false},
+        {"a picture kept at two bytes a pixel", true, true, FileAlpha::Straight,
+         PixelFormat::RGBA4444, true, 0, false},
+        {"a file the host does not hold", false, true, FileAlpha::Straight, kFull, true, 0, false},
+        {"an upload that fails", true, true, FileAlpha::Straight, kFull, false, 2, false},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> asked;
-        setHostDecodedImages([&](const std::string& fullPath, Image& image) {
-            asked.push_back(fullPath);
-            if (c.answers) image = c.answer;
-            return c.answers;
-        });
-        Image image;
-        ASSERT_TRUE(decodeImageFile(path, c.alpha, image)) << c.what;
-        EXPECT_EQ(asked, std::vector<std::string>{path}) << c.what;
-        EXPECT_EQ(image.rgba, c.expected.empty() ? fromFile.rgba : c.expected) << c.what;
+        int uploads = 0;
+        GLint bound = 0;
+        setHostImages({[&](const std::string& fullPath, HostImage& image) {
+                           if (!c.holds || fullPath != path) return false;
+                           image = HostImage{2, 1, c.opaque};
+                           return true;
+                       },
+                       [&](const std::string& fullPath) {
+                           EXPECT_EQ(fullPath, path) << c.what;
+                           ++uploads;
+                           glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+                           if (!c.uploadWorks) return false;
+                           glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA,
+                                        GL_UNSIGNED_BYTE, hostPixels);
+                           return true;
+                       }});
+        {
+            testsupport::LogCapture log;  // the failing upload's warning
+            Ref<Texture2D> texture(Texture2D::createWithFile(path, c.alpha, c.format));
+            ASSERT_TRUE(texture) << c.what;
+            EXPECT_EQ(texture->getPixelsWide(), c.hostsPixels ? 2 : fromFile.width) << c.what;
+            EXPECT_EQ(texture->getPixelsHigh(), c.hostsPixels ? 1 : fromFile.height) << c.what;
+            if (uploads && c.uploadWorks) {
+                EXPECT_EQ(static_cast<GLuint>(bound), texture->getName()) << c.what;
+            }
+            // A lost context brings the texture back the same way.
+            ASSERT_TRUE(texture->reload()) << c.what;
+            EXPECT_EQ(texture->getPixelsWide(), c.hostsPixels ? 2 : fromFile.width) << c.what;
+        }
+        EXPECT_EQ(uploads, c.uploads) << c.what;
     }
-    setHostDecodedImages({});
+    setHostImages({});
 }
 
 TEST_F(BackgroundDecodeTest, TheCacheUploadsDecodedPagesAndARequestNeverDecodesTwice) {
