@@ -31,7 +31,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 import web_tests  # noqa: E402
 from browser import Browser  # noqa: E402
 
-SITE_FILES = ["index.html", "page.js", "carrotfield.js", "carrotfield.wasm", "carrotfield.data"]
+SITE_FILES = ["index.html", "page.js", "carrotfield.js", "carrotfield.wasm", "carrotfield.data",
+              "carrotfield-more.data", "carrotfield-more.json", "first/home_back_1.jpg",
+              "first/pages/home_0.png"]
 
 
 def sizes(site, native):
@@ -67,6 +69,8 @@ def first_frame_ms(browser, url, mbit=0):
                                                     "deviceScaleFactor": 1, "mobile": False})
     tab.navigate(url)
     value = tab.wait_for("window.cfFirstFrameMs", 120, poll=0.02)
+    # A page that fetches files behind its first screen marks when they are in.
+    tab.wait_for("!(window.cfTest && cfTest.moreFilesIn) || cfTest.moreFilesIn()", 120, poll=0.02)
     marks = tab.evaluate("Object.fromEntries(performance.getEntriesByType('mark')"
                          ".map(m => [m.name, Math.round(m.startTime)]))")
     browser.close_tab(tab)

@@ -25,6 +25,7 @@
 #include "engine/io/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReadPixels.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/system/RandomSource.h"
@@ -38,19 +39,28 @@
 // clang-format off
 EM_JS(void, cf_page_show, (const char* state), { Module.cfPage.show(UTF8ToString(state)); });
 EM_JS(void, cf_page_first_frame, (), { Module.cfPage.firstFrame(); });
+EM_JS(void, cf_page_wait_for_files, (), { Module.cfPage.waitForFiles(); });
 EM_JS(void, cf_page_mark, (const char* name), { performance.mark(UTF8ToString(name)); });
 EM_JS(void, cf_page_set_version, (const char* version), { Module.cfVersion = UTF8ToString(version); });
 EM_JS(void, cf_audio_set_hidden, (int hidden), { Module.cfAudio.setHidden(!!hidden); });
 EM_JS(int, cf_page_manual_frames, (), { return Module.cfManualFrames ? 1 : 0; });
-EM_JS(int, cf_page_image_size, (const char* path, int* size), {
+EM_JS(int, cf_page_find_image, (const char* path, int* size), {
   var image = (Module.cfFirstImages || {})[UTF8ToString(path)];
   if (!image) return 0;
-  HEAP32[size >> 2] = image.width;
-  HEAP32[(size >> 2) + 1] = image.height;
+  HEAP32[size >> 2] = image.bitmap.width;
+  HEAP32[(size >> 2) + 1] = image.bitmap.height;
+  HEAP32[(size >> 2) + 2] = image.opaque ? 1 : 0;
   return 1;
 });
-EM_JS(void, cf_page_copy_image, (const char* path, unsigned char* rgba), {
-  HEAPU8.set(Module.cfFirstImages[UTF8ToString(path)].pixels, rgba);
+EM_JS(int, cf_page_upload_image, (const char* path), {
+  var image = (Module.cfFirstImages || {})[UTF8ToString(path)];
+  if (!image) return 0;
+  try {
+    GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, image.bitmap);
+  } catch (e) {
+    return 0;
+  }
+  return 1;
 });
 // clang-format on
 
@@ -64,6 +74,14 @@ constexpr const char* kCanvas = "#canvas";
 constexpr int kMouseTouchId = 1000;
 // Frames whose main-thread time is kept for the page's figures.
 constexpr std::size_t kTimedFrames = 3600;
+
+// A touch or the Back control, held until the files behind the home screen are in.
+struct HeldInput {
+    bool back = false;
+    TouchPhase phase = TouchPhase::Began;
+    int finger = 0;
+    engine::Vec2 point;
+};
 
 struct WebHost {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -81,6 +99,10 @@ struct WebHost {
     double previousTime = -1;  // ms, the last animation frame
     std::vector<float> frameMs;
     std::size_t nextFrameMs = 0;
+    // The home screen reads only the files the game starts with; any other screen may need
+    // the rest, so the player's input waits (in order) until the page has put them in place.
+    bool moreFilesIn = false;
+    std::vector<HeldInput> heldInput;
 };
 
 WebHost g_host;
@@ -117,21 +139,40 @@ engine::Vec2 at(double x, double y) {
     return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
+void deliver(const HeldInput& input) {
+    if (!g_host.moreFilesIn) {
+        g_host.heldInput.push_back(input);
+        cf_page_wait_for_files();
+        return;
+    }
+    HostRunner& runner = HostRunner::getInstance();
+    if (input.back) {
+        runner.backPressed();
+    } else {
+        runner.touch(input.phase, input.finger, input.point);
+    }
+}
+
+void deliverTouch(TouchPhase phase, int finger, engine::Vec2 point) {
+    deliver(HeldInput{false, phase, finger, point});
+}
+
+void deliverBack() { deliver(HeldInput{true, TouchPhase::Began, 0, engine::Vec2()}); }
+
 // The canvas fills the page from its top left corner, so client coordinates are canvas points.
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void*) {
-    HostRunner& runner = HostRunner::getInstance();
     const engine::Vec2 point = at(event->clientX, event->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         if (event->button != 0) return EM_FALSE;
         g_host.mouseDown = true;
-        runner.touch(TouchPhase::Began, kMouseTouchId, point);
+        deliverTouch(TouchPhase::Began, kMouseTouchId, point);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         if (!g_host.mouseDown) return EM_FALSE;
-        runner.touch(TouchPhase::Moved, kMouseTouchId, point);
+        deliverTouch(TouchPhase::Moved, kMouseTouchId, point);
     } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
         if (event->button != 0 || !g_host.mouseDown) return EM_FALSE;
         g_host.mouseDown = false;
-        runner.touch(TouchPhase::Ended, kMouseTouchId, point);
+        deliverTouch(TouchPhase::Ended, kMouseTouchId, point);
     }
     return EM_TRUE;
 }
@@ -144,8 +185,8 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
         if (!touch.isChanged) continue;
-        HostRunner::getInstance().touch(phase, static_cast<int>(touch.identifier & 0x3fffffff),
-                                        at(touch.clientX, touch.clientY));
+        deliverTouch(phase, static_cast<int>(touch.identifier & 0x3fffffff),
+                     at(touch.clientX, touch.clientY));
     }
     // Handled here: no emulated mouse events, no scrolling or zooming of the page.
     return EM_TRUE;
@@ -153,7 +194,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void*) {
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void*) {
     if (event->repeat || std::string(event->key) != "Escape") return EM_FALSE;
-    HostRunner::getInstance().backPressed();
+    deliverBack();
     return EM_TRUE;
 }
 
@@ -164,6 +205,8 @@ void updateBackground() {
     HostRunner& runner = HostRunner::getInstance();
     if (hidden) {
         g_host.mouseDown = false;
+        // A player who left while the files were on their way starts again from home.
+        g_host.heldInput.clear();
         runner.enterBackground();
     } else {
         runner.enterForeground();
@@ -262,21 +305,29 @@ bool createContext() {
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
+    // The renderer keeps to GLES2's core: enabling every extension WebGL offers would only
+    // cost the start (tens of milliseconds in chromium).
+    attributes.enableExtensionsByDefault = EM_FALSE;
     g_host.context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (g_host.context <= 0) return false;
     return emscripten_webgl_make_context_current(g_host.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-// The pictures the page had the browser decode. They are kept: a reload after a lost context
-// takes the same pixels (the browser's JPEG decoder rounds differently from the engine's).
-bool copyPageDecodedImage(const std::string& fullPath, engine::Image& image) {
-    int size[2] = {0, 0};
-    if (!cf_page_image_size(fullPath.c_str(), size)) return false;
-    image.width = size[0];
-    image.height = size[1];
-    image.rgba.resize(static_cast<std::size_t>(size[0]) * size[1] * 4);
-    cf_page_copy_image(fullPath.c_str(), image.rgba.data());
-    return true;
+// The pictures the page had the browser decode, uploaded from the browser's bitmaps. They are
+// kept: a reload after a lost context takes the same pixels (the browser's JPEG decoder rounds
+// differently from the engine's).
+engine::HostImages pageDecodedImages() {
+    engine::HostImages images;
+    images.find = [](const std::string& fullPath, engine::HostImage& image) {
+        int answer[3] = {0, 0, 0};
+        if (!cf_page_find_image(fullPath.c_str(), answer)) return false;
+        image = engine::HostImage{answer[0], answer[1], answer[2] != 0};
+        return true;
+    };
+    images.upload = [](const std::string& fullPath) {
+        return cf_page_upload_image(fullPath.c_str()) != 0;
+    };
+    return images;
 }
 
 void registerEvents() {
@@ -399,7 +450,15 @@ EMSCRIPTEN_KEEPALIVE void cf_web_step(int steps) {
 }
 
 /// The history's Back (the page keeps one entry of its own to catch it).
-EMSCRIPTEN_KEEPALIVE void cf_web_back() { HostRunner::getInstance().backPressed(); }
+EMSCRIPTEN_KEEPALIVE void cf_web_back() { deliverBack(); }
+
+/// The page has put every file the game did not start with in place: held input goes on.
+EMSCRIPTEN_KEEPALIVE void cf_web_more_files_in() {
+    g_host.moreFilesIn = true;
+    std::vector<HeldInput> held;
+    held.swap(g_host.heldInput);
+    for (const HeldInput& input : held) deliver(input);
+}
 
 /// The tab is hidden by what the visibility event does not cover (pagehide).
 EMSCRIPTEN_KEEPALIVE void cf_web_set_hidden(int hidden) { setTabHidden(hidden != 0); }
@@ -426,7 +485,9 @@ int main(int argc, char** argv) {
         return platform::kExitFailure;
     }
     registerBridge();
-    engine::setHostDecodedImages(copyPageDecodedImage);
+    engine::setHostImages(pageDecodedImages());
+    // WebGL promises this; asking would wait for the first frame's uploads.
+    engine::setFramebufferCompletenessAssured(true);
     engine::UserDefault::getInstance().setFileSystem(platform::createWebStoreFileSystem());
     HostRunner& runner = HostRunner::getInstance();
     engine::HostStartOptions start =

@@ -46,13 +46,17 @@ NATIVE = None
 
 
 class FaultyHandler(web_serve.SiteHandler):
-    """The site's server, which can fail or cut one of the site's files on request."""
+    """The site's server, which can fail or cut one of the site's files on request, and hold
+    back the files the page fetches behind the home screen."""
     # None, or (file, "fail") for HTTP 503, or (file, "cut") for half the file, then the
     # connection closes.
     fault = None
+    more_released = threading.Event()  # cleared: carrotfield-more.data waits for it
 
     def do_GET(self):
         name = self.path.split("?")[0].lstrip("/")
+        if name == "carrotfield-more.data":
+            FaultyHandler.more_released.wait(60)
         if FaultyHandler.fault and FaultyHandler.fault[0] == name:
             if FaultyHandler.fault[1] == "fail":
                 self.send_error(503)
@@ -112,9 +116,13 @@ class Page:
                       {"width": width, "height": height, "deviceScaleFactor": ratio,
                        "mobile": False})
 
-    def wait_started(self, timeout=90):
+    def wait_started(self, timeout=90, all_files=True):
+        """Until the first frame is shown and (with `all_files`) the files fetched behind the
+        home screen are in, so touches reach the game at once."""
         self.tab.wait_for("window.Module && Module.calledRun === true", timeout)
         self.step(1)
+        if all_files:
+            self.tab.wait_for("cfTest.moreFilesIn()", timeout)
 
     def step(self, steps):
         self.tab.evaluate("cfTest.step(%d)" % steps)
@@ -221,6 +229,7 @@ class Page:
 class WebTest(unittest.TestCase):
     def setUp(self):
         FaultyHandler.fault = None
+        FaultyHandler.more_released.set()
         self.server, self.url = start_server()
         self.browser = Browser(WIDTH, HEIGHT)
         self.page = Page(self.browser.first_tab())
@@ -508,6 +517,45 @@ class BrowserLacks(WebTest):
                 self.page.tab.evaluate("document.getElementById('sheet-button').click()")
                 self.page.wait_started()
                 self.assertEqual(self.page.game()["scene"], "GameHomeScene")
+
+    def test_files_behind_home_hold_the_players_taps_until_they_are_in(self):
+        FaultyHandler.more_released.clear()
+        page = self.page.open(self.url + GAME_QUERY)
+        page.wait_started(all_files=False)
+        page.seconds(1.5)
+        page.tap(HOME_GIFT_OK)
+        page.step(10)
+        # The tap waits, with the progress bar, instead of reaching a screen without its files.
+        self.assertIn("GameBox", [s["class"] for s in page.game()["screens"]])
+        self.assertEqual(page.tab.evaluate("document.getElementById('progress').style.display"),
+                         "")
+        FaultyHandler.more_released.set()
+        page.tab.wait_for("cfTest.moreFilesIn()", 30)
+        page.seconds(0.5)
+        self.assertNotIn("GameBox", [s["class"] for s in page.game()["screens"]])
+        self.assertEqual(page.tab.evaluate("document.getElementById('progress').style.display"),
+                         "none")
+        # The first round's screens need those files: the help page, then the field.
+        page.tap(HOME_START)
+        page.seconds(0.2)
+        page.tap(HELP_TAP)
+        page.seconds(2)
+        self.assertEqual(page.game()["scene"], "GamePlayScene")
+        self.assertNoWebGLErrors()
+        self.assertEqual([line for line in page.tab.console() if "cannot" in line], [])
+
+    def test_files_behind_home_cut_offer_the_retry(self):
+        FaultyHandler.fault = ("carrotfield-more.data", "cut")
+        page = self.page.open(self.url + GAME_QUERY)
+        page.wait_started(all_files=False)
+        self.assertSheet("download")
+        FaultyHandler.fault = None
+        # The retry reloads the page: the mark is gone once the new one runs.
+        page.tab.evaluate("window.cfBeforeRetry = true; "
+                          "document.getElementById('sheet-button').click()")
+        page.tab.wait_for("!window.cfBeforeRetry && !!window.cfTest", 30)
+        page.wait_started()
+        self.assertEqual(page.game()["scene"], "GameHomeScene")
 
     def test_without_room_for_progress_the_game_plays_and_no_save_is_said_kept(self):
         cases = {

@@ -23,6 +23,7 @@
   var banner = document.getElementById('banner');
   var progress = document.getElementById('progress');
   var shownState = '';
+  var moreFilesIn = false;
 
   function hideSheet() { sheet.classList.remove('shown'); shownState = ''; }
   function show(state) {
@@ -81,6 +82,11 @@
         performance.mark('cf-first-frame');
         window.cfFirstFrameMs = performance.now();
         catchBack();  // after the frame: pushing the history entry costs a frame's worth
+        loadMoreFiles();
+      },
+      // The player did something that may need the files still on their way.
+      waitForFiles: function () {
+        if (!moreFilesIn && !shownState) progress.style.display = '';
       }
     },
     cfStorageAvailable: false,
@@ -90,10 +96,10 @@
     printErr: function (text) { console.warn(text); }
   };
 
-  // The game's own context, made while the files are on their way: creating it and enabling
-  // its extensions costs tens of milliseconds that would otherwise fall between the download
-  // and the first frame. The runtime's later getContext returns this same context, so the
-  // attributes are the ones WebMain.cpp asks for.
+  // The game's own context, made while the files are on their way: creating it costs
+  // milliseconds that would otherwise fall between the download and the first frame. The
+  // runtime's later getContext returns this same context, so the attributes are the ones
+  // WebMain.cpp asks for (no extensions: the renderer keeps to GLES2's core).
   function prepareWebGL() {
     var gl = null;
     try {
@@ -102,9 +108,6 @@
                                                preserveDrawingBuffer: false });
     } catch (e) { }
     if (!gl) return false;
-    (gl.getSupportedExtensions() || []).forEach(function (name) {
-      if (name.indexOf('lose_context') < 0 && name.indexOf('debug') < 0) gl.getExtension(name);
-    });
     // The first framebuffer check waits for the GPU process to set the context up: done here,
     // the game's first render target does not wait. Nothing is left bound.
     var texture = gl.createTexture(), target = gl.createFramebuffer();
@@ -148,9 +151,9 @@
     });
   }
 
-  // The packaged files, whole or not at all: a cut download is a failed one.
-  function fetchData() {
-    return fetch('carrotfield.data').then(function (response) {
+  // A package of files, whole or not at all: a cut download is a failed one.
+  function fetchData(name) {
+    return fetch(name).then(function (response) {
       if (!response.ok) throw new Error('HTTP ' + response.status);
       var expected = Number(response.headers.get('Content-Length')) || 0;
       if (!response.body || !expected) return response.arrayBuffer();
@@ -192,53 +195,50 @@
       .then(function (bytes) { return WebAssembly.compile(bytes); });
   }
 
-  // The first home frame's pictures, decoded by the browser in a worker while the wasm
-  // compiles: the engine takes their pixels instead of decoding them on the main thread. The
-  // bytes are exact (no premultiplication, no colour conversion: WebGL reads them back as
-  // decoded). Any failure leaves a file out, and the engine decodes it itself.
+  // The first home frame's pictures, decoded by the browser off the main thread while the
+  // wasm compiles; the host uploads each bitmap straight into its texture. The bytes are exact
+  // (no premultiplication, no colour conversion). Any failure leaves a picture out, and the
+  // engine decodes its file itself.
   var firstFrameFiles = '@CF_WEB_FIRST_FRAME_FILES@'.split(';');
   function decodeFirstFrameFiles() {
-    var source = '(' + function () {
-      onmessage = function (event) {
-        var gl = null;
-        try { gl = new OffscreenCanvas(1, 1).getContext('webgl'); } catch (e) { }
-        event.data.files.forEach(function (name) {
-          fetch(event.data.base + name).then(function (reply) {
-            if (!reply.ok) throw new Error('HTTP ' + reply.status);
-            return reply.blob();
-          }).then(function (blob) {
-            return createImageBitmap(blob, { premultiplyAlpha: 'none',
-                                             colorSpaceConversion: 'none' });
-          }).then(function (bitmap) {
-            var texture = gl.createTexture(), target = gl.createFramebuffer();
-            gl.bindTexture(gl.TEXTURE_2D, texture);
-            gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-            gl.bindFramebuffer(gl.FRAMEBUFFER, target);
-            gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D,
-                                    texture, 0);
-            var pixels = new Uint8Array(bitmap.width * bitmap.height * 4);
-            gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-            gl.deleteFramebuffer(target);
-            gl.deleteTexture(texture);
-            postMessage({ name: name, width: bitmap.width, height: bitmap.height,
-                          pixels: gl.getError() ? null : pixels }, pixels ? [pixels.buffer] : []);
-          }).catch(function () { postMessage({ name: name, pixels: null }); });
-        });
-      };
-    } + ')();';
-    return new Promise(function (resolve) {
-      var images = {}, waiting = firstFrameFiles.length, worker;
-      try {
-        worker = new Worker(URL.createObjectURL(new Blob([source],
-                                                         { type: 'text/javascript' })));
-      } catch (e) { resolve(images); return; }
-      worker.onmessage = function (event) {
-        if (event.data.pixels) images['/resources/' + event.data.name] = event.data;
-        if (--waiting === 0) { worker.terminate(); resolve(images); }
-      };
-      worker.onerror = function () { worker.terminate(); resolve(images); };
-      // A worker made from a blob resolves no relative address: it gets the page's folder.
-      worker.postMessage({ base: new URL('first/', location.href).href, files: firstFrameFiles });
+    var images = {};
+    return Promise.all(firstFrameFiles.map(function (name) {
+      return fetch('first/' + name).then(function (reply) {
+        if (!reply.ok) throw new Error('HTTP ' + reply.status);
+        return reply.blob();
+      }).then(function (blob) {
+        return createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      }).then(function (bitmap) {
+        // A JPEG has no alpha: straight and premultiplied colours are the same.
+        images['/resources/' + name] = { bitmap: bitmap, opaque: /\.jpe?g$/i.test(name) };
+      }).catch(function () { });
+    })).then(function () { return images; });
+  }
+
+  // Every file the home screen does not read, fetched once it is shown; the host holds the
+  // player's input until they are in place, so no screen starts without its files.
+  function loadMoreFiles() {
+    var index = fetch('carrotfield-more.json').then(function (reply) {
+      if (!reply.ok) throw new Error('HTTP ' + reply.status);
+      return reply.json();
+    });
+    Promise.all([index, fetchData('carrotfield-more.data')]).then(function (got) {
+      var files = got[0].files, bytes = new Uint8Array(got[1]);
+      if (bytes.length !== got[0].size) throw new Error('carrotfield-more.data is not its index\'s');
+      files.forEach(function (file) {
+        var slash = file[0].lastIndexOf('/');
+        Module.FS_createPath('/', file[0].slice(1, slash), true, true);
+        // The file system keeps each slice as it is: no copy.
+        Module.FS_createDataFile(file[0].slice(0, slash), file[0].slice(slash + 1),
+                                 bytes.subarray(file[1], file[2]), true, true, true);
+      });
+      moreFilesIn = true;
+      performance.mark('cf-more-files');
+      progress.style.display = 'none';
+      Module._cf_web_more_files_in();
+    }).catch(function (error) {
+      console.warn('carrotfield: ' + error);
+      show('download');
     });
   }
 
@@ -302,14 +302,15 @@
                                  banner.textContent : '' }; },
     audio: function () { return Module.cfAudio ? Module.cfAudio.state() : null; },
     persisted: function () { return Module.cfStore ? Module.cfStore.isPersisted() : false; },
-    storeWrites: function () { return Module.cfStore ? Module.cfStore.written : 0; }
+    storeWrites: function () { return Module.cfStore ? Module.cfStore.written : 0; },
+    moreFilesIn: function () { return moreFilesIn; }
   };
 
   if (location.protocol === 'file:') { show('file'); return; }
   // The data and the compiled wasm are on their way before anything else is checked; the game
   // starts when they are here, the storage probed and the tab's lock held.
   var firstImages = decodeFirstFrameFiles();
-  var files = Promise.all([fetchData(), compileWasm()]);
+  var files = Promise.all([fetchData('carrotfield.data'), compileWasm()]);
   files.catch(function () { });  // reported below, once the checks are done
   if (!prepareWebGL()) { show('no-webgl'); return; }
   unlockAudioOnGesture();
@@ -322,7 +323,7 @@
     Module.getPreloadedPackage = function (name, size) {
       return data.byteLength === size ? data : null;
     };
-    // main waits for the worker's pictures; the script and the instance load meanwhile.
+    // main waits for the browser's pictures; the script and the instance load meanwhile.
     Module.preRun = Module.preRun || [];
     Module.preRun.push(function () {
       Module.addRunDependency('cf-first-images');
