@@ -270,16 +270,17 @@ private:
     QuitListener m_quitListener;
 };
 
-// The frame as drawn, read where the renderer drew it.
-bool saveScreenshot(const std::string& path, const WindowFrame& frame) {
+// The frame as drawn, read where the renderer drew it: the off-screen frame, or the window
+// (null) when it drew there.
+bool saveScreenshot(const std::string& path, const WindowFrame* frame) {
     engine::Renderer* renderer = HostRunner::getInstance().renderer();
     if (!renderer) return false;
     int w = renderer->getFramebufferWidth(), h = renderer->getFramebufferHeight();
     std::vector<std::uint8_t> pixels =
-        frame.isCreated() ? frame.readPixels() : engine::readFramebufferPixels(0, w, h);
-    if (frame.isCreated()) {
-        w = frame.width();
-        h = frame.height();
+        frame ? frame->readPixels() : engine::readFramebufferPixels(0, w, h);
+    if (frame) {
+        w = frame->width();
+        h = frame->height();
     }
     return engine::writePng(path, w, h, pixels.data());
 }
@@ -370,14 +371,20 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
     }
     setUp.reset();
 
+    // The first frame is drawn straight into the window, which spares the start a copy and the
+    // copy's pipeline; the off-screen frame takes over from the second, drawn in full. A run
+    // that ends with its first frame keeps the frame, which its screenshot is read from.
+    bool firstIntoWindow = host.frame.isCreated() && !(options.frames && *options.frames <= 1);
     if (status == platform::kExitSuccess) {
         int w = 0, h = 0;
         SDL_GetWindowSize(host.window, &w, &h);
-        if (!runner.surfaceCreated(w, h, host.frame.framebuffer())) status = platform::kExitFailure;
+        if (!runner.surfaceCreated(w, h, firstIntoWindow ? 0 : host.frame.framebuffer()))
+            status = platform::kExitFailure;
         host.reportSize();
         // The off-screen frame keeps its pixels: a frame draws only what changed, and one that
         // changed nothing is not shown again.
-        if (runner.renderer()) runner.renderer()->setScreenKept(host.frame.isCreated());
+        if (runner.renderer())
+            runner.renderer()->setScreenKept(host.frame.isCreated() && !firstIntoWindow);
     }
     if (status == platform::kExitSuccess && hooks && hooks->started) hooks->started(width, height);
 
@@ -420,7 +427,8 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         }
         // Read before the copy and the swap: the off-screen image holds the frame as drawn.
         if (last && !options.screenshot.empty()) {
-            if (!saveScreenshot(options.screenshot, host.frame)) {
+            const bool inFrame = host.frame.isCreated() && !firstIntoWindow;
+            if (!saveScreenshot(options.screenshot, inFrame ? &host.frame : nullptr)) {
                 std::string message = "cannot write the screenshot " +
                                       engine::FileUtils::quotedPathForMessage(options.screenshot);
                 printHostError(message.c_str());
@@ -431,7 +439,7 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         }
         const bool partial = host.keptAfterSwap == Kept::Yes && host.fullPresentsOwed == 0 &&
                              ran == 1 && drawer && drawer->lastRedrawnPixelAreas(changedPixels);
-        host.frame.present(partial ? &changedPixels : nullptr);
+        if (!firstIntoWindow) host.frame.present(partial ? &changedPixels : nullptr);
         if (!partial && host.fullPresentsOwed > 0) --host.fullPresentsOwed;
         const bool first = !shownOnce;
         shownOnce = true;
@@ -451,6 +459,12 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
         if (host.keptAfterSwap == Kept::Probing) {
             host.keptAfterSwap = host.frame.isBufferKeptAfterSwap() ? Kept::Yes : Kept::No;
             // The marker is in the buffer: the next frame covers it.
+            host.contentsLost();
+        }
+        if (firstIntoWindow) {
+            firstIntoWindow = false;
+            runner.setFramebuffer(host.frame.framebuffer());
+            if (runner.renderer()) runner.renderer()->setScreenKept(true);
             host.contentsLost();
         }
         // Benchmarks time the window's start by this line (bench/light.py).
