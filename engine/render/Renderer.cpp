@@ -637,6 +637,11 @@ void Renderer::warmBlendFunctions(const std::vector<BlendFunc>& blends) {
         drawSolidRect(Rect(0, 0, 1, 1), AffineTransform(), Color4B{255, 255, 255, 255}, blend);
         flush();
     }
+    // A clear inside a scissor is drawn by the driver as a quad of its own pipeline (about
+    // 4 ms to build): a kept screen's first partial redraw, after a change of screen, makes one.
+    pushClipRect(Rect(0, 0, 2, 2));
+    clear(Color4F{0, 0, 0, 0});
+    popClipRect();
     scratch->end();
     m_stats = FrameStats();
 }

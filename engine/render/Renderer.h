@@ -192,9 +192,10 @@ public:
     void restoreContext();
     /// The 1 x 1 white texture solid colours draw with.
     GLuint whiteTexture() const;
-    /// Draws a pixel with each blend function into a scratch image, outside any frame: a
-    /// software GL driver builds a pipeline per blend state on its first use (tens of
-    /// milliseconds each), and this keeps that cost off the frames that first need them.
+    /// Draws a pixel with each blend function and makes a clipped clear into a scratch image,
+    /// outside any frame: a software GL driver builds a pipeline per blend state and one for
+    /// clipped clears on their first use (milliseconds each), and this keeps that cost off the
+    /// frames that first need them.
     void warmBlendFunctions(const std::vector<BlendFunc>& blends);
     /// Off-screen images kept for reuse for as long as this renderer lives.
     RenderTargetPool& renderTargetPool() { return m_targetPool; }
