@@ -16,15 +16,12 @@
 
 void setUpGameStart(engine::HostStartOptions& options) {
     options.createApplication = createGameApplication;
-    // The screen change draws into three window-sized images (two pictures and the
-    // composite); the pages beyond the first screen's decode while that screen shows.
-    options.keptWindowImages = 3;
-    // The blend states of sprites, colour layers and the mask's composite.
-    options.warmBlendFunctions = {engine::BlendFunc::premultiplied(),
-                                  engine::BlendFunc::replace(),
-                                  engine::BlendFunc::additive(),
-                                  {GL_ZERO, GL_ONE},
-                                  {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}};
+    // The screen change draws into two window-sized images (its two pictures); the pages
+    // beyond the first screen's decode while that screen shows.
+    options.keptWindowImages = 2;
+    // The blend states of sprites, colour layers, glows and the mask's window.
+    options.warmBlendFunctions = {
+        engine::BlendFunc::premultiplied(), engine::BlendFunc::additive(), {GL_ZERO, GL_SRC_ALPHA}};
     options.decodePagesInBackground = true;
 }
 

@@ -54,6 +54,43 @@ void renderInto(RenderTexture* picture, Node* node) {
 
 }  // namespace
 
+// Shows a picture through a mask: the picture where the mask is opaque, black where it is
+// clear and outside it. The frame starts cleared to black, so the picture is drawn only inside
+// the mask's bounds and then multiplied by the mask's alpha: two passes the size of the shape,
+// drawn straight to the screen (an off-screen composite sampled in the frame that drew it made
+// the frame wait for the driver).
+class GameTransitionMask::Window : public Node {
+public:
+    static Window* create() { return createAutoreleased<Window>(); }
+    bool init() { return Node::init(); }
+
+    void show(RenderTexture* picture, Sprite* mask) {
+        m_picture = picture;
+        m_mask = mask;
+    }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override {
+        if (!m_picture || !m_mask || !m_mask->getParent()) return;
+        if (m_mask->getScaleX() == 0 || m_mask->getScaleY() == 0) return;
+        const Rect shape =
+            m_mask->nodeToWorldTransform().apply(Rect(Vec2(), m_mask->getContentSize()));
+        renderer.pushClipRect(shape);
+        m_picture->visit(renderer, transform);
+        const BlendFunc onScreen = m_mask->getBlendFunc();
+        const bool shown = m_mask->isVisible();
+        m_mask->setBlendFunc(BlendFunc{GL_ZERO, GL_SRC_ALPHA});
+        m_mask->setVisible(true);
+        m_mask->visit(renderer, m_mask->getParent()->nodeToWorldTransform());
+        m_mask->setVisible(shown);
+        m_mask->setBlendFunc(onScreen);
+        renderer.popClipRect();
+    }
+
+private:
+    Ref<RenderTexture> m_picture;
+    Ref<Sprite> m_mask;
+};
+
 std::vector<std::string> GameTransitionMask::maskImageNames() {
     std::vector<std::string> names;
     for (int index = 1; index <= kMaskCount; ++index) names.push_back(maskImageName(index));
@@ -100,21 +137,17 @@ void GameTransitionMask::onEnter() {
     m_openingMask->setPosition(window.width / 2, window.height / 2);
     m_openingMask->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE});
     m_openingMask->setScale(0);
-    // Its blend function leaves the window as it is: drawn on screen it would only cost a
-    // window-sized pass per frame once it has grown. It still runs its action.
+    // The masks are seen only through the window, which draws them itself; in the tree they
+    // run their actions.
+    m_closingMask->setVisible(false);
     m_openingMask->setVisible(false);
 
-    m_composite = windowPicture(window);
-    if (!m_composite) {
-        completeWithoutPictures();
-        return;
-    }
-    drawComposite(m_closingMask);
+    m_window = Window::create();
+    m_window->show(m_outgoingPicture, m_closingMask);
 
     m_overlay->addChild(m_closingMask, -2);
     m_overlay->addChild(m_openingMask, -1);
-    m_overlay->addChild(m_outgoingPicture, 2);
-    m_overlay->addChild(m_composite, 3);
+    m_overlay->addChild(m_window, 3);
     m_closing = true;
     addChild(m_overlay, 2);
 
@@ -136,25 +169,6 @@ void GameTransitionMask::gameTransitionSchedule(float dt) {
     } else {
         takeIncomingPicture();
     }
-    drawComposite(m_closing ? m_closingMask.get() : m_openingMask.get());
-}
-
-void GameTransitionMask::drawComposite(Sprite* mask) {
-    // Opaque black, then the shape punched out of it: each pixel keeps black times one minus
-    // the mask's alpha, so it is black where the mask is clear or absent and clear where the
-    // mask is opaque. One clear and one mask-sized pass, where a black sheet would add a
-    // full-window pass. The masks' own blend functions keep them invisible on screen.
-    m_composite->beginWithClear(0, 0, 0, 1);
-    if (mask->getScaleX() != 0 && mask->getScaleY() != 0) {
-        BlendFunc onScreen = mask->getBlendFunc();
-        const bool shown = mask->isVisible();
-        mask->setBlendFunc(BlendFunc{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
-        mask->setVisible(true);
-        m_composite->drawNode(mask);
-        mask->setVisible(shown);
-        mask->setBlendFunc(onScreen);
-    }
-    m_composite->end();
 }
 
 void GameTransitionMask::takeIncomingPicture() {
@@ -180,8 +194,7 @@ void GameTransitionMask::startInAnimated() {
     // A transition short enough to reach its midpoint before its first tick.
     takeIncomingPicture();
     m_closing = false;
-    m_overlay->removeChild(m_outgoingPicture, true);
-    m_overlay->addChild(m_incomingPicture, 1);
+    m_window->show(m_incomingPicture, m_openingMask);
     float half = (getDuration() - kHoldTime) * 0.5f;
     m_openingMask->runAction(Sequence::create({ScaleTo::create(half, kOpenScale),
                                                CallFunc::create([this] { endInAnimated(); }),

@@ -39,9 +39,8 @@ public:
     void startInAnimated();
     /// The second shape is fully open: stops the per-tick composite.
     void endInAnimated();
-    /// Redraws the composite: black outside the current shape, clear inside it. The first
-    /// tick also takes the incoming picture, later ones load a mask image a tick until all
-    /// are cached.
+    /// The first tick takes the incoming picture, later ones load a mask image a tick until
+    /// all are cached.
     void gameTransitionSchedule(float dt);
 
     bool isClosing() const { return m_closing; }
@@ -54,8 +53,9 @@ public:
     const char* className() const override { return "GameTransitionMask"; }
 
 private:
+    class Window;
+
     void completeWithoutPictures();
-    void drawComposite(engine::Sprite* mask);
     /// Renders the incoming scene into its picture, once.
     void takeIncomingPicture();
     /// Loads the next mask image that is not cached yet, if any.
@@ -65,8 +65,8 @@ private:
     bool m_closing = false;
     bool m_withoutPictures = false;
     bool m_incomingPictureTaken = false;
-    engine::LayerColor* m_overlay = nullptr;       // a child, held by the tree
-    engine::RenderTexture* m_composite = nullptr;  // a child of the overlay
+    engine::LayerColor* m_overlay = nullptr;  // a child, held by the tree
+    Window* m_window = nullptr;               // a child of the overlay
     engine::Ref<engine::RenderTexture> m_outgoingPicture;
     engine::Ref<engine::RenderTexture> m_incomingPicture;
     engine::Ref<engine::Sprite> m_closingMask;

@@ -1,10 +1,13 @@
+#include <functional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "GameTransitionMask.h"
 #include "PiecesTestSupport.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -179,6 +182,34 @@ TEST_F(TransitionMaskTest, EachStageMatchesItsReferencePicture) {
                                                   host().height(), 0, 0))
             << stage.name;
     }
+}
+
+// The window changes a shape-sized area a frame and the kept screen redraws only that: every
+// frame must look as the same frame drawn in full.
+TEST_F(TransitionMaskTest, EveryFrameRedrawnInPartLooksAsDrawnInFull) {
+    ASSERT_TRUE(TextureCache::getInstance()->addImageRegionIndexList("pages/index.plist"));
+    Renderer* renderer = host().renderer();
+    std::vector<std::size_t> full;
+    for (bool kept : {false, true}) {
+        renderer->setScreenKept(kept);
+        RandomSource::getInstance().setSeed(7);
+        Director::getInstance()->replaceScene(spriteScreen(Color4B{200, 40, 40, 255}, 80));
+        runFrames(2);
+        Director::getInstance()->replaceScene(
+            GameTransitionMask::create(1.6f, spriteScreen(Color4B{40, 60, 200, 255}, 150)));
+        for (int i = 0; i < pieces_test::framesIn(1.6f) + 2; ++i) {
+            runFrames(1);
+            std::vector<std::uint8_t> pixels = host().readPixels();
+            const std::size_t hash = std::hash<std::string_view>()(
+                std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size()));
+            if (!kept) {
+                full.push_back(hash);
+            } else {
+                EXPECT_EQ(hash, full[static_cast<std::size_t>(i)]) << "frame " << i;
+            }
+        }
+    }
+    renderer->setScreenKept(true);
 }
 
 TEST_F(TransitionMaskTest, BothMasksAreDrawnFromOneToFive) {
