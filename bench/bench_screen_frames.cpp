@@ -9,13 +9,16 @@
 //   file the screen draws from decoded on the main thread). Budget: 4 ms with its pages in.
 // - A page's upload frame: a step with one finished page taken from the workers, main-thread
 //   CPU, GL submission off; every shipped page. Budget: 4 ms.
-// - The early start: the home screen's first frame from a cold cache, the background decoding
-//   started as the runner starts it after that frame, then a tap on start at once; the slowest
+// - The early start: the home screen's first frame from a cold cache, then what the runner does
+//   for the game after that frame (window images kept, driver pipelines built, the background
+//   decoding started), then a tap on start at once; the slowest
 //   of the next 120 frames, wall time with GL on (each frame flushed and bounded as the headless
 //   host bounds it, so a frame's wall time is its own), and the most main-thread CPU. Budget:
 //   16.7 ms wall.
 //
-//     build/release/bench/bench_screen_frames
+//     build/release/bench/bench_screen_frames [--frames]
+//
+// --frames prints every frame of the early start.
 #include <time.h>
 
 #include <algorithm>
@@ -30,9 +33,12 @@
 #include "GameDriverScenes.h"
 #include "GameHomeLayer.h"
 #include "GamePlayScene.h"
+#include "GameStartup.h"
 #include "engine/automation/DriverScenes.h"
+#include "engine/host/HostRunner.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/RenderTargetPool.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -92,7 +98,8 @@ double buildFrame(const std::string& name) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool everyFrame = argc > 1 && std::string(argv[1]) == "--frames";
     registerGameDriverScenes();
     host();
     Renderer* renderer = host().renderer();
@@ -143,6 +150,13 @@ int main() {
     std::string error;
     Director::getInstance()->runWithScene(makeDriverScene("GameHomeScene", {}, error));
     host().step(1);
+    // What the runner does for the game after its first frame.
+    HostStartOptions options;
+    setUpGameStart(options);
+    const Size window = Director::getInstance()->getWinSize();
+    renderer->renderTargetPool().reserve(options.keptWindowImages, static_cast<int>(window.width),
+                                         static_cast<int>(window.height));
+    renderer->warmBlendFunctions(options.warmBlendFunctions);
     cache->decodePagesInBackground();
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
     double slowest = 0, mostCpu = 0, tapWall = 0, tapCpu = 0;
@@ -157,6 +171,7 @@ int main() {
         cache->uploadDecodedPages();
         const double ms = wallMilliseconds() - begin;
         const double cpu = threadCpuMilliseconds() - cpuBegin;
+        if (everyFrame) std::printf("frame %3d %7.2f ms wall %6.2f ms CPU\n", i, ms, cpu);
         if (i == 1) {
             tapWall = ms;
             tapCpu = cpu;

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "GameStartup.h"
 #include "GameTransitionMask.h"
+#include "engine/host/HostRunner.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/GL.h"
 #include "engine/render/LayerColor.h"
@@ -69,13 +71,11 @@ int child(bool later, bool glOn, bool finished) {
     Renderer* renderer = host.renderer();
     director->runWithScene(screen(Color4B{200, 40, 40, 255}));
     host.step(1);
-    // What the game host does after its first frame (platform/HostSetup.cpp).
-    renderer->renderTargetPool().reserve(3, 640, 1136);
-    renderer->warmBlendFunctions({BlendFunc::premultiplied(),
-                                  BlendFunc::replace(),
-                                  BlendFunc::additive(),
-                                  {GL_ZERO, GL_ONE},
-                                  {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA}});
+    // What the runner does for the game after its first frame.
+    HostStartOptions options;
+    setUpGameStart(options);
+    renderer->renderTargetPool().reserve(options.keptWindowImages, 640, 1136);
+    renderer->warmBlendFunctions(options.warmBlendFunctions);
     host.step(1);
     // What the game does at launch: the mask's shapes decode on the workers and upload a frame
     // at a time; a first change of screen comes once they are in (a few frames after start).
