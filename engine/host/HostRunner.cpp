@@ -226,7 +226,14 @@ int HostRunner::frame(double elapsedSeconds, int maxSteps) {
     }
     const int steps = std::clamp(maxSteps, 0, due);
     m_owedSeconds -= steps * kStepSeconds;
-    for (int i = 0; i < steps; ++i) step();
+    // Only the last step's picture is shown: those before it draw nothing on the screen
+    // (off-screen images still draw), and a kept screen's last draws all that changed since.
+    Renderer* renderer = m_renderer.get();
+    const bool drawsScreen = renderer && renderer->isScreenSubmission();
+    for (int i = 0; i < steps; ++i) {
+        if (drawsScreen) renderer->setScreenSubmission(i == steps - 1);
+        step();
+    }
     return steps;
 }
 

@@ -45,6 +45,15 @@ void grow(Rect& into, bool& any, const Rect& add) {
 
 float areaOf(const Rect& r) { return r.size.width * r.size.height; }
 
+// Where both are (no width or height when they do not meet).
+Rect overlap(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.getMinX(), b.getMinX());
+    const float y0 = std::max(a.getMinY(), b.getMinY());
+    const float x1 = std::min(a.getMaxX(), b.getMaxX());
+    const float y1 = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 }  // namespace
 
 namespace {
@@ -265,31 +274,62 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty) {
     for (ScreenOp& op : now.ops)
         if (!op.isClear) op.textureStamp = textureContentStamp(op.texture);
     if (!m_lastRecordValid || last.contentVersion != textureContentVersion() ||
-        last.ops.size() != now.ops.size() || last.x != m_screen.x || last.y != m_screen.y ||
-        last.width != m_screen.width || last.height != m_screen.height ||
-        !(last.area == m_screen.area))
+        last.x != m_screen.x || last.y != m_screen.y || last.width != m_screen.width ||
+        last.height != m_screen.height || !(last.area == m_screen.area))
         return 2;
-    for (std::size_t i = 0; i < now.ops.size(); ++i) {
-        const ScreenOp& a = last.ops[i];
-        const ScreenOp& b = now.ops[i];
-        const bool sameOp =
-            a.isClear == b.isClear && a.clipped == b.clipped && (!a.clipped || a.clip == b.clip) &&
-            a.texture == b.texture && a.textureStamp == b.textureStamp && a.blend == b.blend &&
-            a.count == b.count && a.color.r == b.color.r && a.color.g == b.color.g &&
-            a.color.b == b.color.b && a.color.a == b.color.a;
-        if (!sameOp) {
-            dirty.add(opBounds(a, last.quads));
-            dirty.add(opBounds(b, now.quads));
-            continue;
-        }
+    // Only what is on the screen, and inside the op's clip, is drawn again: a big picture
+    // turning mostly outside the window would otherwise join every area to it.
+    const Rect screen(0, 0, m_screen.area.width, m_screen.area.height);
+    auto changed = [&](const ScreenOp& op, const Rect& area) {
+        const Rect shown = overlap(area, screen);
+        dirty.add(op.clipped ? overlap(shown, op.clip) : shown);
+    };
+    auto changedQuads = [&](const ScreenOp& op, const std::vector<Quad>& quads, std::uint32_t from,
+                            std::uint32_t to) {
+        for (std::uint32_t k = from; k < to; ++k) changed(op, quadBounds(quads[op.first + k]));
+    };
+    auto sameState = [](const ScreenOp& a, const ScreenOp& b) {
+        return a.isClear == b.isClear && a.clipped == b.clipped &&
+               (!a.clipped || a.clip == b.clip) && a.texture == b.texture &&
+               a.textureStamp == b.textureStamp && a.blend == b.blend && a.color.r == b.color.r &&
+               a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+    };
+    auto sameQuad = [](const Quad& a, const Quad& b) {
+        return std::memcmp(&a, &b, sizeof(Quad)) == 0;
+    };
+    // Ops, and the quads of an op that grew or shrank, are matched from both ends: what came or
+    // went between (a carrot coming up in a batch, a popup's batches) is drawn again where it
+    // was and where it is; any other pixel is covered by the same draws, in the same order.
+    const std::size_t na = last.ops.size(), nb = now.ops.size();
+    std::size_t head = 0, tail = 0;
+    while (head < na && head < nb && sameState(last.ops[head], now.ops[head])) ++head;
+    while (tail < na - head && tail < nb - head &&
+           sameState(last.ops[na - 1 - tail], now.ops[nb - 1 - tail]))
+        ++tail;
+    for (std::size_t i = head; i < na - tail; ++i)
+        changed(last.ops[i], opBounds(last.ops[i], last.quads));
+    for (std::size_t i = head; i < nb - tail; ++i)
+        changed(now.ops[i], opBounds(now.ops[i], now.quads));
+    for (std::size_t i = 0; i < head + tail; ++i) {
+        const ScreenOp& a = last.ops[i < head ? i : na - (head + tail - i)];
+        const ScreenOp& b = now.ops[i < head ? i : nb - (head + tail - i)];
         const Quad* qa = &last.quads[a.first];
         const Quad* qb = &now.quads[b.first];
-        if (a.count == 0 || std::memcmp(qa, qb, a.count * sizeof(Quad)) == 0) continue;
-        for (std::uint32_t k = 0; k < a.count; ++k) {
-            if (std::memcmp(&qa[k], &qb[k], sizeof(Quad)) == 0) continue;
-            dirty.add(quadBounds(qa[k]));
-            dirty.add(quadBounds(qb[k]));
+        if (a.count == b.count) {
+            if (a.count == 0 || std::memcmp(qa, qb, a.count * sizeof(Quad)) == 0) continue;
+            for (std::uint32_t k = 0; k < a.count; ++k) {
+                if (sameQuad(qa[k], qb[k])) continue;
+                changed(a, quadBounds(qa[k]));
+                changed(b, quadBounds(qb[k]));
+            }
+            continue;
         }
+        const std::uint32_t both = std::min(a.count, b.count);
+        std::uint32_t first = 0, end = 0;
+        while (first < both && sameQuad(qa[first], qb[first])) ++first;
+        while (end < both - first && sameQuad(qa[a.count - 1 - end], qb[b.count - 1 - end])) ++end;
+        changedQuads(a, last.quads, first, a.count - end);
+        changedQuads(b, now.quads, first, b.count - end);
     }
     return dirty.count > 0 ? 1 : 0;
 }

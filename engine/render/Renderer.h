@@ -162,6 +162,7 @@ public:
     /// only now and then look at a frame draw it again when they do (isScreenStale). True
     /// by default.
     void setScreenSubmission(bool submit) { m_screenSubmission = submit; }
+    bool isScreenSubmission() const { return m_screenSubmission; }
     /// Whether the last frame drawn with GL on left the screen without its pixels.
     bool isScreenStale() const { return m_screenStale; }
     /// True when the screen's framebuffer keeps its pixels from one frame to the next (an

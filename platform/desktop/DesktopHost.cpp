@@ -438,7 +438,7 @@ int runDesktopHost(const platform::RunnerOptions& options, GameStart game,
             }
         }
         const bool partial = host.keptAfterSwap == Kept::Yes && host.fullPresentsOwed == 0 &&
-                             ran == 1 && drawer && drawer->lastRedrawnPixelAreas(changedPixels);
+                             drawer && drawer->lastRedrawnPixelAreas(changedPixels);
         if (!firstIntoWindow) host.frame.present(partial ? &changedPixels : nullptr);
         if (!partial && host.fullPresentsOwed > 0) --host.fullPresentsOwed;
         const bool first = !shownOnce;

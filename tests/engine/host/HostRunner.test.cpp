@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Actions.h"
 #include "engine/app/Application.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/io/UserDefault.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/ReadPixels.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -240,6 +242,42 @@ TEST_F(HostRunnerTest, FrameTurnsMeasuredTimeIntoWholeSteps) {
     for (int i = 0; i < 144; ++i) steps += runner().frame(1.0 / 144);
     EXPECT_NEAR(steps, 60, 1);
     EXPECT_LE(runner().secondsUntilNextStep(), step);
+}
+
+// A turn that runs several steps shows one picture: the steps before the last draw nothing on
+// the screen, and on a kept screen the last draws everything that changed since the picture
+// before (a square that moved three steps is where it is now, and gone from where it was).
+TEST_F(HostRunnerTest, SeveralStepsInOneFrameDrawTheScreenOnce) {
+    ASSERT_TRUE(surface());
+    Renderer* renderer = runner().renderer();
+    ASSERT_NE(renderer, nullptr);
+    // As a window's: every frame shown, into a framebuffer that keeps its pixels.
+    renderer->setScreenKept(true);
+    renderer->setScreenSubmission(true);
+    runner().frame(0);
+    LayerColor* square = LayerColor::create(Color4B{255, 0, 0, 255}, 20, 20);
+    square->setPosition(100, 500);
+    Director::getInstance()->getRunningScene()->addChild(square);
+    // 30 points a step.
+    square->runAction(
+        MoveBy::create(10 * static_cast<float>(HostRunner::kStepSeconds), Vec2(300, 0)));
+    runner().frame(HostRunner::kStepSeconds);
+    const std::uint64_t shown = renderer->screenVersion();
+    const float x = square->getPosition().x;
+    EXPECT_EQ(runner().frame(3.5 * HostRunner::kStepSeconds), 3);
+    EXPECT_EQ(renderer->screenVersion(), shown + 1);
+    const int w = renderer->getFramebufferWidth(), h = renderer->getFramebufferHeight();
+    const std::vector<std::uint8_t> pixels =
+        readFramebufferPixels(renderer->getFramebuffer(), w, h);
+    auto at = [&](float px, float py) {
+        const auto i = (static_cast<std::size_t>(h - 1 - static_cast<int>(py * h / 1136)) * w +
+                        static_cast<std::size_t>(px * w / 640)) *
+                       4;
+        return std::vector<std::uint8_t>(pixels.begin() + i, pixels.begin() + i + 4);
+    };
+    const std::vector<std::uint8_t> red{255, 0, 0, 255}, green{0, 200, 0, 255};
+    EXPECT_EQ(at(x + 90 + 10, 510), red);
+    for (float before : {x, x + 30, x + 60}) EXPECT_EQ(at(before + 10, 510), green) << before;
 }
 
 // One rule for points outside the design area, on every host: a finger that goes down there is

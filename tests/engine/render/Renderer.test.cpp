@@ -319,6 +319,25 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
              b->setTexture(TextureCache::getInstance()->addImage("quad.png"));
          },
          true},
+        {"one more in a batch",
+         [](Sprite*, Sprite* m, Sprite*) {
+             Sprite* more = Sprite::create("carrot.png");
+             more->setPosition(300, 600);
+             m->getParent()->addChild(more, -1);
+         },
+         true},
+        {"a batch more on top",
+         [](Sprite*, Sprite* m, Sprite*) {
+             Sprite* more = Sprite::create("quad.png");
+             more->setPosition(200, 900);
+             m->getParent()->addChild(more);
+         },
+         true},
+        {"a batch less",
+         [](Sprite*, Sprite* m, Sprite*) {
+             m->getParent()->getChildren().back()->removeFromParent();
+         },
+         true},
     };
     Renderer* renderer = host().renderer();
     std::vector<std::size_t> areas;
@@ -374,8 +393,9 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
         }
     }
     // A sprite's change redraws about the sprite, not the screen; two far apart, each its own;
-    // new pixels in a texture, only where it shows.
-    for (std::size_t i : {1, 8, 9})
+    // new pixels in a texture, only where it shows; a quad or a batch that came or went, only
+    // where it is or was.
+    for (std::size_t i : {1, 8, 9, 11, 12, 13})
         EXPECT_LT(redrawn[i].size.width * redrawn[i].size.height, win.width * win.height / 20)
             << steps[i].what;
     EXPECT_EQ(areas[1], 1u);
