@@ -85,6 +85,12 @@ Texture2D* Texture2D::createWithDecodedFile(const std::string& fullPath, FileAlp
     return createAutoreleasedBy<Texture2D>(&Texture2D::initWithDecodedFile, fullPath, alpha, image);
 }
 
+Texture2D* Texture2D::createPending(const std::string& fullPath, FileAlpha alpha,
+                                    PixelFormat format, int width, int height) {
+    return createAutoreleasedBy<Texture2D>(&Texture2D::initPending, fullPath, alpha, format, width,
+                                           height);
+}
+
 Texture2D* Texture2D::createWithPixels(const std::uint8_t* rgba, int width, int height) {
     return createAutoreleasedBy<Texture2D>(&Texture2D::initWithPixels, rgba, width, height);
 }
@@ -109,6 +115,36 @@ bool Texture2D::initWithDecodedFile(const std::string& fullPath, FileAlpha alpha
     m_width = image.width;
     m_height = image.height;
     return uploadFile(image);
+}
+
+bool Texture2D::initPending(const std::string& fullPath, FileAlpha alpha, PixelFormat format,
+                            int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    m_source = Source::File;
+    m_filePath = fullPath;
+    m_fileAlpha = alpha;
+    m_format = format;
+    m_width = width;
+    m_height = height;
+    m_pending = true;
+    return true;
+}
+
+bool Texture2D::fillPending(const Image* image) {
+    if (!m_pending) return true;
+    m_pending = false;
+    if (!image) {
+        const std::vector<std::uint8_t> clear(byteSize(), 0);
+        return upload(clear.data());
+    }
+    if (image->width != m_width || image->height != m_height || image->format != m_format) {
+        ENGINE_LOG_WARNING("texture: \"%s\" decoded unlike its header (%dx%d)", m_filePath.c_str(),
+                           image->width, image->height);
+        m_width = image->width;
+        m_height = image->height;
+        m_format = image->format;
+    }
+    return upload(image->rgba.data());
 }
 
 bool Texture2D::initWithPixels(const std::uint8_t* rgba, int width, int height) {
@@ -183,6 +219,7 @@ bool Texture2D::reload() {
     // The old name belonged to the lost context; deleting it now could hit a new texture.
     glStateCache().forgetTexture(m_name);
     m_name = 0;
+    m_pending = false;
     switch (m_source) {
         case Source::File: {
             Image image;

@@ -65,6 +65,11 @@ public:
     /// from the file, in the same format.
     static Texture2D* createWithDecodedFile(const std::string& fullPath, FileAlpha alpha,
                                             const Image& image);
+    /// Autoreleased texture of the file at `fullPath` whose pixels come later (fillPending):
+    /// `width` x `height` as the file's header says, so sprites can be made from it, and no
+    /// GL name until then (drawn, it would show nothing of the picture).
+    static Texture2D* createPending(const std::string& fullPath, FileAlpha alpha,
+                                    PixelFormat format, int width, int height);
     /// Autoreleased texture from premultiplied RGBA rows, top row first.
     static Texture2D* createWithPixels(const std::uint8_t* rgba, int width, int height);
     /// Autoreleased empty texture to render into; its rows run bottom-up.
@@ -76,8 +81,17 @@ public:
     bool initWithFile(const std::string& fullPath, FileAlpha alpha = FileAlpha::Straight,
                       PixelFormat format = PixelFormat::RGBA8888);
     bool initWithDecodedFile(const std::string& fullPath, FileAlpha alpha, const Image& image);
+    bool initPending(const std::string& fullPath, FileAlpha alpha, PixelFormat format, int width,
+                     int height);
     bool initWithPixels(const std::uint8_t* rgba, int width, int height);
     bool initRenderTarget(int width, int height);
+
+    /// True from createPending until its pixels are uploaded.
+    bool isPending() const { return m_pending; }
+    /// Uploads the file's decoded pixels (decodeImageFile in its format) into a pending
+    /// texture; with `image` null (the file could not be decoded) it becomes clear. Nothing
+    /// happens when it is not pending.
+    bool fillPending(const Image* image);
 
     /// Uploads again after a context loss: from the file, the kept pixels, or empty. The old
     /// GL name is dropped without being deleted.
@@ -101,6 +115,7 @@ public:
     bool hasPremultipliedAlpha() const { return true; }
     /// Path of the file it was loaded from, or "".
     const std::string& getFilePath() const { return m_filePath; }
+    FileAlpha getFileAlpha() const { return m_fileAlpha; }
 
     /// For render targets: the image is nothing but `color` (premultiplied, 0..1), so a
     /// reload after context loss can bring it back. Cleared by markDrawnContent.
@@ -136,6 +151,7 @@ private:
     FileAlpha m_fileAlpha = FileAlpha::Straight;
     PixelFormat m_format = PixelFormat::RGBA8888;
     std::vector<std::uint8_t> m_keptPixels;
+    bool m_pending = false;
     bool m_hasClearColor = false;
     std::uint8_t m_clearColor[4] = {0, 0, 0, 0};
     enum class Source { None, File, Pixels, Target } m_source = Source::None;

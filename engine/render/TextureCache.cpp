@@ -31,6 +31,9 @@ TextureCache* TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) {
     auto it = m_textures.find(fileName);
     if (it != m_textures.end()) return it->second.get();
+    if (m_pendingScopes > 0) {
+        if (Texture2D* pending = addPending(fileName, alpha)) return pending;
+    }
     // A page the workers have (or are about to): take it rather than decode it twice.
     BackgroundImageDecoder::Result decoded;
     // While a worker finishes it, the pages others have finished are uploaded meanwhile.
@@ -49,6 +52,54 @@ Texture2D* TextureCache::addImage(const std::string& fileName, FileAlpha alpha) 
     if (!texture) return nullptr;
     m_textures.emplace(fileName, texture);
     return texture;
+}
+
+Texture2D* TextureCache::addPending(const std::string& fileName, FileAlpha alpha) {
+    const std::string path = resolveResourcePath(fileName);
+    int width = 0, height = 0;
+    if (path.empty() || !readImageFileSize(path, width, height)) return nullptr;
+    const PixelFormat format = formatOfFile(fileName);
+    Texture2D* texture = Texture2D::createPending(path, alpha, format, width, height);
+    if (!texture) return nullptr;
+    // A file the workers already have (decoded ahead, or asked for) is taken from them.
+    if (!m_decoder.has(fileName)) queueDecodes({{fileName, path, alpha, format}});
+    m_asked.insert(fileName);
+    m_pending.emplace(fileName, texture);
+    m_textures.emplace(fileName, texture);
+    return texture;
+}
+
+bool TextureCache::fillPending(BackgroundImageDecoder::Result& result) {
+    auto it = m_pending.find(result.key);
+    if (it == m_pending.end()) return false;
+    // Held here, not looked up: a sprite may still show one the cache let go.
+    Ref<Texture2D> texture = std::move(it->second);
+    m_pending.erase(it);
+    m_asked.erase(result.key);
+    PrefaultedHeap::getInstance().release();
+    if (!result.ok) {
+        // decodeImageFile logged why; what was made from it shows nothing.
+        ENGINE_LOG_ERROR("texture: \"%s\" cannot be loaded; it is shown clear", result.key.c_str());
+        if (Page* page = pageForFile(result.key)) page->failed = true;
+    }
+    texture->fillPending(result.ok ? &result.image : nullptr);
+    return true;
+}
+
+void TextureCache::finishPendingLoads() {
+    auto adopt = [this](BackgroundImageDecoder::Result& other) { adoptFinished(other); };
+    while (!m_pending.empty()) {
+        const std::string key = m_pending.begin()->first;
+        BackgroundImageDecoder::Result result;
+        if (!m_decoder.take(key, result, adopt)) {
+            // The workers dropped it (stopped): decoded here.
+            const Texture2D* texture = m_pending.at(key).get();
+            result.key = key;
+            result.ok = decodeImageFile(texture->getFilePath(), texture->getFileAlpha(),
+                                        result.image, texture->getPixelFormat());
+        }
+        fillPending(result);
+    }
 }
 
 Texture2D* TextureCache::addDecoded(BackgroundImageDecoder::Result& result) {
@@ -97,7 +148,7 @@ void TextureCache::decodePagesInBackground() {
         if (!page.failed) add(page.file, page.alpha);
     }
     for (const Page& page : m_pages) {
-        if (!page.failed && m_aheadOthers) add(page.file, page.alpha);
+        if (!page.failed) add(page.file, page.alpha);
     }
     std::vector<BackgroundImageDecoder::Job> jobs;
     std::size_t bytes = pageBytes();
@@ -163,6 +214,7 @@ void TextureCache::uploadDecodedPages() {
     if (!m_decoder.isBusy()) return;
     BackgroundImageDecoder::Result result;
     while (m_decoder.takeOneFinished(result)) {
+        if (fillPending(result)) return;
         if (m_textures.count(result.key)) continue;  // loaded meanwhile: nothing to upload
         // Decoded ahead of need, a page only takes room that unused pages can give; one a
         // screen asked for comes in whatever the budget.
@@ -225,6 +277,7 @@ bool TextureCache::makeRoomForPage(std::size_t incoming, const std::string& forF
 }
 
 void TextureCache::adoptFinished(BackgroundImageDecoder::Result& result) {
+    if (fillPending(result)) return;
     m_asked.erase(result.key);
     if (m_textures.count(result.key)) return;
     if (!addDecoded(result)) {
@@ -272,6 +325,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     removeImageRegionIndex();
+    m_pending.clear();
     m_decoder.stop();
     m_textures.clear();
 }

@@ -74,11 +74,9 @@ public:
     /// uploadDecodedPages, or takes one at once when a region of it is asked for first.
     void decodePagesInBackground();
     /// Images (names screens use) whose pages decodePagesInBackground takes first: those a
-    /// player is likely to need next. With `othersToo` false it takes no other page, so that
-    /// a screen keeps only what its likely next screen needs.
-    void setPagesAheadFirst(std::vector<std::string> imageNames, bool othersToo = true) {
+    /// player is likely to need next.
+    void setPagesAheadFirst(std::vector<std::string> imageNames) {
         m_aheadFirst = std::move(imageNames);
-        m_aheadOthers = othersToo;
     }
     /// How the file `fileName` (a resource name) is stored in GL, as the index said.
     PixelFormat formatOfFile(const std::string& fileName) const;
@@ -96,6 +94,25 @@ public:
     /// Uploads one of the pages the workers have finished (GL thread), so that pages arriving
     /// together spread their uploads over as many frames. Cheap when there are none.
     void uploadDecodedPages();
+
+    /// While one is alive, a file that is not loaded yet comes back at once as a pending
+    /// texture of its size (Texture2D::createPending), its file decoded on the workers and
+    /// uploaded by uploadDecodedPages, a file a frame, or at the latest by finishPendingLoads.
+    /// For a screen made out of sight (behind a change of screen): the frame that makes it
+    /// decodes nothing, and it must not be drawn before finishPendingLoads. Files that cannot
+    /// be found or read load (and log) as without it. GL thread; scopes may nest.
+    class PendingLoads {
+    public:
+        PendingLoads() { ++getInstance()->m_pendingScopes; }
+        ~PendingLoads() { --getInstance()->m_pendingScopes; }
+        PendingLoads(const PendingLoads&) = delete;
+        PendingLoads& operator=(const PendingLoads&) = delete;
+    };
+    /// Whether a pending texture still waits for its pixels.
+    bool hasPendingLoads() const { return !m_pending.empty(); }
+    /// Uploads every pending texture, waiting for the workers still decoding them (or
+    /// decoding here what they dropped). GL thread.
+    void finishPendingLoads();
 
     /// How many bytes of uploaded pages the cache keeps when no visible screen draws from
     /// them (a default of kDefaultPageBudgetMB). A page is let go, least recently asked for
@@ -131,6 +148,11 @@ private:
     Texture2D* pageTexture(Page& page, const std::string& forImage);
     void registerAtlas(const AtlasFile& atlas);
     Texture2D* addDecoded(BackgroundImageDecoder::Result& result);
+    // The pending texture of `fileName` (queued on the workers if it is not yet), or nullptr
+    // when its file cannot be found or its header read.
+    Texture2D* addPending(const std::string& fileName, FileAlpha alpha);
+    // Uploads `result` into its pending texture; false when it has none.
+    bool fillPending(BackgroundImageDecoder::Result& result);
     // A result the workers finished that nobody asked for yet: uploaded (its page marked
     // failed when it cannot be).
     void adoptFinished(BackgroundImageDecoder::Result& result);
@@ -149,7 +171,8 @@ private:
     std::size_t m_pageBudget = kDefaultPageBudgetMB << 20;
     std::uint64_t m_useClock = 0;
     std::vector<std::string> m_aheadFirst;
-    bool m_aheadOthers = true;
+    int m_pendingScopes = 0;
+    std::unordered_map<std::string, Ref<Texture2D>> m_pending;  // by key, until filled
     std::unordered_map<std::string, PixelFormat> m_formats;  // the index's, for files not RGBA8888
     std::unordered_set<std::string> m_asked;  // queued by decodeImagesInBackground, not taken
 };

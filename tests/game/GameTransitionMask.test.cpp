@@ -124,6 +124,29 @@ TEST_F(TransitionMaskTest, ClosesOverTheOldScreenHoldsBlackAndOpensOverTheNewOne
     EXPECT_TRUE(isColour(pixel(2, 2), kBlue)) << "the incoming screen itself runs";
 }
 
+// A screen made with its pictures still decoding (as the game makes the next screen) is drawn
+// behind the mask only once they are in: the opening shape shows the picture, not a blank.
+TEST_F(TransitionMaskTest, AnIncomingScreenIsDrawnOnceItsPicturesAreIn) {
+    TextureCache* cache = TextureCache::getInstance();
+    cache->removeTextureForKey("loading_back.jpg");
+    incoming = ColourScene::create(kBlue, &frame);
+    {
+        TextureCache::PendingLoads later;
+        Sprite* picture = Sprite::create("loading_back.jpg");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->getTexture()->isPending());
+        picture->setPosition(320, 568);
+        incoming->addChild(picture);
+    }
+    Director::getInstance()->replaceScene(GameTransitionMask::create(1.6f, incoming));
+    frame = 0;
+    while (frame < pieces_test::framesIn(1.25f)) step();
+    EXPECT_FALSE(cache->hasPendingLoads());
+    const Pixel centre = pixel(320, 568);
+    EXPECT_FALSE(isColour(centre, kBlue)) << "the picture covers the screen's colour";
+    EXPECT_FALSE(isBlack(centre));
+}
+
 TEST_F(TransitionMaskTest, TheBlackHoldCoversThePictureSwitch) {
     startTransition();
     auto* mask = static_cast<GameTransitionMask*>(Director::getInstance()->getNextScene());

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <utility>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
@@ -245,6 +248,63 @@ TEST_F(RegionIndexTest, TheIndexSaysHowEachFileIsStoredAndTheFrameShowsItsLevels
     fs::remove_all(dir);
 }
 
+// Made while a PendingLoads scope is open, an image's texture has its size at once and its
+// pixels later, from the workers; files that cannot be found still fail at once, and one whose
+// pixels cannot be decoded ends clear.
+TEST_F(RegionIndexTest, APendingTextureHasItsSizeAtOnceAndItsPixelsFromTheWorkers) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/cf-pending-XXXXXX";
+    const fs::path dir = ::mkdtemp(pattern);
+    std::vector<std::uint8_t> red(8 * 8 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    ASSERT_TRUE(writePng((dir / "red.png").string(), 8, 8, red.data()));
+    // A header that reads, and no image data after it.
+    ASSERT_TRUE(writePng((dir / "cut.png").string(), 8, 8, red.data()));
+    fs::resize_file(dir / "cut.png", 40);
+    FileUtils& files = FileUtils::getInstance();
+    const std::string savedRoot = files.getResourceRoot();
+    files.setResourceRoot(dir.string());
+    enginetest::LogCapture log;
+    Ref<Sprite> shown, cut;
+    {
+        TextureCache::PendingLoads later;
+        shown = Sprite::create("red.png");
+        cut = Sprite::create("cut.png");
+        EXPECT_EQ(Sprite::create("missing.png"), nullptr);
+        EXPECT_TRUE(log.contains("\"missing.png\" not found"));
+    }
+    ASSERT_NE(shown.get(), nullptr);
+    ASSERT_NE(cut.get(), nullptr);
+    EXPECT_TRUE(shown->getTexture()->isPending());
+    EXPECT_EQ(shown->getTexture()->getContentSize(), Size(8, 8));
+    EXPECT_EQ(shown->getTexture()->getName(), 0u);
+    EXPECT_TRUE(cache()->hasPendingLoads());
+    // The frames upload what the workers finish, one file a frame.
+    for (int i = 0; i < 500 && shown->getTexture()->isPending(); ++i) {
+        cache()->uploadDecodedPages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_FALSE(shown->getTexture()->isPending());
+    cache()->finishPendingLoads();
+    EXPECT_FALSE(cache()->hasPendingLoads());
+    EXPECT_FALSE(cut->getTexture()->isPending());
+    EXPECT_TRUE(log.contains("\"cut.png\" cannot be loaded; it is shown clear"));
+
+    Scene* scene = Scene::create();
+    for (auto [sprite, x] : {std::pair{shown.get(), 100.0f}, std::pair{cut.get(), 300.0f}}) {
+        sprite->setScale(8);
+        sprite->setPosition(x, 100);
+        scene->addChild(sprite);
+    }
+    Director::getInstance()->runWithScene(scene);
+    drawFrame();
+    EXPECT_EQ(pixelAt(100, 100), rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAt(300, 100), rgba(0, 0, 0, 255)) << "the clear texture over the black clear";
+    cache()->removeAllTextures();
+    files.setResourceRoot(savedRoot);
+    fs::remove_all(dir);
+}
+
 // atlas.png is 128 x 128 (64 KiB of RGBA), fontpage.png 300 x 300 (351.6 KiB): a budget of
 // 400,000 bytes holds either, not both.
 class PageBudgetTest : public RegionIndexTest {
@@ -292,19 +352,17 @@ TEST_F(PageBudgetTest, DecodingAheadTakesThePreferredPagesFirstAndStopsAtTheBudg
         std::vector<std::string> first;
         std::size_t budget;
         bool atlas, fontPage;
-        bool othersToo = true;
     } cases[] = {
         {{}, 400000, true, false},                // index order: the atlas, then no room
         {{"digits_0.png"}, 400000, false, true},  // the font page first, then no room
         {{}, kAtlas + kFontPage, true, true},
         {{}, kAtlas - 1, false, false},
-        {{"digits_0.png"}, kAtlas + kFontPage, false, true, false},  // the named ones alone
     };
     for (const Case& c : cases) {
         cache()->removeAllTextures();
         ASSERT_TRUE(cache()->addImageRegionIndexList("pageindex.plist"));
         cache()->setPageBudget(c.budget);
-        cache()->setPagesAheadFirst(c.first, c.othersToo);
+        cache()->setPagesAheadFirst(c.first);
         cache()->decodePagesInBackground();
         EXPECT_EQ(cache()->isDecodingInBackground("atlas.png"), c.atlas) << c.budget;
         EXPECT_EQ(cache()->isDecodingInBackground("fontpage.png"), c.fontPage) << c.budget;
