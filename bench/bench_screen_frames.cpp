@@ -11,7 +11,8 @@
 //   CPU, GL submission off; every shipped page. Budget: 4 ms.
 // - The early start: the home screen's first frame from a cold cache, then what the runner does
 //   for the game after that frame (window images kept, driver pipelines built, the background
-//   decoding started), then a tap on start at once; the slowest
+//   decoding started if the game asks for it: it does not, the round made at the tap has its
+//   pages decoded on the workers while the mask closes), then a tap on start at once; the slowest
 //   of the next 120 frames, wall time with GL on (each frame flushed and bounded as the headless
 //   host bounds it, so a frame's wall time is its own), and the most main-thread CPU. Budget:
 //   16.7 ms wall.
@@ -32,7 +33,6 @@
 #include "BenchSupport.h"
 #include "GameDriverScenes.h"
 #include "GameHomeLayer.h"
-#include "GamePlayScene.h"
 #include "GameStartup.h"
 #include "engine/automation/DriverScenes.h"
 #include "engine/host/HostRunner.h"
@@ -145,7 +145,6 @@ int main(int argc, char** argv) {
     renderer->setGLSubmission(true);
     coldCache();
     TextureCache* cache = TextureCache::getInstance();
-    cache->setPagesAheadFirst(GamePlayScene::roundImages());
     cache->decodeImagesInBackground(GameHomeLayer::firstFrameImages());
     std::string error;
     Director::getInstance()->runWithScene(makeDriverScene("GameHomeScene", {}, error));
@@ -157,7 +156,7 @@ int main(int argc, char** argv) {
     renderer->renderTargetPool().reserve(options.keptWindowImages, static_cast<int>(window.width),
                                          static_cast<int>(window.height));
     renderer->warmBlendFunctions(options.warmBlendFunctions);
-    cache->decodePagesInBackground();
+    if (options.decodePagesInBackground) cache->decodePagesInBackground();
     TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
     double slowest = 0, mostCpu = 0, tapWall = 0, tapCpu = 0;
     int slowestAt = -1, mostCpuAt = -1;

@@ -3,7 +3,6 @@
 #include "GameDriverScenes.h"
 #include "GameHomeLayer.h"
 #include "GameHostBridge.h"
-#include "GamePlayScene.h"
 #include "GameSceneFlow.h"
 #include "GameSound.h"
 #include "GameStartup.h"
@@ -36,10 +35,8 @@ void GameApplication::applicationWillLaunch() {
     // Decoding is most of a cold start: the home screen's pictures decode in parallel while
     // the host makes its GL context, and its first frame finds them ready to upload.
     textures->decodeImagesInBackground(GameHomeLayer::firstFrameImages());
-    // What decodes ahead after the first frame: a round's pages, so a start tapped on the
-    // home screen finds them, and nothing else (a page of another screen would be memory
-    // home keeps for a screen that decodes its own when it is made).
-    textures->setPagesAheadFirst(GamePlayScene::roundImages(), false);
+    // Nothing decodes ahead after it: a screen made behind the mask has its pages decoded on
+    // the workers while the mask closes (GameSceneFlow), so home keeps only its own.
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -12,10 +12,6 @@ public:
     bool init() override;
     GamePlayLayer* getPlayLayer() const { return m_layer; }
     const char* className() const override { return "GamePlayScene"; }
-    /// The pictures a round draws from (its background and field at the time of day a round now
-    /// starts in, and an image of each page: the carrots, the play screen's own art, the pause
-    /// menu, the tally after it): what a player on the home screen most likely needs next.
-    static std::vector<std::string> roundImages();
 
 private:
     GamePlayLayer* m_layer = nullptr;  // child, held by the tree

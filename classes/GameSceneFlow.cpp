@@ -14,6 +14,7 @@
 #include "GameTransitionMask.h"
 #include "GameTypes.h"
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -102,18 +103,35 @@ bool replaceWithMask(Scene* next) {
     return true;
 }
 
-bool goHome() { return replaceWithMask(newHomeScene()); }
+namespace {
 
-bool goPlay() { return replaceWithMask(newPlayScene()); }
+// The next screen is made behind the mask: its pictures decode on the workers while the mask
+// closes (the mask draws it once they are in), so the frame of the tap decodes none, and the
+// screen before keeps none of them decoded ahead.
+template <typename Make>
+bool changeTo(Make make) {
+    Scene* next = nullptr;
+    {
+        TextureCache::PendingLoads later;
+        next = make();
+    }
+    return replaceWithMask(next);
+}
 
-bool goPlayAfterLoading() { return replaceWithMask(newPlayAfterLoadingScene()); }
+}  // namespace
+
+bool goHome() { return changeTo(newHomeScene); }
+
+bool goPlay() { return changeTo(newPlayScene); }
+
+bool goPlayAfterLoading() { return changeTo(newPlayAfterLoadingScene); }
 
 bool goTeaching(Teaching teaching, bool playAfterwards) {
-    return replaceWithMask(newTeachingScene(teaching, playAfterwards));
+    return changeTo([&] { return newTeachingScene(teaching, playAfterwards); });
 }
 
 bool goScore(const GameRoundTotals& totals, Array* pulledCarrots, Dictionary* firstGainCards) {
-    return replaceWithMask(newScoreScene(totals, pulledCarrots, firstGainCards));
+    return changeTo([&] { return newScoreScene(totals, pulledCarrots, firstGainCards); });
 }
 
 bool openLotteryIn(Node* parent, int zOrder) {

@@ -16,13 +16,11 @@
 
 void setUpGameStart(engine::HostStartOptions& options) {
     options.createApplication = createGameApplication;
-    // The screen change draws into two window-sized images (its two pictures); the pages
-    // beyond the first screen's decode while that screen shows.
+    // The screen change draws into two window-sized images (its two pictures).
     options.keptWindowImages = 2;
     // The blend states of sprites, colour layers, glows and the mask's window.
     options.warmBlendFunctions = {
         engine::BlendFunc::premultiplied(), engine::BlendFunc::additive(), {GL_ZERO, GL_SRC_ALPHA}};
-    options.decodePagesInBackground = true;
 }
 
 void createGameSingletons() {

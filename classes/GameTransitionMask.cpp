@@ -111,7 +111,8 @@ void GameTransitionMask::onEnter() {
     m_overlay->setCascadeOpacityEnabled(false);
 
     // The incoming picture is not seen before the midpoint: it is drawn on the first tick
-    // (takeIncomingPicture), so the entry frame renders one screen, not two.
+    // that finds the incoming screen's pictures loaded (takeIncomingPicture), so the entry
+    // frame renders one screen, not two, and waits for no picture still decoding.
     m_incomingPicture = windowPicture(window);
     if (!m_incomingPicture) {
         completeWithoutPictures();
@@ -166,7 +167,7 @@ void GameTransitionMask::draw(Renderer& renderer, const AffineTransform& transfo
 void GameTransitionMask::gameTransitionSchedule(float dt) {
     if (m_incomingPictureTaken) {
         preloadMaskImage();
-    } else {
+    } else if (!TextureCache::getInstance()->hasPendingLoads()) {
         takeIncomingPicture();
     }
 }
@@ -174,6 +175,8 @@ void GameTransitionMask::gameTransitionSchedule(float dt) {
 void GameTransitionMask::takeIncomingPicture() {
     if (m_incomingPictureTaken) return;
     m_incomingPictureTaken = true;
+    // At the midpoint at the latest, whatever the workers have not finished is waited for.
+    TextureCache::getInstance()->finishPendingLoads();
     renderInto(m_incomingPicture, getInScene());
 }
 
@@ -206,6 +209,8 @@ void GameTransitionMask::endInAnimated() {
 }
 
 void GameTransitionMask::finishTransition() {
+    // Shown without its picture (none could be made), the screen needs its own.
+    TextureCache::getInstance()->finishPendingLoads();
     hideOutShowIn();
     finish();
 }
