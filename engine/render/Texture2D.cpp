@@ -107,14 +107,8 @@ bool Texture2D::initWithFile(const std::string& fullPath, FileAlpha alpha, Pixel
 
 bool Texture2D::initWithDecodedFile(const std::string& fullPath, FileAlpha alpha,
                                     const Image& image) {
-    if (image.width <= 0 || image.height <= 0) return false;
-    m_source = Source::File;
-    m_filePath = fullPath;
-    m_fileAlpha = alpha;
-    m_format = image.format;
-    m_width = image.width;
-    m_height = image.height;
-    return uploadFile(image);
+    return initPending(fullPath, alpha, image.format, image.width, image.height) &&
+           fillPending(&image);
 }
 
 bool Texture2D::initPending(const std::string& fullPath, FileAlpha alpha, PixelFormat format,
@@ -144,7 +138,7 @@ bool Texture2D::fillPending(const Image* image) {
         m_height = image->height;
         m_format = image->format;
     }
-    return upload(image->rgba.data());
+    return uploadFile(*image);
 }
 
 bool Texture2D::initWithPixels(const std::uint8_t* rgba, int width, int height) {
