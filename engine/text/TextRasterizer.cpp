@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/RegularFile.h"
@@ -110,9 +112,32 @@ struct FontLibrary {
 };
 
 // FreeType's faces are not shared between threads: each thread that rasterises has its own.
+// Each is made on the heap and listed here while its thread lives: the sanitized builds' leak
+// checker does not look into thread-local storage and would find every face leaked at exit.
+std::mutex g_threadLibrariesMutex;
+std::vector<FontLibrary*> g_threadLibraries;
+
+struct ThreadFontLibrary {
+    FontLibrary* library = new FontLibrary();
+    ThreadFontLibrary() {
+        std::lock_guard<std::mutex> lock(g_threadLibrariesMutex);
+        g_threadLibraries.push_back(library);
+    }
+    ~ThreadFontLibrary() {
+        {
+            std::lock_guard<std::mutex> lock(g_threadLibrariesMutex);
+            g_threadLibraries.erase(
+                std::find(g_threadLibraries.begin(), g_threadLibraries.end(), library));
+        }
+        delete library;
+    }
+    ThreadFontLibrary(const ThreadFontLibrary&) = delete;
+    ThreadFontLibrary& operator=(const ThreadFontLibrary&) = delete;
+};
+
 FontLibrary& fonts() {
-    thread_local FontLibrary library;
-    return library;
+    thread_local ThreadFontLibrary mine;
+    return *mine.library;
 }
 
 struct Line {
