@@ -115,6 +115,7 @@ Renderer::Renderer() : m_batch(static_cast<std::size_t>(kMaxBatchQuads)) {}
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
+    deleteBase();
     m_targetPool.clear();
     if (m_white) m_white->release();
     if (isGLContextAlive()) {
@@ -268,7 +269,7 @@ Rect Renderer::opBounds(const ScreenOp& op, const std::vector<Quad>& quads) cons
 }
 
 // 0: the same frame; 1: differs inside `dirty` (world points); 2: to be drawn in full.
-int Renderer::compareWithLastRecord(ChangedAreas& dirty) {
+int Renderer::compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged) {
     const ScreenRecord& last = m_lastRecord;
     ScreenRecord& now = m_record;
     for (ScreenOp& op : now.ops)
@@ -310,13 +311,17 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty) {
         changed(last.ops[i], opBounds(last.ops[i], last.quads));
     for (std::size_t i = head; i < nb - tail; ++i)
         changed(now.ops[i], opBounds(now.ops[i], now.quads));
+    unchanged = head < na || head < nb ? head : nb;
     for (std::size_t i = 0; i < head + tail; ++i) {
         const ScreenOp& a = last.ops[i < head ? i : na - (head + tail - i)];
         const ScreenOp& b = now.ops[i < head ? i : nb - (head + tail - i)];
         const Quad* qa = &last.quads[a.first];
         const Quad* qb = &now.quads[b.first];
+        if (a.count == b.count &&
+            (a.count == 0 || std::memcmp(qa, qb, a.count * sizeof(Quad)) == 0))
+            continue;
+        unchanged = std::min(unchanged, i < head ? i : nb - (head + tail - i));
         if (a.count == b.count) {
-            if (a.count == 0 || std::memcmp(qa, qb, a.count * sizeof(Quad)) == 0) continue;
             for (std::uint32_t k = 0; k < a.count; ++k) {
                 if (sameQuad(qa[k], qb[k])) continue;
                 changed(a, quadBounds(qa[k]));
@@ -337,49 +342,145 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty) {
 void Renderer::submitRecord(const ChangedAreas* dirty) {
     GL_DRIVER_SCOPE;
     bindTarget(m_screen);
-    // Each area is drawn from its clear up, so areas that overlap give the same pixels.
-    const std::size_t passes = dirty ? dirty->count : 1;
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-        const Rect* area = dirty ? &dirty->rects[pass] : nullptr;
-        for (const ScreenOp& op : m_record.ops) {
-            if (op.isClear) {
-                if (area && op.clipped && !op.clip.intersectsRect(*area)) continue;
-                applyScissor(m_screen, op.clipped ? &op.clip : nullptr, area);
-                GL_CHECK(glClearColor(op.color.r, op.color.g, op.color.b, op.color.a));
-                GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
-                continue;
+    if (!dirty) {
+        drawOps(0, m_record.ops.size(), nullptr);
+    } else {
+        // Each area is drawn from its clear (or the base under it) up, so areas that overlap
+        // give the same pixels.
+        // The base image laid out as the screen: one quad over the design area, pixel for pixel.
+        Quad base;
+        if (m_base.ops > 0) {
+            auto corner = [&](QuadVertex& c, int px, int py) {
+                c.x = static_cast<float>(px - m_screen.x) * m_screen.area.width /
+                      static_cast<float>(m_screen.width);
+                c.y = static_cast<float>(py - m_screen.y) * m_screen.area.height /
+                      static_cast<float>(m_screen.height);
+                c.u = packTexCoord(static_cast<float>(px) / static_cast<float>(m_base.width));
+                c.v = packTexCoord(static_cast<float>(py) / static_cast<float>(m_base.height));
+                c.color = Color4B{255, 255, 255, 255};
+            };
+            const int x0 = m_screen.x, x1 = m_screen.x + m_screen.width;
+            const int y0 = m_screen.y, y1 = m_screen.y + m_screen.height;
+            corner(base.bl, x0, y0);
+            corner(base.br, x1, y0);
+            corner(base.tl, x0, y1);
+            corner(base.tr, x1, y1);
+        }
+        for (std::size_t pass = 0; pass < dirty->count; ++pass) {
+            const Rect* area = &dirty->rects[pass];
+            if (m_base.ops > 0) {
+                applyScissor(m_screen, nullptr, area);
+                submitQuads(&base, 1, m_base.texture, BlendFunc::replace());
             }
-            const Quad* quads = &m_record.quads[op.first];
-            int count = static_cast<int>(op.count);
-            if (area) {
-                // Quads outside the area leave no pixel inside its scissor: they are not sent.
-                m_areaQuads.clear();
-                for (int i = 0; i < count; ++i)
-                    if (quadBounds(quads[i]).intersectsRect(*area)) m_areaQuads.push_back(quads[i]);
-                if (m_areaQuads.empty()) continue;
-                quads = m_areaQuads.data();
-                count = static_cast<int>(m_areaQuads.size());
-            }
-            applyScissor(m_screen, op.clipped ? &op.clip : nullptr, area);
-            submitQuads(quads, count, op.texture, op.blend);
+            drawOps(m_base.ops, m_record.ops.size(), area);
         }
     }
     GL_CHECK(glDisable(GL_SCISSOR_TEST));
     ++m_screenVersion;
 }
 
+void Renderer::drawOps(std::size_t from, std::size_t to, const Rect* area) {
+    GL_DRIVER_SCOPE;
+    for (std::size_t i = from; i < to; ++i) {
+        const ScreenOp& op = m_record.ops[i];
+        if (op.isClear) {
+            if (area && op.clipped && !op.clip.intersectsRect(*area)) continue;
+            applyScissor(m_screen, op.clipped ? &op.clip : nullptr, area);
+            GL_CHECK(glClearColor(op.color.r, op.color.g, op.color.b, op.color.a));
+            GL_CHECK(glClear(GL_COLOR_BUFFER_BIT));
+            continue;
+        }
+        const Quad* quads = &m_record.quads[op.first];
+        int count = static_cast<int>(op.count);
+        if (area) {
+            // Quads outside the area leave no pixel inside its scissor: they are not sent.
+            m_areaQuads.clear();
+            for (int k = 0; k < count; ++k)
+                if (quadBounds(quads[k]).intersectsRect(*area)) m_areaQuads.push_back(quads[k]);
+            if (m_areaQuads.empty()) continue;
+            quads = m_areaQuads.data();
+            count = static_cast<int>(m_areaQuads.size());
+        }
+        applyScissor(m_screen, op.clipped ? &op.clip : nullptr, area);
+        submitQuads(quads, count, op.texture, op.blend);
+    }
+}
+
+void Renderer::drawRecordInto(GLuint framebuffer, std::size_t ops) {
+    GL_DRIVER_SCOPE;
+    const GLuint screen = m_screen.framebuffer;
+    m_screen.framebuffer = framebuffer;
+    bindTarget(m_screen);
+    drawOps(0, ops, nullptr);
+    GL_CHECK(glDisable(GL_SCISSOR_TEST));
+    m_screen.framebuffer = screen;
+    bindTarget(m_screen);
+}
+
 bool Renderer::redrawLastFrameInFull(GLuint framebuffer) {
     if (m_inFrame || !m_lastRecordValid || !m_glSubmission) return false;
-    const GLuint screen = m_screen.framebuffer;
     std::swap(m_record, m_lastRecord);
-    m_screen.framebuffer = framebuffer;
-    const std::uint64_t version = m_screenVersion;
-    submitRecord(nullptr);
-    m_screenVersion = version;
-    m_screen.framebuffer = screen;
+    drawRecordInto(framebuffer, m_record.ops.size());
     std::swap(m_record, m_lastRecord);
-    bindTarget(m_screen);
     return true;
+}
+
+void Renderer::settleBase(std::size_t unchanged) {
+    if (m_base.ops > 0) {
+        if (unchanged >= m_base.ops) return;
+        // Something it holds changed: drawn as before until the bottom settles again.
+        dropBase();
+    }
+    m_base.candidate = m_base.watched == 0 ? unchanged : std::min(m_base.candidate, unchanged);
+    if (++m_base.watched < kBaseWatchFrames) return;
+    m_base.watched = 0;
+    // Worth an image when it holds more than the clear.
+    if (m_base.candidate < 2) return;
+    GL_DRIVER_SCOPE;
+    if (m_base.width != m_framebufferWidth || m_base.height != m_framebufferHeight) deleteBase();
+    if (!m_base.framebuffer) {
+        GL_CHECK(glGenTextures(1, &m_base.texture));
+        glStateCache().bindTexture2D(m_base.texture);
+        GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_framebufferWidth, m_framebufferHeight, 0,
+                              GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
+        // Copied pixel for pixel.
+        GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST));
+        GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
+        GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
+        GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
+        GL_CHECK(glGenFramebuffers(1, &m_base.framebuffer));
+        GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, m_base.framebuffer));
+        GL_CHECK(glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                                        m_base.texture, 0));
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        bindTarget(m_screen);
+        m_base.width = m_framebufferWidth;
+        m_base.height = m_framebufferHeight;
+        if (!complete) {
+            deleteBase();
+            return;
+        }
+    }
+    m_base.ops = m_base.candidate;
+    drawRecordInto(m_base.framebuffer, m_base.ops);
+}
+
+void Renderer::dropBase() {
+    m_base.ops = 0;
+    m_base.watched = 0;
+}
+
+void Renderer::deleteBase() {
+    dropBase();
+    if (isGLContextAlive()) {
+        if (m_base.framebuffer) glDeleteFramebuffers(1, &m_base.framebuffer);
+        if (m_base.texture) {
+            glStateCache().forgetTexture(m_base.texture);
+            glDeleteTextures(1, &m_base.texture);
+        }
+    }
+    m_base.framebuffer = m_base.texture = 0;
+    m_base.width = m_base.height = 0;
 }
 
 void Renderer::endFrame() {
@@ -395,7 +496,11 @@ void Renderer::endFrame() {
     if (m_recording) {
         m_recording = false;
         ChangedAreas dirty;
-        const int change = compareWithLastRecord(dirty);
+        std::size_t unchanged = 0;
+        const int change = compareWithLastRecord(dirty, unchanged);
+        // Only frames that changed tell where the changes are.
+        if (change == 2) dropBase();
+        if (change == 1) settleBase(unchanged);
         if (change != 0) submitRecord(change == 1 ? &dirty : nullptr);
         m_redrawn = change == 0   ? Rect()
                     : change == 1 ? dirty.bounds()
@@ -689,6 +794,8 @@ void Renderer::warmBlendFunctions(const std::vector<BlendFunc>& blends) {
 void Renderer::restoreContext() {
     m_batchCount = 0;
     m_lastRecordValid = false;
+    // Its names belonged to the lost context.
+    m_base = Base();
     setGLContextAlive(true);
     glStateCache().invalidate();
     // Everything below was created in the lost context: take new names, delete nothing.

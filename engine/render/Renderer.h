@@ -262,16 +262,35 @@ private:
         }
     };
     void recordOp(ScreenOp op, const Quad* quads, int count);
+    // Draws the recorded ops [from, to) into the screen target, inside `area` when given.
+    void drawOps(std::size_t from, std::size_t to, const Rect* area);
+    // Draws the first `ops` recorded ops, in full, into `framebuffer` laid out as the screen.
+    void drawRecordInto(GLuint framebuffer, std::size_t ops);
     void submitQuads(const Quad* quads, int count, GLuint texture, BlendFunc blend);
     // Sends what was recorded so far as it stands and draws the rest of the frame directly.
     void stopRecording();
     void submitRecord(const ChangedAreas* dirty);
-    int compareWithLastRecord(ChangedAreas& dirty);
+    // `unchanged`: how many leading ops are the same as in the last frame.
+    int compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged);
     Rect opBounds(const ScreenOp& op, const std::vector<Quad>& quads) const;
     bool m_screenKept = false;
     bool m_recording = false;  // this frame's screen is being recorded
     ScreenRecord m_record, m_lastRecord;
     bool m_lastRecordValid = false;
+    // The leading ops of a kept screen that stayed the same while the frames above them changed,
+    // drawn once into an image laid out as the screen: a changed area starts from a copy of it
+    // rather than drawing them again (a round's sky and field under its swaying carrots).
+    struct Base {
+        GLuint texture = 0, framebuffer = 0;
+        int width = 0, height = 0;
+        std::size_t ops = 0;        // leading ops it holds; 0 while there is none
+        std::size_t candidate = 0;  // leading ops unchanged over the frames watched
+        int watched = 0;
+    } m_base;
+    static constexpr int kBaseWatchFrames = 30;
+    void settleBase(std::size_t unchanged);
+    void dropBase();
+    void deleteBase();
     std::uint64_t m_screenVersion = 0;
     Rect m_redrawn;
     std::size_t m_redrawnAreaCount = 0;

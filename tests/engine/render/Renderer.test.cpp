@@ -402,6 +402,53 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
     EXPECT_EQ(areas[7], 2u);
 }
 
+// While only what lies above it changes, the bottom of a kept screen is drawn once into an image
+// each changed area starts from; a change within it, or a new one, is drawn as before. Every
+// frame must be the one drawn in full.
+TEST_F(RendererTest, AKeptScreensSettledBottomComesFromAnImageAndLooksAsAFullFrame) {
+    Renderer* renderer = host().renderer();
+    const std::uint8_t red[4 * 4 * 4] = {
+        255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+        255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+        255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+        128, 0, 0, 128, 128, 0, 0, 128, 128, 0, 0, 128, 128, 0, 0, 128};
+    auto run = [&](bool kept) {
+        Scene* scene = runScene();
+        Sprite* back = Sprite::create("tiles.jpg");
+        Sprite* middle = Sprite::create("carrot.png");
+        Sprite* top = Sprite::createWithTexture(Texture2D::createWithPixels(red, 4, 4));
+        EXPECT_TRUE(back && middle && top);
+        back->setPosition(320, 568);
+        back->setScale(4);
+        middle->setPosition(300, 500);
+        top->setScale(20);
+        scene->addChild(back);
+        scene->addChild(middle);
+        scene->addChild(top);
+        renderer->setScreenKept(kept);
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (int frame = 0; frame < 150; ++frame) {
+            // The top moves every frame; below it, a move and a new picture, each long after
+            // the bottom settled.
+            top->setPosition(100.0f + 3.0f * static_cast<float>(frame), 600);
+            top->setOpacity(static_cast<std::uint8_t>(155 + frame % 100));
+            if (frame == 60) middle->setPosition(320, 420);
+            if (frame == 110) back->setTexture(TextureCache::getInstance()->addImage("quad.png"));
+            drawFrame();
+            pictures.push_back(host().readPixels());
+        }
+        return pictures;
+    };
+    const auto partial = run(true);
+    const auto full = run(false);
+    renderer->setScreenKept(true);
+    ASSERT_EQ(partial.size(), full.size());
+    int mismatches = 0;
+    for (std::size_t i = 0; i < partial.size(); ++i)
+        if (partial[i] != full[i] && mismatches++ < 3) ADD_FAILURE() << "frame " << i;
+    EXPECT_EQ(mismatches, 0);
+}
+
 // Changed areas are drawn each from the frame's clear up: two join when one rectangle over both
 // costs little more than the two, and stay apart otherwise, up to the most there may be.
 TEST(ChangedAreasTest, AreasJoinWhenOneRectangleCostsLittleMore) {
