@@ -299,7 +299,7 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged)
         return std::memcmp(&a, &b, sizeof(Quad)) == 0;
     };
     // Ops, and the quads of an op that grew or shrank, are matched from both ends: what came or
-    // went between (a carrot coming up in a batch, a popup's batches) is drawn again where it
+    // went between (a sprite added to a batch, a popup's batches) is drawn again where it
     // was and where it is; any other pixel is covered by the same draws, in the same order.
     const std::size_t na = last.ops.size(), nb = now.ops.size();
     std::size_t head = 0, tail = 0;

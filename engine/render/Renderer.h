@@ -279,7 +279,7 @@ private:
     bool m_lastRecordValid = false;
     // The leading ops of a kept screen that stayed the same while the frames above them changed,
     // drawn once into an image laid out as the screen: a changed area starts from a copy of it
-    // rather than drawing them again (a round's sky and field under its swaying carrots).
+    // rather than drawing them again (a still background under a few moving sprites).
     struct Base {
         GLuint texture = 0, framebuffer = 0;
         int width = 0, height = 0;
