@@ -13,7 +13,7 @@ EGLDisplay openSurfacelessDisplay(EGLint& error);
 /// A GLES2 context on `display`, not made current; EGL_NO_CONTEXT when refused.
 EGLContext createGLES2Context(EGLDisplay display);
 
-/// The vertex and fragment source of one program (not retained beyond the call they go to).
+/// The vertex and fragment source of one program; the texts are not copied.
 struct ProgramSources {
     const char* vertex;
     const char* fragment;
@@ -27,7 +27,8 @@ void warmShaderCompiler(std::initializer_list<ProgramSources> programs);
 /// Loads the GL driver and sets up its shader compiler on a helper thread, on a display and
 /// context of its own, while a window host does its own start: the window's context then finds
 /// the driver loaded. Best effort: when anything is refused the thread just ends, and the
-/// window's own set-up reports what fails as it always did.
+/// window's own set-up reports what fails as it always did. The surfaceless display is one per
+/// process and end terminates it: not for a process whose headless host holds it.
 class DriverWarmUp {
 public:
     DriverWarmUp() = default;
@@ -35,8 +36,9 @@ public:
     DriverWarmUp(const DriverWarmUp&) = delete;
     DriverWarmUp& operator=(const DriverWarmUp&) = delete;
 
-    /// Starts the thread; it builds `programs` (sources not retained: pass string literals or
-    /// sources that outlive end) once its context is current. A second call does nothing.
+    /// Starts the thread; it builds `programs` once its context is current. Their texts are
+    /// read on the thread and must outlive end (string literals do). A second call does
+    /// nothing.
     void begin(std::initializer_list<ProgramSources> programs);
     /// Waits for the thread and lets its context and display go. Call it once the host's own
     /// context exists (the driver and the compiler then stay loaded for that context).
