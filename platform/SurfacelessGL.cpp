@@ -41,13 +41,20 @@ EGLContext createGLES2Context(EGLDisplay display) {
                             contextAttributes);
 }
 
-void warmShaderCompiler(std::initializer_list<ProgramSources> programs) {
+namespace {
+
+// Compiles and links each program in the current context and deletes it again, logging nothing:
+// the driver's compiler is set up and its shader cache holds them, so the same sources build at
+// once afterwards.
+void warmShaderCompiler(const std::vector<ProgramSources>& programs) {
     for (const ProgramSources& sources : programs) {
         // Deleted as it goes out of scope, while the context is still current.
         engine::ShaderProgram program(sources.vertex, sources.fragment);
         if (!program.build(false)) return;
     }
 }
+
+}  // namespace
 
 void DriverWarmUp::begin(std::initializer_list<ProgramSources> programs) {
     if (m_thread.joinable()) return;
@@ -61,7 +68,7 @@ void DriverWarmUp::begin(std::initializer_list<ProgramSources> programs) {
         m_context = context;
         GL_DRIVER_SCOPE;
         if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return;
-        for (const ProgramSources& program : sources) warmShaderCompiler({program});
+        warmShaderCompiler(sources);
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglReleaseThread();
     });

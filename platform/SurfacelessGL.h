@@ -19,11 +19,6 @@ struct ProgramSources {
     const char* fragment;
 };
 
-/// Compiles and links each program in the current context and deletes it again, logging
-/// nothing: the driver's compiler is set up and its shader cache holds them, so the same
-/// sources build at once afterwards. Safe on any thread that has a context current.
-void warmShaderCompiler(std::initializer_list<ProgramSources> programs);
-
 /// Loads the GL driver and sets up its shader compiler on a helper thread, on a display and
 /// context of its own, while a window host does its own start: the window's context then finds
 /// the driver loaded. Best effort: when anything is refused the thread just ends, and the
