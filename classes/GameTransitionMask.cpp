@@ -62,7 +62,7 @@ void renderInto(RenderTexture* picture, Node* node) {
 class GameTransitionMask::Window : public Node {
 public:
     static Window* create() { return createAutoreleased<Window>(); }
-    bool init() { return Node::init(); }
+    bool init() override { return Node::init(); }
 
     void show(RenderTexture* picture, Sprite* mask) {
         m_picture = picture;
