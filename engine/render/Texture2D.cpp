@@ -169,6 +169,7 @@ bool Texture2D::upload(const std::uint8_t* rgba) {
                         : m_format == PixelFormat::RGB565 ? GL_UNSIGNED_SHORT_5_6_5
                                                           : GL_UNSIGNED_BYTE;
     GL_CHECK(glTexImage2D(GL_TEXTURE_2D, 0, layout, m_width, m_height, 0, layout, type, rgba));
+    setSampling();
     return true;
 }
 
@@ -177,7 +178,10 @@ bool Texture2D::uploadFile(const Image& image) {
     {
         GL_DRIVER_SCOPE;
         if (!makeName()) return false;
-        if (hostImages().upload(m_filePath)) return true;
+        if (hostImages().upload(m_filePath, m_name)) {
+            setSampling();
+            return true;
+        }
     }
     ENGINE_LOG_WARNING("texture: the host could not upload \"%s\"; decoding it",
                        m_filePath.c_str());
@@ -200,13 +204,16 @@ bool Texture2D::makeName() {
     // A name deleted behind the engine's back may come again: it shows other pixels now.
     noteTextureContentChanged(m_name);
     glStateCache().bindTexture2D(m_name);
+    return true;
+}
+
+void Texture2D::setSampling() {
     // Clamp and no mipmaps: the only way non-power-of-two sizes work on ES 2.0.
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE));
     GLint filter = m_smooth ? GL_LINEAR : GL_NEAREST;
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter));
     GL_CHECK(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter));
-    return true;
 }
 
 bool Texture2D::reload() {

@@ -37,9 +37,11 @@ struct HostImages {
     /// Fills `image` and returns true when the host holds the file at `fullPath`. Any thread.
     std::function<bool(const std::string& fullPath, HostImage& image)> find;
     /// Uploads that picture, RGBA colours as stored, top row first, into level 0 of the
-    /// texture bound to GL_TEXTURE_2D; false when it cannot (the engine then decodes the
-    /// file). GL thread; called again to bring the texture back after a context loss.
-    std::function<bool(const std::string& fullPath)> upload;
+    /// texture `name`, which is bound to GL_TEXTURE_2D (a host that made a texture of it
+    /// already may give it this name instead, bound in its place); false when it cannot (the
+    /// engine then decodes the file). The engine sets the sampling afterwards. GL thread;
+    /// called again to bring the texture back after a context loss.
+    std::function<bool(const std::string& fullPath, GLuint name)> upload;
 };
 /// Consulted for every image file; empty (the default) holds nothing. The host's picture is
 /// taken only where it is what the texture would hold: kept at 8 bits a channel, and owed
@@ -137,9 +139,10 @@ private:
     /// Uploads the decoded file: the host's picture when it holds it, else `image`'s pixels
     /// (decoding the file when the host fails to upload).
     bool uploadFile(const Image& image);
-    /// A fresh GL name for this texture, bound, with its sampling set; false when the size
-    /// exceeds what GL allows.
+    /// A fresh GL name for this texture, bound; false when the size exceeds what GL allows.
     bool makeName();
+    /// The bound texture's wrapping and filtering.
+    void setSampling();
     void release_gl();
 
     GLuint m_name = 0;

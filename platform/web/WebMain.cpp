@@ -52,10 +52,20 @@ EM_JS(int, cf_page_find_image, (const char* path, int* size), {
   HEAP32[(size >> 2) + 2] = image.opaque ? 1 : 0;
   return 1;
 });
-EM_JS(int, cf_page_upload_image, (const char* path), {
+EM_JS(int, cf_page_upload_image, (const char* path, unsigned name), {
   var image = (Module.cfFirstImages || {})[UTF8ToString(path)];
   if (!image) return 0;
   try {
+    if (image.texture) {
+      // The page's texture of it, uploaded while it waited for its files, takes the name.
+      var made = GL.textures[name];
+      image.texture.name = name;
+      GL.textures[name] = image.texture;
+      GLctx.bindTexture(GLctx.TEXTURE_2D, image.texture);
+      GLctx.deleteTexture(made);
+      image.texture = null;
+      return 1;
+    }
     GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, image.bitmap);
   } catch (e) {
     return 0;
@@ -313,9 +323,9 @@ bool createContext() {
     return emscripten_webgl_make_context_current(g_host.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-// The pictures the page had the browser decode, uploaded from the browser's bitmaps. They are
-// kept: a reload after a lost context takes the same pixels (the browser's JPEG decoder rounds
-// differently from the engine's).
+// The pictures the page had the browser decode: the page's textures of them, or uploads from
+// the browser's bitmaps. The bitmaps are kept: a reload after a lost context takes the same
+// pixels (the browser's JPEG decoder rounds differently from the engine's).
 engine::HostImages pageDecodedImages() {
     engine::HostImages images;
     images.find = [](const std::string& fullPath, engine::HostImage& image) {
@@ -324,8 +334,8 @@ engine::HostImages pageDecodedImages() {
         image = engine::HostImage{answer[0], answer[1], answer[2] != 0};
         return true;
     };
-    images.upload = [](const std::string& fullPath) {
-        return cf_page_upload_image(fullPath.c_str()) != 0;
+    images.upload = [](const std::string& fullPath, GLuint name) {
+        return cf_page_upload_image(fullPath.c_str(), name) != 0;
     };
     return images;
 }

@@ -70,18 +70,21 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/store');
   cfAnswerEveryWrite();
-  if (!Module.cfStorageAvailable) {
-    Module.cfPage.show('no-storage');
-    return;
-  }
-  FS.mount(IDBFS, {}, '/store');
   addRunDependency('cf-store');
-  FS.syncfs(true, function (error) {
-    if (error) {
+  Module.cfStorageProbe.then(function (available) {
+    if (!available) {
       Module.cfPage.show('no-storage');
-    } else {
-      Module.cfStore.durable = true;
+      removeRunDependency('cf-store');
+      return;
     }
-    removeRunDependency('cf-store');
+    FS.mount(IDBFS, {}, '/store');
+    FS.syncfs(true, function (error) {
+      if (error) {
+        Module.cfPage.show('no-storage');
+      } else {
+        Module.cfStore.durable = true;
+      }
+      removeRunDependency('cf-store');
+    });
   });
 });

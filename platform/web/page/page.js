@@ -89,7 +89,7 @@
         if (!moreFilesIn && !shownState) progress.style.display = '';
       }
     },
-    cfStorageAvailable: false,
+    cfStorageProbe: Promise.resolve(false),  // whether IndexedDB opens here
     cfManualFrames: query.has('manual-frames'),
     onAbort: function () { show('failed'); },
     print: function (text) { console.log(text); },
@@ -100,6 +100,7 @@
   // milliseconds that would otherwise fall between the download and the first frame. The
   // runtime's later getContext returns this same context, so the attributes are the ones
   // WebMain.cpp asks for (no extensions: the renderer keeps to GLES2's core).
+  var pageGL = null;  // that context
   function prepareWebGL() {
     var gl = null;
     try {
@@ -108,6 +109,7 @@
                                                preserveDrawingBuffer: false });
     } catch (e) { }
     if (!gl) return false;
+    pageGL = gl;
     // The first framebuffer check waits for the GPU process to set the context up: done here,
     // the game's first render target does not wait. Nothing is left bound.
     var texture = gl.createTexture(), target = gl.createFramebuffer();
@@ -177,28 +179,20 @@
     });
   }
 
-  // Compiled while the data downloads (streaming when the server says application/wasm).
+  // Compiled once it is here, off the main thread: a streamed compile decodes the bytes on the
+  // main thread as they arrive (tens of milliseconds of it, in the way of the page's start).
   function compileWasm() {
-    var response = fetch('carrotfield.wasm').then(function (reply) {
+    return fetch('carrotfield.wasm').then(function (reply) {
       if (!reply.ok) throw new Error('HTTP ' + reply.status);
-      return reply;
-    });
-    if (WebAssembly.compileStreaming) {
-      return WebAssembly.compileStreaming(response).catch(function () {
-        return fetch('carrotfield.wasm').then(function (reply) {
-          if (!reply.ok) throw new Error('HTTP ' + reply.status);
-          return reply.arrayBuffer();
-        }).then(function (bytes) { return WebAssembly.compile(bytes); });
-      });
-    }
-    return response.then(function (reply) { return reply.arrayBuffer(); })
-      .then(function (bytes) { return WebAssembly.compile(bytes); });
+      return reply.arrayBuffer();
+    }).then(function (bytes) { return WebAssembly.compile(bytes); });
   }
 
   // The first home frame's pictures, decoded by the browser off the main thread while the
-  // wasm compiles; the host uploads each bitmap straight into its texture. The bytes are exact
-  // (no premultiplication, no colour conversion). Any failure leaves a picture out, and the
-  // engine decodes its file itself.
+  // wasm compiles, and uploaded into textures of the game's context while the page waits for
+  // its files; the host gives each texture the name the engine made for it (and uploads from
+  // the kept bitmap again after a lost context). The bytes are exact (no premultiplication,
+  // no colour conversion). Any failure leaves a picture out, and the engine decodes its file.
   var firstFrameFiles = '@CF_WEB_FIRST_FRAME_FILES@'.split(';');
   function decodeFirstFrameFiles() {
     var images = {};
@@ -210,9 +204,23 @@
         return createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
       }).then(function (bitmap) {
         // A JPEG has no alpha: straight and premultiplied colours are the same.
-        images['/resources/' + name] = { bitmap: bitmap, opaque: /\.jpe?g$/i.test(name) };
+        var image = { bitmap: bitmap, opaque: /\.jpe?g$/i.test(name), texture: null };
+        if (pageGL && !pageGL.isContextLost()) {
+          image.texture = pageGL.createTexture();
+          pageGL.bindTexture(pageGL.TEXTURE_2D, image.texture);
+          pageGL.texImage2D(pageGL.TEXTURE_2D, 0, pageGL.RGBA, pageGL.RGBA, pageGL.UNSIGNED_BYTE,
+                            bitmap);
+          pageGL.bindTexture(pageGL.TEXTURE_2D, null);
+        }
+        images['/resources/' + name] = image;
       }).catch(function () { });
-    })).then(function () { return images; });
+    })).then(function () {
+      // A texture of a lost context is of no use: the bitmap is uploaded again instead.
+      Module.canvas.addEventListener('webglcontextlost', function () {
+        Object.keys(images).forEach(function (path) { images[path].texture = null; });
+      });
+      return images;
+    });
   }
 
   // Every file the home screen does not read, fetched once it is shown; the host holds the
@@ -307,15 +315,16 @@
   };
 
   if (location.protocol === 'file:') { show('file'); return; }
-  // The data and the compiled wasm are on their way before anything else is checked; the game
-  // starts when they are here, the storage probed and the tab's lock held.
+  // The data and the compiled wasm are on their way before anything else is checked, and the
+  // storage is probed meanwhile (the store waits for the answer before main). The game's
+  // script loads once the files are here and the tab's lock is held.
   var firstImages = decodeFirstFrameFiles();
   var files = Promise.all([fetchData('carrotfield.data'), compileWasm()]);
-  files.catch(function () { });  // reported below, once the checks are done
+  files.catch(function () { });  // reported below, once the lock is held
+  Module.cfStorageProbe = probeStorage();
   if (!prepareWebGL()) { show('no-webgl'); return; }
   unlockAudioOnGesture();
-  Promise.all([probeStorage(), takeTabLock()]).then(function (results) {
-    Module.cfStorageAvailable = results[0];
+  takeTabLock().then(function () {
     return files;
   }).then(function (ready) {
     var data = ready[0], wasm = ready[1];

@@ -156,10 +156,11 @@ TEST_F(BackgroundDecodeTest, AHostsPictureIsUploadedByTheHostOnlyWhereNothingIsO
                            image = HostImage{2, 1, c.opaque};
                            return true;
                        },
-                       [&](const std::string& fullPath) {
+                       [&](const std::string& fullPath, GLuint name) {
                            EXPECT_EQ(fullPath, path) << c.what;
                            ++uploads;
                            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+                           EXPECT_EQ(static_cast<GLuint>(bound), name) << c.what;
                            if (!c.uploadWorks) return false;
                            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA,
                                         GL_UNSIGNED_BYTE, hostPixels);
