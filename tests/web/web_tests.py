@@ -464,6 +464,24 @@ class PageLife(WebTest):
         second.wait_started()
         self.assertEqual(self.page_state(second.tab)["sheet"], "")
 
+    def test_two_tabs_of_a_new_player_opened_at_once_start_one_game(self):
+        # Both probe the store's database while it is new, before either game upgrades it:
+        # the tab that waits must not hold the other's start.
+        tabs = [self.page, Page(self.browser.new_tab("about:blank"))]
+        for page in tabs:
+            page.open(self.url + GAME_QUERY)
+        started = "!!(window.Module && Module.calledRun)"
+        deadline = time.time() + 30
+        while time.time() < deadline and not any(p.tab.evaluate(started) for p in tabs):
+            time.sleep(0.1)
+        running = [p for p in tabs if p.tab.evaluate(started)]
+        self.assertEqual(len(running), 1, "one game starts")
+        waiting = tabs[1 - tabs.index(running[0])]
+        self.assertSheet("second-tab", waiting.tab)
+        running[0].wait_started()
+        self.assertTrue(running[0].tab.game("store-probe 1")["saved"])
+        running[0].tab.wait_for("cfTest.persisted()", 20)
+
 
 class Durability(WebTest):
     CLOSES = 50

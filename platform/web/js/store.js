@@ -71,11 +71,20 @@ Module.preRun.push(function () {
   FS.mkdir('/store');
   cfAnswerEveryWrite();
   addRunDependency('cf-store');
-  Module.cfStorageProbe.then(function (available) {
-    if (!available) {
+  Module.cfStorageProbe.then(function (db) {
+    if (!db) {
       Module.cfPage.show('no-storage');
       removeRunDependency('cf-store');
       return;
+    }
+    // The page's probe opened the store's database: the file system takes that connection
+    // when it is the one it would open itself (a new database is made at version 1 by the
+    // probe, and upgraded by the file system's own opening).
+    if (!db.cfClosed && db.version === IDBFS.DB_VERSION &&
+        db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+      IDBFS.dbs['/store'] = db;
+    } else if (!db.cfClosed) {
+      db.close();
     }
     FS.mount(IDBFS, {}, '/store');
     FS.syncfs(true, function (error) {

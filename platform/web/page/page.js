@@ -89,7 +89,7 @@
         if (!moreFilesIn && !shownState) progress.style.display = '';
       }
     },
-    cfStorageProbe: Promise.resolve(false),  // whether IndexedDB opens here
+    cfStorageProbe: Promise.resolve(null),  // the store's database, when IndexedDB opens here
     cfManualFrames: query.has('manual-frames'),
     onAbort: function () { show('failed'); },
     print: function (text) { console.log(text); },
@@ -110,8 +110,9 @@
     } catch (e) { }
     if (!gl) return false;
     pageGL = gl;
-    // The first framebuffer check waits for the GPU process to set the context up: done here,
-    // the game's first render target does not wait. Nothing is left bound.
+    // The first call that waits for an answer waits for the GPU process to set the context up:
+    // done here, while the files download, the game's first such call (a shader's compile
+    // status) does not wait. Nothing is left bound.
     var texture = gl.createTexture(), target = gl.createFramebuffer();
     gl.bindTexture(gl.TEXTURE_2D, texture);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 4, 4, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
@@ -125,14 +126,21 @@
     return true;
   }
 
-  // IndexedDB may be missing, or refuse to open (private windows, storage switched off).
+  // IndexedDB may be missing, or refuse to open (private windows, storage switched off). The
+  // probe opens the database the store's folder lives in (at whatever version it has), and the
+  // store takes that connection instead of opening it again (js/store.js). Null: no storage.
   function probeStorage() {
     return new Promise(function (resolve) {
       var request;
-      try { request = window.indexedDB && indexedDB.open('carrotfield-probe'); } catch (e) { }
-      if (!request) { resolve(false); return; }
-      request.onsuccess = function () { request.result.close(); resolve(true); };
-      request.onerror = function () { resolve(false); };
+      try { request = window.indexedDB && indexedDB.open('/store'); } catch (e) { }
+      if (!request) { resolve(null); return; }
+      request.onsuccess = function () {
+        var db = request.result;
+        // Another tab's store upgrading the database must not wait for this connection.
+        db.onversionchange = function () { db.close(); db.cfClosed = true; };
+        resolve(db);
+      };
+      request.onerror = function () { resolve(null); };
     });
   }
 
