@@ -315,8 +315,8 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged)
     for (std::size_t i = 0; i < head + tail; ++i) {
         const ScreenOp& a = last.ops[i < head ? i : na - (head + tail - i)];
         const ScreenOp& b = now.ops[i < head ? i : nb - (head + tail - i)];
-        const Quad* qa = &last.quads[a.first];
-        const Quad* qb = &now.quads[b.first];
+        const Quad* qa = last.quads.data() + a.first;
+        const Quad* qb = now.quads.data() + b.first;
         if (a.count == b.count &&
             (a.count == 0 || std::memcmp(qa, qb, a.count * sizeof(Quad)) == 0))
             continue;
