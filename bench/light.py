@@ -13,8 +13,10 @@ one Xvfb display this script starts, and prints the medians over the rounds:
 - RSS and CPU in the window: the home screen idle (no input), for a new player (the first-visit
   gift shown) and for a returning one, sampled over three seconds from eight seconds after the
   start; a round (a store that has seen the gift and the help, then a click on start), over
-  three seconds from five after the click; all the process's threads; the minimal program
-  looping in a window of the same size.
+  three seconds from five after the click, while the new player's gift shows over it, and again
+  with the gift taken (a click on its OK area three seconds after start), over three seconds from
+  four after that; all the process's threads; the minimal program looping in a window of the
+  same size.
 - The window's cold start: spawn to the line the window host logs (at `--log-level info`) after
   its first buffer swap, and the minimal program after its own.
 
@@ -104,11 +106,16 @@ def spawn_to_first_frame(command, env):
     return shown
 
 
-def click_start(env):
-    # The home screen's start button, at (320, 260) in design points, in a 640 x 1136 window.
+def click(env, x, y):
+    # At (x, y) in design points, in the game's 640 x 1136 window.
     subprocess.run(["xdotool", "search", "--sync", "--name", "Carrot Field", "mousemove",
-                    "--window", "%1", "320", str(1136 - 260), "click", "1"], env=env,
+                    "--window", "%1", str(x), str(1136 - y), "click", "1"], env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+
+
+def click_start(env):
+    # The home screen's start button; in a round, the gift's OK area is at (320, 320).
+    click(env, 320, 260)
 
 
 def main():
@@ -166,10 +173,18 @@ def main():
                 rss, cpu = windowed([game, "--data-dir", played, "--quit-after", "14"], env, 8, 3)
                 note(name, "window home, returning player, RSS MB", rss)
                 note(name, "window home, returning player, CPU %", cpu)
+                # A round opens with the new player's gift over it (its OK area's glow pulses);
+                # then, the gift taken, the round itself (from the same store).
+                taken = os.path.join(scratch, f"taken-{r}-{i}")
+                shutil.copytree(played, taken)
                 rss, cpu = windowed([game, "--data-dir", played, "--quit-after", "16"], env, 5, 3,
                                     lambda: click_start(env))
-                note(name, "window round RSS MB", rss)
-                note(name, "window round CPU %", cpu)
+                note(name, "window round, gift shown, RSS MB", rss)
+                note(name, "window round, gift shown, CPU %", cpu)
+                rss, cpu = windowed([game, "--data-dir", taken, "--quit-after", "18"], env, 4, 3,
+                                    lambda: (click_start(env), time.sleep(3), click(env, 320, 320)))
+                note(name, "window round, playing, RSS MB", rss)
+                note(name, "window round, playing, CPU %", cpu)
                 note(name, "window start to its first frame shown, ms",
                      spawn_to_first_frame([game, "--data-dir", home, "--log-level", "info",
                                            "--quit-after", "5"], env))
