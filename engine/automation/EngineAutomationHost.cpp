@@ -175,6 +175,9 @@ bool EngineAutomationHost::startScene(const std::string& name,
                                       std::string& error) {
     Scene* scene = makeDriverScene(name, arguments, error);
     if (!scene) return false;
+    // A change of screen this replaces leaves its next screen's pictures decoding, and the
+    // started screen, drawn in this frame, may show them: they must be in first.
+    TextureCache::getInstance()->finishPendingLoads();
     if (SessionRecorder* recorder = HostRunner::getInstance().recorder())
         recorder->startScene(name, arguments);
     Director::getInstance()->replaceScene(scene);

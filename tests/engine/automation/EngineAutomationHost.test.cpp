@@ -14,6 +14,8 @@
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NodeDescription.h"
@@ -21,6 +23,7 @@
 #include "engine/scene/TransitionScene.h"
 #include "engine/system/DeviceClock.h"
 #include "engine/system/RandomSource.h"
+#include "support/RenderTestSupport.h"
 
 using namespace engine;
 
@@ -270,6 +273,43 @@ TEST_F(EngineAutomationHostTest, SoundsListsCallsSinceTheLastQuery) {
                   "}]}\n"
                   "{\"sounds\":[]}\n");
     files.setResourceRoot(root);
+}
+
+// A change of screen that `start` replaces leaves the pictures of its next screen decoding
+// (made behind the change, they have no pixels yet); the started screen shows the same
+// picture at once, and must show it whole, not as an empty texture's black.
+class StartOverAChangeTest : public testsupport::RenderTest {
+protected:
+    void TearDown() override {
+        clearDriverScenes();
+        TextureCache::getInstance()->removeAllTextures();
+        RenderTest::TearDown();
+    }
+};
+
+TEST_F(StartOverAChangeTest, TheStartedScreenShowsThePicturesTheChangeLeftDecoding) {
+    TextureCache* cache = TextureCache::getInstance();
+    ASSERT_TRUE(cache->addImageRegionIndexList("pageindex.plist"));
+    {
+        TextureCache::PendingLoads later;
+        ASSERT_NE(Sprite::create("carrot.png"), nullptr);
+    }
+    ASSERT_TRUE(cache->hasPendingLoads());
+    registerDriverScene("Carrot", [](const std::vector<std::string>&, std::string&) {
+        Scene* scene = Scene::create();
+        Sprite* carrot = Sprite::create("carrot.png");
+        carrot->setPosition(320, 568);
+        carrot->setScale(4);
+        scene->addChild(carrot);
+        return scene;
+    });
+    const std::uint32_t black = testsupport::rgba(0, 0, 0, 255);
+    ASSERT_EQ(pixelAt(320, 568), black);
+    EngineAutomationHost host;
+    std::string error;
+    ASSERT_TRUE(host.startScene("Carrot", {}, error)) << error;
+    EXPECT_FALSE(cache->hasPendingLoads());
+    EXPECT_NE(pixelAt(320, 568), black);
 }
 
 }  // namespace
