@@ -118,10 +118,18 @@ bool Texture2D::initPending(const std::string& fullPath, FileAlpha alpha, PixelF
     m_filePath = fullPath;
     m_fileAlpha = alpha;
     m_format = format;
+    m_pending = true;
+    // Until its pixels come it samples one clear pixel: a screen shown before them misses its
+    // pictures for those frames rather than showing black boxes where they go.
+    m_width = m_height = 1;
+    const std::uint8_t clear[4] = {0, 0, 0, 0};
+    const PixelFormat keep = m_format;
+    m_format = PixelFormat::RGBA8888;
+    const bool made = upload(clear);
+    m_format = keep;
     m_width = width;
     m_height = height;
-    m_pending = true;
-    return true;
+    return made;
 }
 
 bool Texture2D::fillPending(const Image* image) {

@@ -68,8 +68,8 @@ public:
     static Texture2D* createWithDecodedFile(const std::string& fullPath, FileAlpha alpha,
                                             const Image& image);
     /// Autoreleased texture of the file at `fullPath` whose pixels come later (fillPending):
-    /// `width` x `height` as the file's header says, so sprites can be made from it, and no
-    /// GL name until then (drawn, it would show nothing of the picture).
+    /// `width` x `height` as the file's header says, so sprites can be made from it; until
+    /// then it draws clear.
     static Texture2D* createPending(const std::string& fullPath, FileAlpha alpha,
                                     PixelFormat format, int width, int height);
     /// Autoreleased texture from premultiplied RGBA rows, top row first.

@@ -12,6 +12,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -277,8 +278,18 @@ TEST_F(RegionIndexTest, APendingTextureHasItsSizeAtOnceAndItsPixelsFromTheWorker
     ASSERT_NE(cut.get(), nullptr);
     EXPECT_TRUE(shown->getTexture()->isPending());
     EXPECT_EQ(shown->getTexture()->getContentSize(), Size(8, 8));
-    EXPECT_EQ(shown->getTexture()->getName(), 0u);
     EXPECT_TRUE(cache()->hasPendingLoads());
+    // Drawn before its pixels come, it shows nothing over what is behind it (no black box).
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{0, 0, 255, 255}));
+    for (auto [sprite, x] : {std::pair{shown.get(), 100.0f}, std::pair{cut.get(), 300.0f}}) {
+        sprite->setScale(8);
+        sprite->setPosition(x, 100);
+        scene->addChild(sprite);
+    }
+    Director::getInstance()->runWithScene(scene);
+    drawFrame();
+    EXPECT_EQ(pixelAt(100, 100), rgba(0, 0, 255, 255));
     // The frames upload what the workers finish, one file a frame.
     for (int i = 0; i < 500 && shown->getTexture()->isPending(); ++i) {
         cache()->uploadDecodedPages();
@@ -290,16 +301,9 @@ TEST_F(RegionIndexTest, APendingTextureHasItsSizeAtOnceAndItsPixelsFromTheWorker
     EXPECT_FALSE(cut->getTexture()->isPending());
     EXPECT_TRUE(log.contains("\"cut.png\" cannot be loaded; it is shown clear"));
 
-    Scene* scene = Scene::create();
-    for (auto [sprite, x] : {std::pair{shown.get(), 100.0f}, std::pair{cut.get(), 300.0f}}) {
-        sprite->setScale(8);
-        sprite->setPosition(x, 100);
-        scene->addChild(sprite);
-    }
-    Director::getInstance()->runWithScene(scene);
     drawFrame();
     EXPECT_EQ(pixelAt(100, 100), rgba(255, 0, 0, 255));
-    EXPECT_EQ(pixelAt(300, 100), rgba(0, 0, 0, 255)) << "the clear texture over the black clear";
+    EXPECT_EQ(pixelAt(300, 100), rgba(0, 0, 255, 255)) << "the picture that failed stays clear";
     cache()->removeAllTextures();
     files.setResourceRoot(savedRoot);
     fs::remove_all(dir);
