@@ -63,15 +63,16 @@ float joinCost(const Rect& a, const Rect& b) { return areaOf(unite(a, b)) - area
 
 }  // namespace
 
-void ChangedAreas::add(const Rect& area) {
+void ChangedAreas::add(const Rect& area, std::size_t draw) {
     if (area.size.width <= 0 || area.size.height <= 0) return;
     for (std::size_t i = 0; i < count; ++i) {
-        if (joinCost(rects[i], area) > kJoinSlack) continue;
-        rects[i] = unite(rects[i], area);
+        if (!cheaperJoined(i, area, draw)) continue;
+        join(i, area, draw);
         settle(i);
         return;
     }
     if (count < kMost) {
+        lowest[count] = draw;
         rects[count++] = area;
         return;
     }
@@ -85,8 +86,18 @@ void ChangedAreas::add(const Rect& area) {
             bestGrowth = growth;
         }
     }
-    rects[best] = unite(rects[best], area);
+    join(best, area, draw);
     settle(best);
+}
+
+bool ChangedAreas::cheaperJoined(std::size_t i, const Rect& area, std::size_t draw) const {
+    // Areas whose changes start at other draws stay apart: one starts higher up than the other.
+    return lowest[i] == draw && joinCost(rects[i], area) <= kJoinSlack;
+}
+
+void ChangedAreas::join(std::size_t into, const Rect& area, std::size_t draw) {
+    rects[into] = unite(rects[into], area);
+    lowest[into] = std::min(lowest[into], draw);
 }
 
 void ChangedAreas::settle(std::size_t grown) {
@@ -94,9 +105,11 @@ void ChangedAreas::settle(std::size_t grown) {
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i == grown || joinCost(rects[i], rects[grown]) > kJoinSlack) continue;
-            rects[grown] = unite(rects[grown], rects[i]);
-            rects[i] = rects[--count];
+            if (i == grown || !cheaperJoined(grown, rects[i], lowest[i])) continue;
+            join(grown, rects[i], lowest[i]);
+            --count;
+            rects[i] = rects[count];
+            lowest[i] = lowest[count];
             if (grown == count) grown = i;
             merged = true;
             break;
@@ -269,7 +282,7 @@ Rect Renderer::opBounds(const ScreenOp& op, const std::vector<Quad>& quads) cons
 }
 
 // 0: the same frame; 1: differs inside `dirty` (world points); 2: to be drawn in full.
-int Renderer::compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged) {
+int Renderer::compareWithLastRecord(ChangedAreas& dirty, std::size_t& head) {
     const ScreenRecord& last = m_lastRecord;
     ScreenRecord& now = m_record;
     for (ScreenOp& op : now.ops)
@@ -281,13 +294,15 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged)
     // Only what is on the screen, and inside the op's clip, is drawn again: a big picture
     // turning mostly outside the window would otherwise join every area to it.
     const Rect screen(0, 0, m_screen.area.width, m_screen.area.height);
-    auto changed = [&](const ScreenOp& op, const Rect& area) {
+    // `draw`: the op's place in this frame (what went from the last frame, where it was).
+    auto changed = [&](const ScreenOp& op, const Rect& area, std::size_t draw) {
         const Rect shown = overlap(area, screen);
-        dirty.add(op.clipped ? overlap(shown, op.clip) : shown);
+        dirty.add(op.clipped ? overlap(shown, op.clip) : shown, draw);
     };
     auto changedQuads = [&](const ScreenOp& op, const std::vector<Quad>& quads, std::uint32_t from,
-                            std::uint32_t to) {
-        for (std::uint32_t k = from; k < to; ++k) changed(op, quadBounds(quads[op.first + k]));
+                            std::uint32_t to, std::size_t draw) {
+        for (std::uint32_t k = from; k < to; ++k)
+            changed(op, quadBounds(quads[op.first + k]), draw);
     };
     auto sameState = [](const ScreenOp& a, const ScreenOp& b) {
         return a.isClear == b.isClear && a.clipped == b.clipped &&
@@ -302,30 +317,30 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged)
     // went between (a sprite added to a batch, a popup's batches) is drawn again where it
     // was and where it is; any other pixel is covered by the same draws, in the same order.
     const std::size_t na = last.ops.size(), nb = now.ops.size();
-    std::size_t head = 0, tail = 0;
+    std::size_t tail = 0;
+    head = 0;
     while (head < na && head < nb && sameState(last.ops[head], now.ops[head])) ++head;
     while (tail < na - head && tail < nb - head &&
            sameState(last.ops[na - 1 - tail], now.ops[nb - 1 - tail]))
         ++tail;
     for (std::size_t i = head; i < na - tail; ++i)
-        changed(last.ops[i], opBounds(last.ops[i], last.quads));
+        changed(last.ops[i], opBounds(last.ops[i], last.quads), head);
     for (std::size_t i = head; i < nb - tail; ++i)
-        changed(now.ops[i], opBounds(now.ops[i], now.quads));
-    unchanged = head < na || head < nb ? head : nb;
+        changed(now.ops[i], opBounds(now.ops[i], now.quads), i);
     for (std::size_t i = 0; i < head + tail; ++i) {
+        const std::size_t draw = i < head ? i : nb - (head + tail - i);
         const ScreenOp& a = last.ops[i < head ? i : na - (head + tail - i)];
-        const ScreenOp& b = now.ops[i < head ? i : nb - (head + tail - i)];
+        const ScreenOp& b = now.ops[draw];
         const Quad* qa = last.quads.data() + a.first;
         const Quad* qb = now.quads.data() + b.first;
         if (a.count == b.count &&
             (a.count == 0 || std::memcmp(qa, qb, a.count * sizeof(Quad)) == 0))
             continue;
-        unchanged = std::min(unchanged, i < head ? i : nb - (head + tail - i));
         if (a.count == b.count) {
             for (std::uint32_t k = 0; k < a.count; ++k) {
                 if (sameQuad(qa[k], qb[k])) continue;
-                changed(a, quadBounds(qa[k]));
-                changed(b, quadBounds(qb[k]));
+                changed(a, quadBounds(qa[k]), draw);
+                changed(b, quadBounds(qb[k]), draw);
             }
             continue;
         }
@@ -333,8 +348,8 @@ int Renderer::compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged)
         std::uint32_t first = 0, end = 0;
         while (first < both && sameQuad(qa[first], qb[first])) ++first;
         while (end < both - first && sameQuad(qa[a.count - 1 - end], qb[b.count - 1 - end])) ++end;
-        changedQuads(a, last.quads, first, a.count - end);
-        changedQuads(b, now.quads, first, b.count - end);
+        changedQuads(a, last.quads, first, a.count - end, draw);
+        changedQuads(b, now.quads, first, b.count - end, draw);
     }
     return dirty.count > 0 ? 1 : 0;
 }
@@ -365,6 +380,16 @@ void Renderer::submitRecord(const ChangedAreas* dirty) {
             corner(base.br, x1, y0);
             corner(base.tl, x0, y1);
             corner(base.tr, x1, y1);
+        }
+        if (m_base.ops > 0) {
+            // The image first takes this frame's changes below its top, wherever they are.
+            const GLuint screen = m_screen.framebuffer;
+            m_screen.framebuffer = m_base.framebuffer;
+            bindTarget(m_screen);
+            for (std::size_t pass = 0; pass < dirty->count; ++pass)
+                if (dirty->lowest[pass] < m_base.ops) drawOps(0, m_base.ops, &dirty->rects[pass]);
+            m_screen.framebuffer = screen;
+            bindTarget(m_screen);
         }
         for (std::size_t pass = 0; pass < dirty->count; ++pass) {
             const Rect* area = &dirty->rects[pass];
@@ -425,17 +450,45 @@ bool Renderer::redrawLastFrameInFull(GLuint framebuffer) {
     return true;
 }
 
-void Renderer::settleBase(std::size_t unchanged) {
-    if (m_base.ops > 0) {
-        if (unchanged >= m_base.ops) return;
-        // Something it holds changed: drawn as before until the bottom settles again.
-        dropBase();
+std::size_t Renderer::opsMeeting(const Rect& area, std::size_t from, std::size_t to) const {
+    std::size_t count = 0;
+    for (std::size_t i = from; i < to; ++i) count += m_opBounds[i].intersectsRect(area) ? 1 : 0;
+    return count;
+}
+
+void Renderer::settleBase(const ChangedAreas& dirty, bool sameOps) {
+    // What each count of leading ops held in the image would have cost this frame, in points
+    // drawn: the image's own changes, its copy and the ops above it, in every changed area.
+    const std::size_t n = m_record.ops.size();
+    if (!sameOps || m_base.cost.size() != n + 1) {
+        m_base.cost.assign(n + 1, 0.0);
+        m_base.watched = 0;
     }
-    m_base.candidate = m_base.watched == 0 ? unchanged : std::min(m_base.candidate, unchanged);
+    m_opBounds.clear();
+    for (const ScreenOp& op : m_record.ops) m_opBounds.push_back(opBounds(op, m_record.quads));
+    for (std::size_t i = 0; i < dirty.count; ++i) {
+        const Rect& area = dirty.rects[i];
+        const double points = static_cast<double>(areaOf(area));
+        for (std::size_t held = 0; held <= n; ++held) {
+            const std::size_t below = dirty.lowest[i] < held ? opsMeeting(area, 0, held) : 0;
+            m_base.cost[held] += points * static_cast<double>(below + (held > 0 ? 1 : 0) +
+                                                              opsMeeting(area, held, n));
+        }
+    }
     if (++m_base.watched < kBaseWatchFrames) return;
     m_base.watched = 0;
-    // Worth an image when it holds more than the clear.
-    if (m_base.candidate < 2) return;
+    // More than the clear, and clearly cheaper than what is held now (making an image costs a
+    // frame's worth of drawing).
+    std::size_t best = m_base.ops;
+    if (m_base.cost[0] < m_base.cost[best] * 0.8) best = 0;
+    for (std::size_t held = 2; held <= n; ++held)
+        if (m_base.cost[held] < m_base.cost[best] * 0.8) best = held;
+    std::fill(m_base.cost.begin(), m_base.cost.end(), 0.0);
+    if (best == m_base.ops) return;
+    if (best == 0 || !makeBase(best)) dropBase();
+}
+
+bool Renderer::makeBase(std::size_t ops) {
     GL_DRIVER_SCOPE;
     if (m_base.width != m_framebufferWidth || m_base.height != m_framebufferHeight) deleteBase();
     if (!m_base.framebuffer) {
@@ -458,16 +511,18 @@ void Renderer::settleBase(std::size_t unchanged) {
         m_base.height = m_framebufferHeight;
         if (!complete) {
             deleteBase();
-            return;
+            return false;
         }
     }
-    m_base.ops = m_base.candidate;
-    drawRecordInto(m_base.framebuffer, m_base.ops);
+    m_base.ops = ops;
+    drawRecordInto(m_base.framebuffer, ops);
+    return true;
 }
 
 void Renderer::dropBase() {
     m_base.ops = 0;
     m_base.watched = 0;
+    m_base.cost.clear();
 }
 
 void Renderer::deleteBase() {
@@ -496,11 +551,14 @@ void Renderer::endFrame() {
     if (m_recording) {
         m_recording = false;
         ChangedAreas dirty;
-        std::size_t unchanged = 0;
-        const int change = compareWithLastRecord(dirty, unchanged);
-        // Only frames that changed tell where the changes are.
-        if (change == 2) dropBase();
-        if (change == 1) settleBase(unchanged);
+        std::size_t head = 0;
+        const int change = compareWithLastRecord(dirty, head);
+        // The image holds while the ops it holds are the same ones (their quads may change);
+        // only frames that changed tell where the changes are.
+        if (change == 2 || head < m_base.ops) dropBase();
+        const bool sameOps =
+            head == m_record.ops.size() && m_lastRecord.ops.size() == m_record.ops.size();
+        if (change == 1) settleBase(dirty, sameOps);
         if (change != 0) submitRecord(change == 1 ? &dirty : nullptr);
         m_redrawn = change == 0   ? Rect()
                     : change == 1 ? dirty.bounds()

@@ -39,14 +39,20 @@ struct ChangedAreas {
     /// the two drawn apart (world points squared): each area costs a pass over the frame.
     static constexpr float kJoinSlack = 48 * 48;
     Rect rects[kMost];
+    /// The lowest draw of the frame each area's changes come from (those below it are the same
+    /// there as in the frame before).
+    std::size_t lowest[kMost] = {};
     std::size_t count = 0;
-    /// Joins `area` to one it is cheaper drawn with, else keeps it apart while there is room,
-    /// else joins it to the one it grows least. An empty area changes no pixel and is dropped.
-    void add(const Rect& area);
+    /// Joins `area` (changed by the frame's draw `draw`) to one of the same lowest draw it is
+    /// cheaper drawn with, else keeps it apart while there is room, else joins it to the one it
+    /// grows least. An empty area changes no pixel and is dropped.
+    void add(const Rect& area, std::size_t draw = 0);
     /// The rectangle holding them all (empty when there are none).
     Rect bounds() const;
 
 private:
+    bool cheaperJoined(std::size_t i, const Rect& area, std::size_t draw) const;
+    void join(std::size_t into, const Rect& area, std::size_t draw);
     void settle(std::size_t grown);
 };
 
@@ -270,25 +276,31 @@ private:
     // Sends what was recorded so far as it stands and draws the rest of the frame directly.
     void stopRecording();
     void submitRecord(const ChangedAreas* dirty);
-    // `unchanged`: how many leading ops are the same as in the last frame.
-    int compareWithLastRecord(ChangedAreas& dirty, std::size_t& unchanged);
+    // `head`: how many leading ops are the same ones as in the last frame (their quads may
+    // differ).
+    int compareWithLastRecord(ChangedAreas& dirty, std::size_t& head);
+    // How many of the frame's ops [from, to) meet `area`.
+    std::size_t opsMeeting(const Rect& area, std::size_t from, std::size_t to) const;
     Rect opBounds(const ScreenOp& op, const std::vector<Quad>& quads) const;
     bool m_screenKept = false;
     bool m_recording = false;  // this frame's screen is being recorded
     ScreenRecord m_record, m_lastRecord;
     bool m_lastRecordValid = false;
-    // The leading ops of a kept screen that stayed the same while the frames above them changed,
-    // drawn once into an image laid out as the screen: a changed area starts from a copy of it
-    // rather than drawing them again (a still background under a few moving sprites).
+    // The leading ops of a kept screen, drawn into an image laid out as the screen: a changed
+    // area starts from a copy of it rather than drawing them again (a still background under a
+    // few moving sprites), and the image is drawn again where those ops changed. How many it
+    // holds is chosen from what the frames watched would have cost.
     struct Base {
         GLuint texture = 0, framebuffer = 0;
         int width = 0, height = 0;
-        std::size_t ops = 0;        // leading ops it holds; 0 while there is none
-        std::size_t candidate = 0;  // leading ops unchanged over the frames watched
+        std::size_t ops = 0;       // leading ops it holds; 0 while there is none
+        std::vector<double> cost;  // points drawn over the frames watched, for each count held
         int watched = 0;
     } m_base;
     static constexpr int kBaseWatchFrames = 30;
-    void settleBase(std::size_t unchanged);
+    std::vector<Rect> m_opBounds;  // of the frame's ops, as it is sent
+    void settleBase(const ChangedAreas& dirty, bool sameOps);
+    bool makeBase(std::size_t ops);
     void dropBase();
     void deleteBase();
     std::uint64_t m_screenVersion = 0;

@@ -402,9 +402,9 @@ TEST_F(RendererTest, AKeptScreenRedrawsOnlyWhatChangedAndLooksAsAFullFrame) {
     EXPECT_EQ(areas[7], 2u);
 }
 
-// While only what lies above it changes, the bottom of a kept screen is drawn once into an image
-// each changed area starts from; a change within it, or a new one, is drawn as before. Every
-// frame must be the one drawn in full.
+// While mostly what lies above it changes, the bottom of a kept screen is drawn once into an
+// image each changed area starts from, and again where it changes (a move, a sway); a new
+// picture in it lets the image go. Every frame must be the one drawn in full.
 TEST_F(RendererTest, AKeptScreensSettledBottomComesFromAnImageAndLooksAsAFullFrame) {
     Renderer* renderer = host().renderer();
     const std::uint8_t red[4 * 4 * 4] = {
@@ -420,7 +420,8 @@ TEST_F(RendererTest, AKeptScreensSettledBottomComesFromAnImageAndLooksAsAFullFra
         EXPECT_TRUE(back && middle && top);
         back->setPosition(320, 568);
         back->setScale(4);
-        middle->setPosition(300, 500);
+        middle->setPosition(200, 600);
+        middle->setScale(3);
         top->setScale(20);
         scene->addChild(back);
         scene->addChild(middle);
@@ -433,6 +434,8 @@ TEST_F(RendererTest, AKeptScreensSettledBottomComesFromAnImageAndLooksAsAFullFra
             top->setPosition(100.0f + 3.0f * static_cast<float>(frame), 600);
             top->setOpacity(static_cast<std::uint8_t>(155 + frame % 100));
             if (frame == 60) middle->setPosition(320, 420);
+            if (frame > 70 && frame < 100)
+                middle->setRotation(static_cast<float>(frame % 7) * 3.0f);
             if (frame == 110) back->setTexture(TextureCache::getInstance()->addImage("quad.png"));
             drawFrame();
             pictures.push_back(host().readPixels());
