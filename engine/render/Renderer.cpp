@@ -124,7 +124,10 @@ Rect ChangedAreas::bounds() const {
     return all;
 }
 
-Renderer::Renderer() : m_batch(static_cast<std::size_t>(kMaxBatchQuads)) {}
+Renderer::Renderer()
+    : m_batch(static_cast<std::size_t>(kMaxBatchQuads)),
+      m_batchNext(m_batch.data()),
+      m_batchLimit(m_batch.data() + kMaxBatchQuads) {}
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
@@ -597,7 +600,8 @@ void Renderer::startBatch(GLuint texture, BlendFunc blend) {
     m_batchTexture = texture;
     m_batchBlend = blend;
     const std::uint32_t blendKey = blend.key();
-    m_batchKey = blendKey == BlendFunc::kNoKey ? kNoBatchKey : batchKey(texture, blendKey);
+    m_batchKey =
+        blendKey == BlendFunc::kNoKey ? kNoBatchKey : batchKey(texture, blendBatchKey(blendKey));
 }
 
 void Renderer::drawSolidQuad(const Quad& quad, BlendFunc blend) {
@@ -669,20 +673,21 @@ void Renderer::drawPolyline(const Vec2* points, int count, bool closed,
 }
 
 void Renderer::flush() {
-    if (m_batchCount == 0) return;
-    const auto count = static_cast<std::size_t>(m_batchCount);
+    const int queued = pendingQuadCount();
+    if (queued == 0) return;
+    const auto count = static_cast<std::size_t>(queued);
     ++m_stats.drawCalls;
-    m_stats.quads += m_batchCount;
+    m_stats.quads += queued;
     m_stats.vertexBytes += static_cast<long>(count * sizeof(Quad));
     if (m_recording && m_targets.empty()) {
         ScreenOp op;
         op.texture = m_batchTexture;
         op.blend = m_batchBlend;
-        recordOp(op, m_batch.data(), m_batchCount);
+        recordOp(op, m_batch.data(), queued);
     } else if (submitting()) {
-        submitQuads(m_batch.data(), m_batchCount, m_batchTexture, m_batchBlend);
+        submitQuads(m_batch.data(), queued, m_batchTexture, m_batchBlend);
     }
-    m_batchCount = 0;
+    m_batchNext = m_batch.data();
 }
 
 void Renderer::submitQuads(const Quad* quads, int quadCount, GLuint texture, BlendFunc blend) {
@@ -850,7 +855,7 @@ void Renderer::warmBlendFunctions(const std::vector<BlendFunc>& blends) {
 }
 
 void Renderer::restoreContext() {
-    m_batchCount = 0;
+    m_batchNext = m_batch.data();
     m_lastRecordValid = false;
     // Its names belonged to the lost context.
     m_base = Base();

@@ -104,27 +104,31 @@ public:
     /// be written in place before the next call into the renderer. The fast path of drawQuads.
     Quad* reserveQuads(int count, GLuint texture, BlendFunc blend) {
         if (texture != m_batchTexture || blend != m_batchBlend ||
-            m_batchCount + count > kMaxBatchQuads)
+            m_batchLimit - m_batchNext < count)
             startBatch(texture, blend);
-        Quad* quads = &m_batch[static_cast<std::size_t>(m_batchCount)];
-        m_batchCount += count;
+        Quad* quads = m_batchNext;
+        m_batchNext += count;
         return quads;
     }
-    /// The texture and blend function of a batch as one word: the texture above, the blend's
-    /// key() below.
-    static constexpr std::uint64_t batchKey(GLuint texture, std::uint32_t blendKey) {
-        return static_cast<std::uint64_t>(texture) << 32 | blendKey;
+    /// The blend function's part of a batch key: its key() above the texture.
+    static constexpr std::uint64_t blendBatchKey(std::uint32_t blendKey) {
+        return static_cast<std::uint64_t>(blendKey) << 32;
+    }
+    /// The texture and blend function of a batch as one word. A draw that keeps its
+    /// blendBatchKey makes it with one OR.
+    static constexpr std::uint64_t batchKey(GLuint texture, std::uint64_t blendPart) {
+        return blendPart | texture;
     }
     /// Whether the batch being built has room for one more quad of batchKey `key`; then
     /// takeQuad gives it. For draws that check one word (else reserveQuads starts a batch).
     bool batchTakesQuad(std::uint64_t key) const {
-        return key == m_batchKey && m_batchCount < kMaxBatchQuads;
+        return key == m_batchKey && m_batchNext != m_batchLimit;
     }
     /// The next quad of the batch, to be written in place; only after batchTakesQuad.
-    Quad& takeQuad() { return m_batch[static_cast<std::size_t>(m_batchCount++)]; }
+    Quad& takeQuad() { return *m_batchNext++; }
     /// The quads of the batch not sent yet, in the order they were queued.
     const Quad* pendingQuads() const { return m_batch.data(); }
-    int pendingQuadCount() const { return m_batchCount; }
+    int pendingQuadCount() const { return static_cast<int>(m_batchNext - m_batch.data()); }
     /// Most quads one draw call takes (16-bit indices).
     static constexpr int kMaxBatchQuads = 8192;
 
@@ -229,14 +233,16 @@ private:
     GLuint m_lineBuffer = 0;
 
     void startBatch(GLuint texture, BlendFunc blend);
-    std::vector<Quad> m_batch;  // kMaxBatchQuads long; the first m_batchCount are queued
-    int m_batchCount = 0;
+    std::vector<Quad> m_batch;  // kMaxBatchQuads long, never resized
+    // The queued quads are those before m_batchNext; m_batchLimit is the end of m_batch.
+    Quad* m_batchNext = nullptr;
+    Quad* m_batchLimit = nullptr;
     GLuint m_batchTexture = 0;
     BlendFunc m_batchBlend;
     // batchKey of the two, or, for a blend without a key, a word no draw's batchKey equals (its
     // blend part lies between every key() and kNoKey).
-    std::uint64_t m_batchKey = batchKey(0, BlendFunc::premultiplied().key());
-    static constexpr std::uint64_t kNoBatchKey = BlendFunc::kNoKey - 1;
+    std::uint64_t m_batchKey = batchKey(0, blendBatchKey(BlendFunc::premultiplied().key()));
+    static constexpr std::uint64_t kNoBatchKey = std::uint64_t{BlendFunc::kNoKey - 1} << 32;
 
     Target m_screen;
     std::vector<Target> m_targets;

@@ -237,9 +237,9 @@ inline void Sprite::writeQuadUnderAxisAligned(const AffineTransform& parent, Qua
     __m128 local;   // a, b, c, d
     __m128 offset;  // tx, ty
     if (m_transformDirty) {
-        // rebuildTransform, but for the turn: the callers bring it up to date.
+        // What rebuildTransform does, in the same order.
         const __m128 scale = loadPair(&m_scaleX);
-        local = _mm_mul_ps(_mm_loadu_ps(m_turn), _mm_unpacklo_ps(scale, scale));
+        local = _mm_mul_ps(_mm_load_ps(m_turn), _mm_unpacklo_ps(scale, scale));
         const __m128 anchor = loadPair(&m_anchorPointInPoints.x);
         __m128 position = loadPair(&m_position.x);
         if (m_ignoreAnchorPointForPosition) position = _mm_add_ps(position, anchor);
@@ -259,15 +259,15 @@ inline void Sprite::writeQuadUnderAxisAligned(const AffineTransform& parent, Qua
     const __m128 ab = _mm_movelh_ps(world, world);
     const __m128 cd = _mm_movehl_ps(world, world);
     const __m128 t = _mm_movelh_ps(worldOffset, worldOffset);
-    const __m128 bounds = _mm_loadu_ps(m_quadBounds);
+    const __m128 bounds = _mm_load_ps(m_quadBounds);
     const __m128 xs = _mm_shuffle_ps(bounds, bounds, _MM_SHUFFLE(2, 2, 0, 0));
     const __m128 y0 = _mm_shuffle_ps(bounds, bounds, _MM_SHUFFLE(1, 1, 1, 1));
     const __m128 y1 = _mm_shuffle_ps(bounds, bounds, _MM_SHUFFLE(3, 3, 3, 3));
     const __m128 alongX = _mm_mul_ps(ab, xs);
     const __m128i bottom = _mm_castps_si128(_mm_add_ps(_mm_add_ps(alongX, _mm_mul_ps(cd, y0)), t));
     const __m128i top = _mm_castps_si128(_mm_add_ps(_mm_add_ps(alongX, _mm_mul_ps(cd, y1)), t));
-    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_corners[0]));
-    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_corners[2]));
+    const __m128i lower = _mm_load_si128(reinterpret_cast<const __m128i*>(&m_corners[0]));
+    const __m128i upper = _mm_load_si128(reinterpret_cast<const __m128i*>(&m_corners[2]));
     static_assert(sizeof(Quad) == 4 * sizeof(__m128i), "a quad is four 16-byte vertices");
     __m128i* out = reinterpret_cast<__m128i*>(&q);
     _mm_storeu_si128(out + 0, _mm_unpacklo_epi64(bottom, lower));
@@ -296,15 +296,7 @@ void Sprite::visit(Renderer& renderer, const AffineTransform& parentTransform) {
         visitInGeneral(renderer, parentTransform);
         return;
     }
-    if (m_transformDirty && m_rotation != m_turnOf) {
-        if (!isNearTurn(m_rotation)) {
-            visitInGeneral(renderer, parentTransform);
-            return;
-        }
-        clockwiseTurnNear(m_rotation, m_turn);
-        m_turnOf = m_rotation;
-    }
-    const std::uint64_t key = Renderer::batchKey(m_texture->getName(), m_blendKey);
+    const std::uint64_t key = Renderer::batchKey(m_texture->getName(), m_blendBatchKey);
     if (!renderer.batchTakesQuad(key)) {
         visitInGeneral(renderer, parentTransform);
         return;
@@ -323,7 +315,6 @@ void Sprite::visitInGeneral(Renderer& renderer, const AffineTransform& parentTra
     if (!m_texture || (m_displayedOpacity == 0 && m_blend == BlendFunc::premultiplied())) return;
     Quad& quad = *renderer.reserveQuads(1, m_texture->getName(), m_blend);
     if (isAxisAligned(parentTransform)) {
-        if (m_rotation != m_turnOf) updateTurn();
         writeQuadUnderAxisAligned(parentTransform, quad);
     } else {
         writeQuad(parentTransform.concat(nodeToParentTransform()), quad);

@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/Quad.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/FrameDisplay.h"
@@ -57,7 +58,7 @@ public:
 
     void setBlendFunc(BlendFunc blend) {
         m_blend = blend;
-        m_blendKey = blend.key();
+        m_blendBatchKey = Renderer::blendBatchKey(blend.key());
         updateShortDraw();
     }
     BlendFunc getBlendFunc() const { return m_blend; }
@@ -92,14 +93,16 @@ protected:
 
     // What a draw reads comes first.
     Ref<Texture2D> m_texture;
-    // Where the quad sits in node space: x0, y0, x1, y1.
-    float m_quadBounds[4] = {};
+    // Renderer::blendBatchKey of m_blend.key().
+    std::uint64_t m_blendBatchKey = Renderer::blendBatchKey(BlendFunc::premultiplied().key());
+    // Where the quad sits in node space: x0, y0, x1, y1 (aligned, as are the corners: SSE
+    // reads each whole).
+    alignas(16) float m_quadBounds[4] = {};
     // Texture coordinates of bl, br, tl, tr, each with the displayed colour times the
     // displayed opacity as the vertices take it; the colour is kept in step by the two
     // updates above so a draw does not recompute it.
-    VertexLook m_corners[4];
+    alignas(16) VertexLook m_corners[4];
     BlendFunc m_blend = BlendFunc::premultiplied();
-    std::uint32_t m_blendKey = BlendFunc::premultiplied().key();  // m_blend.key()
     // Shown, with a texture, not wholly transparent and without children: what visit's
     // short path needs, in one flag kept by the changes of each (a child taken away again
     // leaves it off until the next of them, which only costs the short path).
@@ -117,8 +120,7 @@ private:
     void visitInGeneral(Renderer& renderer, const AffineTransform& parentTransform);
     void writeQuad(const AffineTransform& t, Quad& q) const;
     /// writeQuad of parent.concat(nodeToParentTransform()) for a parent without rotation or
-    /// skew (b = c = 0), with the same result and about half the arithmetic. The turn must be
-    /// up to date (m_turnOf == m_rotation).
+    /// skew (b = c = 0), with the same result and about half the arithmetic.
     void writeQuadUnderAxisAligned(const AffineTransform& parent, Quad& q) const;
     void writeCorners(float a, float b, float c, float d, float tx, float ty, Quad& q) const;
     void setVertexColor(Color4B color);

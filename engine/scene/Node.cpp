@@ -71,6 +71,13 @@ void Node::setScale(float scale) {
     m_transformDirty = true;
 }
 
+void Node::setRotation(float degrees) {
+    // An unchanged angle keeps its turn (0 and -0 turn alike).
+    if (degrees != m_rotation) clockwiseTurn(degrees, m_turn);
+    m_rotation = degrees;
+    m_transformDirty = true;
+}
+
 void Node::updateTransform() const { rebuildTransform(); }
 
 AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverted(); }

@@ -78,11 +78,10 @@ public:
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
     /// Clockwise rotation in degrees. Not virtual: turning actions call it on every node every
-    /// frame.
-    void setRotation(float degrees) {
-        m_rotation = degrees;
-        m_transformDirty = true;
-    }
+    /// frame. The turn's sine and cosine are worked out here rather than when the node is
+    /// drawn: a frame turns its nodes one after another, where that long arithmetic of one
+    /// node overlaps the next one's, and draws them afterwards.
+    void setRotation(float degrees);
     float getRotation() const { return m_rotation; }
 
     /// Transform from this node's space to its parent's.
@@ -227,8 +226,6 @@ protected:
     void updateTransform() const;
     /// The body of updateTransform, inline for draw paths that rebuild a transform per frame.
     void rebuildTransform() const;
-    /// Brings m_turn up to m_rotation.
-    void updateTurn() const;
 
     // What a draw walk reads comes first, so a node's walk touches few cache lines.
     mutable AffineTransform m_transform;
@@ -236,10 +233,9 @@ protected:
     Vec2 m_anchorPointInPoints;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
-    // The turn by m_turnOf degrees as the transform takes it, {cos, sin, -sin, cos} of the
-    // clockwise angle: a node that only moves or scales keeps it.
-    mutable float m_turnOf = 0;
-    mutable float m_turn[4] = {1, 0, -0.0f, 1};
+    // The turn by m_rotation as the transform takes it, {cos, sin, -sin, cos} of the clockwise
+    // angle, kept by setRotation (aligned: SSE reads it whole).
+    alignas(16) float m_turn[4] = {1, 0, -0.0f, 1};
     mutable bool m_transformDirty = true;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_visible = true;
@@ -266,11 +262,6 @@ protected:
     ActionManager* m_actionManager;  // the director's; not retained
 };
 
-inline void Node::updateTurn() const {
-    clockwiseTurn(m_rotation, m_turn);
-    m_turnOf = m_rotation;
-}
-
 inline void Node::rebuildTransform() const {
     Vec2 ap = m_anchorPointInPoints;
     float x = m_position.x, y = m_position.y;
@@ -280,7 +271,6 @@ inline void Node::rebuildTransform() const {
         x += ap.x;
         y += ap.y;
     }
-    if (m_rotation != m_turnOf) updateTurn();
     // translate(x, y) * rotate(clockwise) * scale * translate(-anchor)
     AffineTransform t;
     t.a = m_turn[0] * m_scaleX;

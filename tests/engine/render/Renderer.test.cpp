@@ -31,18 +31,33 @@ protected:
     const FrameStats& stats() { return host().renderer()->lastFrameStats(); }
 };
 
-TEST_F(RendererTest, ConsecutiveSpritesSharingTextureAndBlendGoOutInOneDrawCall) {
-    Scene* scene = runScene();
-    for (int i = 0; i < 50; ++i) {
-        Sprite* sprite = Sprite::create("carrot.png");
-        ASSERT_NE(sprite, nullptr);
-        sprite->setPosition(float(10 * i), 500);
-        scene->addChild(sprite);
+// Up to a full batch in one draw call; the quad after it starts the next. Sprites under a
+// plain parent take their quads one by one from the batch, those under a turned parent reserve
+// them: both must stop at the batch's end.
+TEST_F(RendererTest, ConsecutiveSpritesSharingTextureAndBlendGoOutInOneDrawCallPerFullBatch) {
+    constexpr int kFull = Renderer::kMaxBatchQuads;
+    struct Case {
+        int sprites;
+        float parentTurn;
+        int drawCalls;
+    };
+    const Case cases[] = {{50, 0, 1}, {kFull, 0, 1}, {kFull + 1, 0, 2}, {kFull + 1, 30, 2}};
+    for (const Case& c : cases) {
+        Scene* scene = runScene();
+        Node* parent = Node::create();
+        parent->setRotation(c.parentTurn);
+        scene->addChild(parent);
+        for (int i = 0; i < c.sprites; ++i) {
+            Sprite* sprite = Sprite::create("carrot.png");
+            ASSERT_NE(sprite, nullptr);
+            sprite->setPosition(float(10 * (i % 64)), 500);
+            parent->addChild(sprite);
+        }
+        drawFrame();
+        EXPECT_EQ(stats().drawCalls, c.drawCalls) << c.sprites << " turned " << c.parentTurn;
+        EXPECT_EQ(stats().quads, c.sprites);
+        EXPECT_EQ(stats().vertexBytes, c.sprites * 64);
     }
-    drawFrame();
-    EXPECT_EQ(stats().drawCalls, 1);
-    EXPECT_EQ(stats().quads, 50);
-    EXPECT_EQ(stats().vertexBytes, 50 * 64);
 }
 
 TEST_F(RendererTest, ATextureOrBlendChangeStartsANewDrawCall) {
