@@ -3,7 +3,8 @@
 // SDL2's own renderer queueing the same rotated copies through its GLES2 driver, in
 // interleaved pairs of runs (median of the pairs' ratios), at 1,000 and 10,000 sprites; bytes
 // of vertex data per sprite; and, for information, the whole engine frame with GL on and a
-// glFinish at its end.
+// glFinish at its end, with a hash of that frame's pixels, so that builds can be held to the
+// same picture.
 //
 //   build/release/bench/bench_sprites [pairs]     (no display needed: SDL's off-screen driver)
 #include <SDL.h>
@@ -17,6 +18,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/ReadPixels.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -39,6 +41,13 @@ double wallNs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// FNV-1a over the bytes.
+std::uint64_t hashOf(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
 }
 
 double median(std::vector<double> values) {
@@ -181,8 +190,12 @@ int main(int argc, char** argv) {
             glFinish();
             walls.push_back(wallNs() - start);
         }
-        std::printf("  %6zu sprites: %8.3f ms, %d draw call(s)\n", field->sprites.size(),
-                    median(walls) / 1e6, renderer.lastFrameStats().drawCalls);
+        const std::uint64_t picture =
+            hashOf(readFramebufferPixels(renderer.getFramebuffer(), renderer.getFramebufferWidth(),
+                                         renderer.getFramebufferHeight()));
+        std::printf("  %6zu sprites: %8.3f ms, %d draw call(s), pixels of the last %016llx\n",
+                    field->sprites.size(), median(walls) / 1e6, renderer.lastFrameStats().drawCalls,
+                    static_cast<unsigned long long>(picture));
     }
     // Warm both sides once before the pairs.
     for (Field* field : fields) engineRun(*field, renderer);
