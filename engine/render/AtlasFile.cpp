@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "engine/base/AutoreleasePool.h"
@@ -139,6 +141,127 @@ void readAtlasFiles(const std::vector<std::string>& plistFiles, std::vector<Atla
         ok[i] = parsed[i] != 0;
         if (!lines[i].empty()) ENGINE_LOG_ERROR("%s", lines[i].c_str());
     }
+}
+
+std::uint64_t compactIndexHash(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001b3ull;
+    return hash;
+}
+
+namespace {
+
+constexpr std::string_view kCompactHeader = "carrotfield page index 1";
+
+// The tab-separated fields of one line.
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// A number filling the whole field. Fields are views into the file's text, each followed by a
+// tab or a line end, so strtof stops at the field's end.
+bool numberField(std::string_view field, float& out) {
+    if (field.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(field.data(), &end);
+    return end == field.data() + field.size() && std::isfinite(out);
+}
+
+bool unsignedField(std::string_view field, std::uint64_t& out, int base) {
+    if (field.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoull(std::string(field).c_str(), &end, base);
+    return *end == '\0' && field.front() != '-';
+}
+
+// Whether resource `file` is still the `bytes` long file hashing to `hash`.
+bool sourceUnchanged(const std::string& file, std::uint64_t bytes, std::uint64_t hash) {
+    std::string text;
+    return readResource(resolveResourcePath(file), text) && text.size() == bytes &&
+           compactIndexHash(text) == hash;
+}
+
+}  // namespace
+
+bool readCompactPageIndex(const std::string& compactFile, CompactPageIndex& index,
+                          std::string& why) {
+    why.clear();
+    index = CompactPageIndex();
+    std::string text;
+    if (!readResource(resolveResourcePath(compactFile), text)) return false;
+    const std::string where = "page index \"" + compactFile + "\"";
+    std::size_t lineNumber = 0;
+    auto malformed = [&](const char* what) {
+        why = where + ": line " + std::to_string(lineNumber) + " " + what;
+        index = CompactPageIndex();
+        return false;
+    };
+    // The last line is "end" and the hash of all before it: a file cut or changed by hand is
+    // not read for what it seems to say.
+    const std::size_t endLine = text.rfind("\nend\t");
+    std::uint64_t ownHash = 0;
+    if (endLine == std::string::npos || text.back() != '\n' ||
+        !unsignedField(std::string_view(text).substr(endLine + 5, text.size() - endLine - 6),
+                       ownHash, 16) ||
+        compactIndexHash(std::string_view(text).substr(0, endLine + 1)) != ownHash) {
+        why = where + " is damaged (its closing hash does not match)";
+        return false;
+    }
+    std::string_view rest = std::string_view(text).substr(0, endLine + 1);
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) return malformed("is cut short");
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        if (++lineNumber == 1) {
+            if (line != kCompactHeader) return malformed("is not this game's page index header");
+            continue;
+        }
+        std::vector<std::string_view> f = fieldsOf(line);
+        if (f[0] == "source") {
+            std::uint64_t bytes = 0, hash = 0;
+            if (f.size() != 4 || f[1].empty() || !unsignedField(f[2], bytes, 10) ||
+                f[3].size() != 16 || !unsignedField(f[3], hash, 16))
+                return malformed("is not a well-formed \"source\" line");
+            if (!sourceUnchanged(std::string(f[1]), bytes, hash)) {
+                why = where + " was made from \"" + std::string(f[1]) +
+                      "\", which is missing or has changed since";
+                index = CompactPageIndex();
+                return false;
+            }
+        } else if (f[0] == "format") {
+            if (f.size() != 3 || f[1].empty() || f[2].empty())
+                return malformed("is not a well-formed \"format\" line");
+            index.formats.emplace_back(f[1], f[2]);
+        } else if (f[0] == "atlas") {
+            if (f.size() != 4 || f[1].empty() || f[2].empty() || (f[3] != "0" && f[3] != "1"))
+                return malformed("is not a well-formed \"atlas\" line");
+            AtlasFile& atlas = index.atlases.emplace_back();
+            atlas.pageFile = f[2];
+            atlas.pageAlpha = f[3] == "1" ? FileAlpha::Premultiplied : FileAlpha::Straight;
+        } else if (f[0] == "frame") {
+            float v[10] = {};
+            bool ok = f.size() == 11 && !f[1].empty() && !index.atlases.empty();
+            for (std::size_t i = 2; ok && i < 11; ++i) ok = numberField(f[i], v[i - 2]);
+            // As a page list's frame must be: x y w h, rotated, offset, source size.
+            ok = ok && v[2] > 0 && v[3] > 0 && v[0] >= 0 && v[1] >= 0 && (v[4] == 0 || v[4] == 1);
+            if (!ok) return malformed("is not a well-formed \"frame\" line");
+            AtlasFrame& frame = index.atlases.back().frames.emplace_back();
+            frame.name = f[1];
+            frame.rect = Rect(v[0], v[1], v[2], v[3]);
+            frame.rotated = v[4] == 1;
+            frame.offset = Vec2(v[5], v[6]);
+            frame.sourceSize = Size(v[7], v[8]);
+        } else {
+            return malformed("is of no known kind");
+        }
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Geometry.h"
@@ -43,5 +46,20 @@ bool parseAtlas(const Dictionary& root, const std::string& where, const std::str
 /// The same, logging nothing: false with `line` set to the line it would log. Any thread.
 bool parseAtlas(const Dictionary& root, const std::string& where, const std::string& folder,
                 AtlasFile& atlas, std::string& line);
+
+/// A page index in its compact form, made at bake time beside the index property list
+/// (tools/art/compact_index.py): the formats the index names and the atlas of each page list,
+/// in the index's order.
+struct CompactPageIndex {
+    std::vector<std::pair<std::string, std::string>> formats;  // file, format name
+    std::vector<AtlasFile> atlases;
+};
+/// 64-bit FNV-1a of `bytes`: how a compact index records the files it was made from.
+std::uint64_t compactIndexHash(std::string_view bytes);
+/// Reads the compact index `compactFile` (a resource name). False when it is missing (`why`
+/// left empty), malformed (`why` names the line) or a file it was made from is missing or has
+/// changed since (`why` names it): the property lists, which stay the truth, are then read.
+bool readCompactPageIndex(const std::string& compactFile, CompactPageIndex& index,
+                          std::string& why);
 
 }  // namespace engine

@@ -359,7 +359,35 @@ void TextureCache::registerAtlas(const AtlasFile& atlas) {
     }
 }
 
+bool TextureCache::addCompactImageRegionIndex(const std::string& indexFile) {
+    const std::string plist = ".plist";
+    if (indexFile.size() <= plist.size() ||
+        indexFile.compare(indexFile.size() - plist.size(), plist.size(), plist) != 0)
+        return false;
+    const std::string compactFile =
+        indexFile.substr(0, indexFile.size() - plist.size()) + ".compact";
+    CompactPageIndex index;
+    std::string why;
+    if (!readCompactPageIndex(compactFile, index, why)) {
+        if (!why.empty())
+            ENGINE_LOG_WARNING("texture: %s; the property lists are read", why.c_str());
+        return false;
+    }
+    std::vector<std::pair<std::string, PixelFormat>> formats;
+    for (const auto& [file, name] : index.formats) {
+        PixelFormat format = PixelFormat::RGBA8888;
+        // An unknown format is the property lists' error to report.
+        if (!pixelFormatNamed(name, format)) return false;
+        formats.emplace_back(file, format);
+    }
+    for (const auto& [file, format] : formats) m_formats[file] = format;
+    for (const AtlasFile& atlas : index.atlases) registerAtlas(atlas);
+    return true;
+}
+
 bool TextureCache::addImageRegionIndexList(const std::string& indexFile) {
+    // One small file made at bake time stands for the index and its lists while they agree.
+    if (addCompactImageRegionIndex(indexFile)) return true;
     std::string path = resolveResourcePath(indexFile);
     if (path.empty()) {
         ENGINE_LOG_ERROR("texture: page index \"%s\" not found", indexFile.c_str());

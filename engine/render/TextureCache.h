@@ -147,6 +147,9 @@ private:
 
     Texture2D* pageTexture(Page& page, const std::string& forImage);
     void registerAtlas(const AtlasFile& atlas);
+    // Registers the compact form of `indexFile` when it is there and agrees with its sources;
+    // false (the property lists then read) otherwise.
+    bool addCompactImageRegionIndex(const std::string& indexFile);
     Texture2D* addDecoded(BackgroundImageDecoder::Result& result);
     // The pending texture of `fileName` (queued on the workers if it is not yet), or nullptr
     // when its file cannot be found or its header read.

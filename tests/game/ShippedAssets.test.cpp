@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PiecesTestSupport.h"
@@ -26,6 +28,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
+#include "engine/render/AtlasFile.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -291,6 +294,49 @@ protected:
         return "unknown kind of file";
     }
 };
+
+// The start-up reads the compact page index while it agrees with the lists: it must say what
+// the lists say, frame for frame, and how each file is stored as the index says.
+TEST_F(ShippedAssetsTest, TheCompactPageIndexSaysWhatTheIndexAndItsListsSay) {
+    CompactPageIndex compact;
+    std::string why;
+    ASSERT_TRUE(readCompactPageIndex("pages/index.compact", compact, why))
+        << why << " (run tools/bake-assets.sh)";
+    Dictionary* index = readPlist("pages/index.plist");
+    ASSERT_NE(index, nullptr);
+    std::vector<std::pair<std::string, std::string>> formats;
+    if (auto* listed = index->valueForKey<Dictionary>("formats"))
+        for (const auto& entry : *listed)
+            formats.emplace_back(entry.first,
+                                 dynamic_cast<String*>(entry.second.get())->getString());
+    std::sort(formats.begin(), formats.end());
+    EXPECT_EQ(compact.formats, formats);
+    std::vector<std::string> lists;
+    for (const auto& page : *index->valueForKey<Array>("pages"))
+        lists.push_back(dynamic_cast<String*>(page.get())->getString());
+    std::vector<AtlasFile> atlases;
+    std::vector<bool> read;
+    readAtlasFiles(lists, atlases, read);
+    ASSERT_EQ(compact.atlases.size(), atlases.size());
+    auto byName = [](const AtlasFrame& a, const AtlasFrame& b) { return a.name < b.name; };
+    for (std::size_t i = 0; i < atlases.size(); ++i) {
+        AtlasFile& fromList = atlases[i];
+        AtlasFile& fromCompact = compact.atlases[i];
+        ASSERT_TRUE(read[i]) << lists[i];
+        EXPECT_EQ(fromCompact.pageFile, fromList.pageFile) << lists[i];
+        EXPECT_EQ(fromCompact.pageAlpha, fromList.pageAlpha) << lists[i];
+        ASSERT_EQ(fromCompact.frames.size(), fromList.frames.size()) << lists[i];
+        std::sort(fromList.frames.begin(), fromList.frames.end(), byName);
+        std::sort(fromCompact.frames.begin(), fromCompact.frames.end(), byName);
+        for (std::size_t k = 0; k < fromList.frames.size(); ++k) {
+            const AtlasFrame& a = fromCompact.frames[k];
+            const AtlasFrame& b = fromList.frames[k];
+            EXPECT_TRUE(a.name == b.name && a.rect == b.rect && a.rotated == b.rotated &&
+                        a.offset == b.offset && a.sourceSize == b.sourceSize)
+                << lists[i] << ": " << b.name;
+        }
+    }
+}
 
 TEST_F(ShippedAssetsTest, AMissingAssetFailsWithItsName) {
     pieces_test::LogCapture log;

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import plistlib  # noqa: E402
 
+import compact_index  # noqa: E402
 import pack  # noqa: E402
 import formats  # noqa: E402
 import fonts  # noqa: E402
@@ -147,6 +148,9 @@ def main():
                     manifest.append((name, "image", base + ".png", RECIPES[name][1] if name in RECIPES else descs[name]))
     open(os.path.join(out, INDEX), "wb").write(
         plistlib.dumps({"pages": pages, "images": index, "formats": stored_as}, sort_keys=True))
+    # what the game's start reads of the index and its lists, in one small file made from them
+    open(os.path.join(out, compact_index.COMPACT), "w", encoding="utf-8", newline="\n").write(
+        compact_index.compact(out))
     # seedling atlases: one frame list each, named by the tables, into the shared page
     for atlas in sorted(frames):
         names = [n for n, _ in frames[atlas]] + ATLASES[atlas][1]

@@ -18,6 +18,8 @@ def baked(rel):
         return True
     if ext == ".plist":
         return rel.startswith(("pages/", "rankicon/", "seedling_"))
+    if ext == ".compact":
+        return rel.startswith("pages/")
     return rel.startswith("fonts/")
 
 

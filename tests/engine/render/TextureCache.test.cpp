@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/AtlasFile.h"
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Scale9Sprite.h"
@@ -175,6 +177,91 @@ TEST_F(RegionIndexTest, AnIndexOfGoodAndBadListsRegistersTheGoodInOrder) {
     cache()->removeAllTextures();
     files.setResourceRoot(savedRoot);
     fs::remove_all(dir);
+}
+
+// The compact index made at bake time stands for the index and its lists only while every file
+// it was made from is unchanged and it is whole itself; otherwise the lists are read, with the
+// same errors as without it. Its frame says x = 4 where the list says 0, to tell which was read.
+TEST_F(RegionIndexTest, TheCompactIndexIsReadOnlyWhileItAgreesWithItsLists) {
+    namespace fs = std::filesystem;
+    const std::string list =
+        "<plist><dict><key>frames</key><dict><key>tile.png</key><dict><key>x</key><integer>0"
+        "</integer><key>y</key><integer>0</integer><key>w</key><integer>4</integer><key>h</key>"
+        "<integer>4</integer></dict></dict><key>metadata</key><dict><key>textureFileName</key>"
+        "<string>page.png</string></dict></dict></plist>";
+    const std::string index =
+        "<plist><dict><key>pages</key><array><string>page.plist</string></array></dict></plist>";
+    auto source = [](const std::string& file, const std::string& text) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx",
+                      static_cast<unsigned long long>(compactIndexHash(text)));
+        return "source\t" + file + "\t" + std::to_string(text.size()) + "\t" + hash + "\n";
+    };
+    auto closed = [](const std::string& body) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx",
+                      static_cast<unsigned long long>(compactIndexHash(body)));
+        return body + "end\t" + hash + "\n";
+    };
+    const std::string header = "carrotfield page index 1\n";
+    const std::string body = header + source("index.plist", index) + source("page.plist", list) +
+                             "format\tpage.png\tRGBA4444\natlas\tpage.plist\tpage.png\t1\n"
+                             "frame\ttile.png\t4\t0\t4\t4\t0\t0\t0\t4\t4\n";
+    std::string damaged = closed(body);
+    damaged[damaged.find("\t4\t0\t4")] = ' ';
+    struct Case {
+        const char* what;
+        std::string compact;  // "" for none
+        std::string listNow;  // the list as it is when the index is read
+        std::string indexNow;
+        float x;             // the region's x, -1 for none
+        const char* logged;  // a line that must be logged, "" for none
+    } cases[] = {
+        {"agrees", closed(body), list, index, 4, ""},
+        {"none", "", list, index, 0, ""},
+        {"a list changed since", closed(body), list + " ", index, 0,
+         "made from \"page.plist\", which is missing or has changed"},
+        {"a source missing", closed(body + source("gone.plist", "x")), list, index, 0,
+         "gone.plist"},
+        {"cut short", closed(body).substr(0, body.size() - 3), list, index, 0, "is damaged"},
+        {"changed by hand", damaged, list, index, 0, "is damaged"},
+        {"a bad line under a good hash", closed(body + "frame\tx.png\t1\n"), list, index, 0,
+         "line 7 is not a well-formed \"frame\" line"},
+        {"not this game's", closed("page index 0\n" + body.substr(header.size())), list, index, 0,
+         "line 1"},
+        // The damaged index is named as it is without a compact form.
+        {"the index damaged", closed(body), list, "<plist><dict>", -1, "malformed XML"},
+    };
+    const std::vector<std::uint8_t> pixels(8 * 4 * 4, 255);
+    for (const Case& c : cases) {
+        char pattern[] = "/tmp/cf-compact-index-XXXXXX";
+        const fs::path dir = ::mkdtemp(pattern);
+        std::ofstream(dir / "page.plist") << c.listNow;
+        std::ofstream(dir / "index.plist") << c.indexNow;
+        if (!c.compact.empty()) std::ofstream(dir / "index.compact") << c.compact;
+        ASSERT_TRUE(writePng((dir / "page.png").string(), 8, 4, pixels.data()));
+        FileUtils& files = FileUtils::getInstance();
+        const std::string savedRoot = files.getResourceRoot();
+        files.setResourceRoot(dir.string());
+        {
+            enginetest::LogCapture log;
+            EXPECT_EQ(cache()->addImageRegionIndexList("index.plist"), c.x >= 0) << c.what;
+            EXPECT_EQ(cache()->hasImageRegion("tile.png"), c.x >= 0) << c.what;
+            if (c.x >= 0) {
+                SpriteFrame* tile = cache()->regionForImage("tile.png");
+                ASSERT_NE(tile, nullptr) << c.what;
+                EXPECT_EQ(tile->getRect().origin.x, c.x) << c.what;
+            }
+            if (*c.logged)
+                EXPECT_TRUE(log.contains(c.logged)) << c.what;
+            else
+                EXPECT_TRUE(log.lines.empty()) << c.what << ": " << log.lines.front();
+        }
+        cache()->removeImageRegionIndex();
+        cache()->removeAllTextures();
+        files.setResourceRoot(savedRoot);
+        fs::remove_all(dir);
+    }
 }
 
 // A page and two plain pictures whose index says how each is stored: the page at the 4-bit levels
