@@ -144,8 +144,22 @@ void readAtlasFiles(const std::vector<std::string>& plistFiles, std::vector<Atla
 }
 
 std::uint64_t compactIndexHash(std::string_view bytes) {
+    // Eight bytes a step (little-endian words, then the bytes left): the start hashes every
+    // list it stands for.
+    constexpr std::uint64_t kPrime = 0x100000001b3ull;
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001b3ull;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t words = bytes.size() / 8;
+    for (std::size_t i = 0; i < words; ++i, data += 8) {
+        std::uint64_t word = 0;
+        for (int k = 7; k >= 0; --k) word = (word << 8) | data[k];
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 32;
+    }
+    for (std::size_t i = words * 8; i < bytes.size(); ++i, ++data) {
+        hash = (hash ^ *data) * kPrime;
+        hash ^= hash >> 32;
+    }
     return hash;
 }
 

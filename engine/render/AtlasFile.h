@@ -54,7 +54,8 @@ struct CompactPageIndex {
     std::vector<std::pair<std::string, std::string>> formats;  // file, format name
     std::vector<AtlasFile> atlases;
 };
-/// 64-bit FNV-1a of `bytes`: how a compact index records the files it was made from.
+/// A 64-bit hash of `bytes` (FNV-1a over eight-byte words): how a compact index records the
+/// files it was made from.
 std::uint64_t compactIndexHash(std::string_view bytes);
 /// Reads the compact index `compactFile` (a resource name). False when it is missing (`why`
 /// left empty), malformed (`why` names the line) or a file it was made from is missing or has

@@ -4,7 +4,7 @@ file the game reads in one pass at start-up instead of parsing the property list
 Usage: compact_index.py RESOURCE_DIR (tools/art/bake.py writes it with the rest of a bake)
 
 The property lists stay the truth: each one the compact file was made from is named in it
-with its size and 64-bit FNV-1a hash, and the game reads the lists instead whenever one of
+with its size and 64-bit hash, and the game reads the lists instead whenever one of
 them no longer matches. Lines are tab-separated:
   source  FILE  BYTES  HASH              a file it was made from (hash in hex)
   format  FILE  FORMAT                   how FILE is stored in GL
@@ -14,6 +14,7 @@ A frame belongs to the atlas line above it. The last line is "end" and the hash 
 """
 import os
 import plistlib
+import struct
 import sys
 
 INDEX = "pages/index.plist"
@@ -21,10 +22,17 @@ COMPACT = "pages/index.compact"
 HEADER = "carrotfield page index 1"
 
 
-def fnv1a64(data):
+def content_hash(data):
+    """FNV-1a over little-endian eight-byte words, then the bytes left, each step folded
+    (engine/render/AtlasFile.cpp computes the same)."""
     h = 0xcbf29ce484222325
-    for b in data:
+    words = len(data) // 8
+    for (w,) in struct.iter_unpack("<Q", data[:words * 8]):
+        h = ((h ^ w) * 0x100000001b3) & 0xffffffffffffffff
+        h ^= h >> 32
+    for b in data[words * 8:]:
         h = ((h ^ b) * 0x100000001b3) & 0xffffffffffffffff
+        h ^= h >> 32
     return h
 
 
@@ -43,7 +51,7 @@ def field(text):
 def compact(root):
     def read(rel):
         data = open(os.path.join(root, rel), "rb").read()
-        sources.append("source\t%s\t%d\t%016x" % (field(rel), len(data), fnv1a64(data)))
+        sources.append("source\t%s\t%d\t%016x" % (field(rel), len(data), content_hash(data)))
         return plistlib.loads(data)
 
     sources, body = [], []
@@ -62,7 +70,7 @@ def compact(root):
                 f["x"], f["y"], w, h, 1 if f.get("rotated") else 0, f.get("offsetX", 0),
                 f.get("offsetY", 0), f.get("sourceW", w), f.get("sourceH", h))]))
     text = "\n".join([HEADER] + sources + body) + "\n"
-    return text + "end\t%016x\n" % fnv1a64(text.encode("utf-8"))
+    return text + "end\t%016x\n" % content_hash(text.encode("utf-8"))
 
 
 if __name__ == "__main__":
