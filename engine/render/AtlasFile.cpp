@@ -188,8 +188,10 @@ bool numberField(std::string_view field, float& out) {
 
 bool unsignedField(std::string_view field, std::uint64_t& out, int base) {
     if (field.empty()) return false;
+    // The copy outlives `end`, which points into it.
+    const std::string text(field);
     char* end = nullptr;
-    out = std::strtoull(std::string(field).c_str(), &end, base);
+    out = std::strtoull(text.c_str(), &end, base);
     return *end == '\0' && field.front() != '-';
 }
 
