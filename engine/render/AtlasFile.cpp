@@ -165,7 +165,7 @@ std::uint64_t compactIndexHash(std::string_view bytes) {
 
 namespace {
 
-constexpr std::string_view kCompactHeader = "carrotfield page index 1";
+constexpr std::string_view kCompactHeader = "compact page index 1";
 
 // The tab-separated fields of one line.
 std::vector<std::string_view> fieldsOf(std::string_view line) {

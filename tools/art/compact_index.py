@@ -19,7 +19,7 @@ import sys
 
 INDEX = "pages/index.plist"
 COMPACT = "pages/index.compact"
-HEADER = "carrotfield page index 1"
+HEADER = "compact page index 1"
 
 
 def content_hash(data):

@@ -8,6 +8,9 @@ pixels rounded to the format's levels as the engine's loader rounds them ((v * t
   luma or alpha, of 255) where the picture itself changes by at most SMOOTH in every channel,
   at most THRESHOLD_BANDING percent. Soft glows and sky gradients fail it: their 16 levels of
   RGBA4444 show as rings, which the ratio alone (an average) lets through.
+Both are taken over each TILE x TILE square with at least a quarter of its pixels visible (the
+whole picture when it has none), and the worst square decides: a band in a sky or a flat colour
+turned is seen where it is, and an average over a page of other art hides it.
 RGB565 is only for pictures with no translucent pixel. Pages are written with their colours
 already at the chosen levels, so what is baked is what is shown; plain JPEG pictures are
 rounded when they load.
@@ -17,6 +20,7 @@ import numpy as np
 THRESHOLD_DB = 35.0
 THRESHOLD_BANDING = 0.2
 STEP, SMOOTH = 4, 3
+TILE = 64
 LUMA = np.array([0.299, 0.587, 0.114])
 RGBA4444, RGB565, RGBA8888 = "RGBA4444", "RGB565", "RGBA8888"
 
@@ -66,13 +70,30 @@ def banding(rgba, fmt):
     return round(worst, 3)
 
 
+def _squares(rgba):
+    """The TILE x TILE squares of the picture that are at least a quarter visible."""
+    h, w = rgba.shape[:2]
+    for y in range(0, h, TILE):
+        for x in range(0, w, TILE):
+            square = rgba[y:y + TILE, x:x + TILE]
+            if int((square[..., 3] > 0).sum()) * 4 >= TILE * TILE:
+                yield square
+
+
+def worst(rgba, fmt):
+    """(dB, banding %) of the worst square: the lowest ratio and the most banding."""
+    squares = list(_squares(rgba)) or [rgba]
+    return (min(psnr(square, fmt) for square in squares),
+            max(banding(square, fmt) for square in squares))
+
+
 def choose(img):
     """(format, {format: (dB, banding %)}) for the PIL picture `img`: the smaller formats in turn."""
     rgba = np.asarray(img.convert("RGBA"))
     opaque = bool((rgba[..., 3] == 255).all())
     measured = {}
     for fmt in [RGB565] if opaque else [RGBA4444]:
-        measured[fmt] = (psnr(rgba, fmt), banding(rgba, fmt))
+        measured[fmt] = worst(rgba, fmt)
         if measured[fmt][0] >= THRESHOLD_DB and measured[fmt][1] <= THRESHOLD_BANDING:
             return fmt, measured
     return RGBA8888, measured
@@ -85,5 +106,5 @@ def stored(img, fmt):
 
 
 def log_line(name, fmt, measured):
-    tried = ", ".join("%s %.2f dB, banding %.3f %%" % (f, db, band) for f, (db, band) in measured.items())
+    tried = ", ".join("%s worst square %.2f dB, banding %.3f %%" % (f, db, band) for f, (db, band) in measured.items())
     return "%s\t%s\t%s (thresholds %.1f dB, %.1f %%)" % (name, fmt, tried, THRESHOLD_DB, THRESHOLD_BANDING)

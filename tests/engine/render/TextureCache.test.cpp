@@ -203,7 +203,7 @@ TEST_F(RegionIndexTest, TheCompactIndexIsReadOnlyWhileItAgreesWithItsLists) {
                       static_cast<unsigned long long>(compactIndexHash(body)));
         return body + "end\t" + hash + "\n";
     };
-    const std::string header = "carrotfield page index 1\n";
+    const std::string header = "compact page index 1\n";
     const std::string body = header + source("index.plist", index) + source("page.plist", list) +
                              "format\tpage.png\tRGBA4444\natlas\tpage.plist\tpage.png\t1\n"
                              "frame\ttile.png\t4\t0\t4\t4\t0\t0\t0\t4\t4\n";
