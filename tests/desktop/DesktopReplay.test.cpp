@@ -54,6 +54,23 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// The window's size as the host reports it at its start, and design points to window points
+// (the window has the design's shape).
+struct WindowPoints {
+    int width = 0, height = 0;
+
+    void watch(platform::DesktopTestHooks& hooks) {
+        hooks.started = [this](int w, int h) {
+            width = w;
+            height = h;
+        };
+    }
+    void operator()(float x, float y, int& wx, int& wy) const {
+        wx = static_cast<int>(x * width / 640);
+        wy = static_cast<int>((1136 - y) * height / 1136);
+    }
+};
+
 // A new player's home: the free box's button, the start button, then the help page (a tap
 // anywhere) leads into a round, where the gift box's button takes the first visit's gift. Asked
 // once a step; true while the round runs (`inRound` counts those steps).
@@ -109,17 +126,11 @@ TEST(DesktopReplay, AMouseSessionThroughARoundReplaysOnEveryHostToTheSameGameAnd
     options.record = (work / "session.txt").string();
     options.screenshot = (work / "last.png").string();
     options.frames = 3000;  // a bound, should the round never come
-    int width = 0, height = 0;
     platform::DesktopTestHooks hooks;
-    hooks.started = [&](int w, int h) {
-        width = w;
-        height = h;
-    };
-    // Design points to window points (the window has the design's shape).
-    auto at = [&](float x, float y, int& wx, int& wy) {
-        wx = static_cast<int>(x * width / 640);
-        wy = static_cast<int>((1136 - y) * height / 1136);
-    };
+    WindowPoints at;
+    at.watch(hooks);
+    const int& width = at.width;
+    const int& height = at.height;
     int step = 0, inRound = 0, drags = 0;
     hooks.done = [&] {
         ++step;
@@ -248,16 +259,9 @@ TEST(DesktopReplay, EveryPresentAfterResizesShowsTheWholeFrame) {
     platform::RunnerOptions options;
     options.dataDirectory = (work / "data").string();
     options.frames = 3000;  // a bound, should the round never come
-    int width = 0, height = 0;
     platform::DesktopTestHooks hooks;
-    hooks.started = [&](int w, int h) {
-        width = w;
-        height = h;
-    };
-    auto at = [&](float x, float y, int& wx, int& wy) {
-        wx = static_cast<int>(x * width / 640);
-        wy = static_cast<int>((1136 - y) * height / 1136);
-    };
+    WindowPoints at;
+    at.watch(hooks);
     // Window sizes, a turn of the loop apart (0 x 0: the pause, by the window losing focus).
     const SDL_Point sizes[] = {{720, 900}, {500, 1200}, {720, 900}, {640, 1136}, {0, 0},
                                {720, 900}, {500, 1200}, {720, 900}, {640, 1136}};
