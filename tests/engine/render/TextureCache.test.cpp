@@ -28,6 +28,31 @@ using testsupport::rgba;
 
 namespace {
 
+// A fresh folder of test files; use() makes it the file lookup's resource root. The old root is
+// put back and the folder removed when it goes, also when an assertion ends the test early.
+class ScratchRoot {
+public:
+    explicit ScratchRoot(const std::string& prefix)
+        : m_saved(engine::FileUtils::getInstance().getResourceRoot()) {
+        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        if (::mkdtemp(pattern.data())) m_dir = pattern;
+        EXPECT_FALSE(m_dir.empty()) << "no scratch folder " << pattern;
+    }
+    ~ScratchRoot() {
+        engine::FileUtils::getInstance().setResourceRoot(m_saved);
+        if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
+    }
+    ScratchRoot(const ScratchRoot&) = delete;
+    ScratchRoot& operator=(const ScratchRoot&) = delete;
+
+    const std::filesystem::path& dir() const { return m_dir; }
+    void use() const { engine::FileUtils::getInstance().setResourceRoot(m_dir.string()); }
+
+private:
+    std::string m_saved;
+    std::filesystem::path m_dir;
+};
+
 // pageindex.plist lists atlas.plist (page atlas.png), fontatlas.plist (fontpage.png) and
 // lostpage.plist, whose page image does not exist.
 class RegionIndexTest : public testsupport::RenderTest {
@@ -128,8 +153,8 @@ TEST_F(RegionIndexTest, ABadIndexIsALoggedError) {
 // one's), and each bad list is named once while the good ones around it still register.
 TEST_F(RegionIndexTest, AnIndexOfGoodAndBadListsRegistersTheGoodInOrder) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/cf-region-index-XXXXXX";
-    const fs::path dir = ::mkdtemp(pattern);
+    const ScratchRoot scratch("cf-region-index");
+    const fs::path& dir = scratch.dir();
     auto frame = [](const char* name, int x, const char* extra = "") {
         return std::string("<key>") + name + "</key><dict><key>x</key><integer>" +
                std::to_string(x) + "</integer><key>y</key><integer>0</integer>" + extra +
@@ -153,9 +178,7 @@ TEST_F(RegionIndexTest, AnIndexOfGoodAndBadListsRegistersTheGoodInOrder) {
            "<string>b.plist</string></array></dict></plist>";
     std::vector<std::uint8_t> pixels(16 * 4 * 4, 255);
     ASSERT_TRUE(writePng((dir / "page.png").string(), 16, 4, pixels.data()));
-    FileUtils& files = FileUtils::getInstance();
-    const std::string savedRoot = files.getResourceRoot();
-    files.setResourceRoot(dir.string());
+    scratch.use();
     {
         enginetest::LogCapture log;
         EXPECT_FALSE(cache()->addImageRegionIndexList("index.plist"));
@@ -175,8 +198,6 @@ TEST_F(RegionIndexTest, AnIndexOfGoodAndBadListsRegistersTheGoodInOrder) {
         EXPECT_TRUE(log.contains("not a name"));
     }
     cache()->removeAllTextures();
-    files.setResourceRoot(savedRoot);
-    fs::remove_all(dir);
 }
 
 // The compact index made at bake time stands for the index and its lists only while every file
@@ -234,15 +255,13 @@ TEST_F(RegionIndexTest, TheCompactIndexIsReadOnlyWhileItAgreesWithItsLists) {
     };
     const std::vector<std::uint8_t> pixels(8 * 4 * 4, 255);
     for (const Case& c : cases) {
-        char pattern[] = "/tmp/cf-compact-index-XXXXXX";
-        const fs::path dir = ::mkdtemp(pattern);
+        const ScratchRoot scratch("cf-compact-index");
+        const fs::path& dir = scratch.dir();
         std::ofstream(dir / "page.plist") << c.listNow;
         std::ofstream(dir / "index.plist") << c.indexNow;
         if (!c.compact.empty()) std::ofstream(dir / "index.compact") << c.compact;
         ASSERT_TRUE(writePng((dir / "page.png").string(), 8, 4, pixels.data()));
-        FileUtils& files = FileUtils::getInstance();
-        const std::string savedRoot = files.getResourceRoot();
-        files.setResourceRoot(dir.string());
+        scratch.use();
         {
             enginetest::LogCapture log;
             EXPECT_EQ(cache()->addImageRegionIndexList("index.plist"), c.x >= 0) << c.what;
@@ -259,8 +278,6 @@ TEST_F(RegionIndexTest, TheCompactIndexIsReadOnlyWhileItAgreesWithItsLists) {
         }
         cache()->removeImageRegionIndex();
         cache()->removeAllTextures();
-        files.setResourceRoot(savedRoot);
-        fs::remove_all(dir);
     }
 }
 
@@ -269,8 +286,8 @@ TEST_F(RegionIndexTest, TheCompactIndexIsReadOnlyWhileItAgreesWithItsLists) {
 // format left as it is.
 TEST_F(RegionIndexTest, TheIndexSaysHowEachFileIsStoredAndTheFrameShowsItsLevels) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/cf-formats-XXXXXX";
-    const fs::path dir = ::mkdtemp(pattern);
+    const ScratchRoot scratch("cf-formats");
+    const fs::path& dir = scratch.dir();
     std::ofstream(dir / "page.plist")
         << "<plist><dict><key>frames</key><dict><key>tile.png</key><dict><key>x</key>"
            "<integer>0</integer><key>y</key><integer>0</integer><key>w</key><integer>8</integer>"
@@ -292,9 +309,7 @@ TEST_F(RegionIndexTest, TheIndexSaysHowEachFileIsStoredAndTheFrameShowsItsLevels
     // Levels 5 bits: 100 -> 12 -> 99; 6 bits: 100 -> 25 -> 101; 200 -> 24 -> 198.
     ASSERT_TRUE(writePng((dir / "plain.png").string(), 8, 8, filled({100, 100, 200, 255}).data()));
     ASSERT_TRUE(writePng((dir / "odd.png").string(), 8, 8, filled({100, 100, 200, 255}).data()));
-    FileUtils& files = FileUtils::getInstance();
-    const std::string savedRoot = files.getResourceRoot();
-    files.setResourceRoot(dir.string());
+    scratch.use();
     {
         enginetest::LogCapture log;
         EXPECT_FALSE(cache()->addImageRegionIndexList("index.plist"));
@@ -332,8 +347,6 @@ TEST_F(RegionIndexTest, TheIndexSaysHowEachFileIsStoredAndTheFrameShowsItsLevels
     }
     EXPECT_EQ(cache()->pageBytes(), 64u * 2);
     cache()->removeAllTextures();
-    files.setResourceRoot(savedRoot);
-    fs::remove_all(dir);
 }
 
 // Made while a PendingLoads scope is open, an image's texture has its size at once and its
@@ -341,17 +354,15 @@ TEST_F(RegionIndexTest, TheIndexSaysHowEachFileIsStoredAndTheFrameShowsItsLevels
 // pixels cannot be decoded ends clear.
 TEST_F(RegionIndexTest, APendingTextureHasItsSizeAtOnceAndItsPixelsFromTheWorkers) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/cf-pending-XXXXXX";
-    const fs::path dir = ::mkdtemp(pattern);
+    const ScratchRoot scratch("cf-pending");
+    const fs::path& dir = scratch.dir();
     std::vector<std::uint8_t> red(8 * 8 * 4, 0);
     for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
     ASSERT_TRUE(writePng((dir / "red.png").string(), 8, 8, red.data()));
     // A header that reads, and no image data after it.
     ASSERT_TRUE(writePng((dir / "cut.png").string(), 8, 8, red.data()));
     fs::resize_file(dir / "cut.png", 40);
-    FileUtils& files = FileUtils::getInstance();
-    const std::string savedRoot = files.getResourceRoot();
-    files.setResourceRoot(dir.string());
+    scratch.use();
     enginetest::LogCapture log;
     Ref<Sprite> shown, cut;
     {
@@ -392,8 +403,6 @@ TEST_F(RegionIndexTest, APendingTextureHasItsSizeAtOnceAndItsPixelsFromTheWorker
     EXPECT_EQ(pixelAt(100, 100), rgba(255, 0, 0, 255));
     EXPECT_EQ(pixelAt(300, 100), rgba(0, 0, 255, 255)) << "the picture that failed stays clear";
     cache()->removeAllTextures();
-    files.setResourceRoot(savedRoot);
-    fs::remove_all(dir);
 }
 
 // atlas.png is 128 x 128 (64 KiB of RGBA), fontpage.png 300 x 300 (351.6 KiB): a budget of
